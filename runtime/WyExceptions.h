@@ -1,0 +1,55 @@
+#pragma once
+// The one exception hierarchy of Orvane. Every error carries the message text that the
+// error report shows to the user.
+
+#include <stdexcept>
+#include <string>
+
+class Exception : public std::runtime_error {
+ public:
+  explicit Exception(const std::string& message) : std::runtime_error(message) {}
+  std::string Message() const { return what(); }
+};
+
+// A text that is no integer, floating-point number or Boolean.
+class EConvertError : public Exception {
+  using Exception::Exception;
+};
+
+// A keyed container refused a second item with the same key.
+class EListError : public Exception {
+  using Exception::Exception;
+};
+
+// An index outside a list.
+class EArgumentOutOfRangeException : public Exception {
+ public:
+  EArgumentOutOfRangeException();
+};
+
+// A negative size or a size beyond what a table may hold.
+class ERangeError : public Exception {
+ public:
+  ERangeError();
+  using Exception::Exception;
+};
+
+// No embedded resource of that name.
+class EResNotFound : public Exception {
+ public:
+  explicit EResNotFound(const std::string& name);
+};
+
+// A file that cannot be read or written.
+class EInOutError : public Exception {
+  using Exception::Exception;
+};
+
+// Message of an integer conversion error: "'text' は整数ではありません".
+EConvertError NotAnIntegerError(const std::string& text);
+// "'text' は浮動小数点数ではありません".
+EConvertError NotAFloatError(const std::string& text);
+// "'text' は正しい論理型ではありません".
+EConvertError NotABooleanError(const std::string& text);
+// "複製した項目は使用できません".
+EListError DuplicateItemError();

@@ -1,0 +1,47 @@
+#pragma once
+// An INI file held in memory. The constructor reads the file (a missing file is an empty
+// one); reads and writes work on the memory copy; UpdateFile writes it back in one piece
+// through a temporary file beside the target, so a failed save leaves the old file intact.
+//
+// Section and key names are compared without regard to ASCII letter case. Values are
+// trimmed and read up to 2047 characters. Writing an existing key changes its value in
+// place, a new key goes to the end of its section, a new section to the end of the file.
+// Files are written as UTF-8 with LF line ends; files with CR LF, a UTF-8 byte-order mark
+// or bytes that are not UTF-8 (read as CP932) load as well.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class TIniFile {
+ public:
+  // Raises EInOutError when the file exists but cannot be read.
+  explicit TIniFile(std::string file_name);
+  ~TIniFile();
+  TIniFile(const TIniFile&) = delete;
+  TIniFile& operator=(const TIniFile&) = delete;
+
+  const std::string& FileName() const;
+
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view fallback) const;
+  // Hexadecimal when the value is longer than two characters and starts with "0x"/"0X";
+  // otherwise a decimal integer with optional sign ("$" marks hexadecimal). A missing key
+  // or a value that is no integer gives `fallback`.
+  int32_t ReadInteger(std::string_view section, std::string_view key, int32_t fallback) const;
+  // Read as an integer: not 0 is true; missing or no integer gives `fallback`.
+  bool ReadBool(std::string_view section, std::string_view key, bool fallback) const;
+
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  void WriteInteger(std::string_view section, std::string_view key, int32_t value);
+  void WriteBool(std::string_view section, std::string_view key, bool value);
+
+  // Writes the memory copy to the file: a temporary file in the same folder, flushed to
+  // disk, then renamed over the target. Raises EInOutError and leaves the target as it was.
+  void UpdateFile();
+
+ private:
+  class TImpl;
+  std::unique_ptr<TImpl> FImpl;
+};
