@@ -1,7 +1,8 @@
 # Turns each file given into a byte array in one generated C++ source, together with
 # a table that maps the resource name (the file name with '.' replaced by '_',
 # prefixed "RC_") to its bytes. Run as a script at build time:
-#   cmake -DOUTPUT=out.cpp -DINPUTS="a;b" -P EmbedResources.cmake
+#   cmake -DOUTPUT=out.cpp -DINPUTS="a|b" -P EmbedResources.cmake
+string(REPLACE "|" ";" INPUTS "${INPUTS}")
 set(body "// Generated from resources/ at build time. Do not edit.\n#include \"runtime/WyResourceStream.h\"\n\nnamespace {\n")
 set(table "")
 set(index 0)

@@ -1,0 +1,1 @@
+#include "runtime/WyTextCodec.h"
