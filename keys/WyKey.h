@@ -1,0 +1,34 @@
+#pragma once
+// One physical key: where it sits on the key grid, its size and the code it shows.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TPointF {
+  float X = 0;
+  float Y = 0;
+  bool operator==(const TPointF&) const = default;
+};
+
+class TWyKey {
+ public:
+  bool Visible = false;
+  TPointF Position;  // top-left corner in grid units
+  float Width = 0;   // grid units
+  float Height = 0;  // grid units
+  uint8_t Code = 0;  // code of this key in the layer on screen
+
+  // Sets the key from the fields of one key position line (visible, X, Y, width,
+  // height); fewer than three fields give an invisible 1 x 1 key at (0, 0). Code
+  // becomes 0. Raises EConvertError on a flag or number that cannot be read.
+  bool Load(const std::vector<std::string>& csv);
+  // "-1,3.5,5,1.25,1": the key position line (without the code).
+  std::string CsvText() const;
+  // "Visible=-1 X=3.5 Y=5 W=1.25 H=1 Code=0": the key's line in the painter's log.
+  std::string Text() const;
+};
+
+// A position or size as written in key position lines: rounded to four decimals,
+// stored as a 32-bit float, then written in plain decimal with 15 significant digits.
+std::string KeyNumberText(float value);

@@ -1,0 +1,74 @@
+#pragma once
+// The key painter: owns the key layout and the keycode catalog, draws the keyboard,
+// finds the key under the pointer and converts the keys' codes to and from layer text.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "keys/WyCanvas.h"
+#include "keys/WyKey.h"
+#include "keys/WyKeycode.h"
+#include "runtime/WyIniFile.h"
+#include "runtime/WyLines.h"
+#include "runtime/WyResourceStream.h"
+#include "runtime/WyStringList.h"
+
+// Most keys a KeyPos section may declare; larger counts are refused, not allocated.
+constexpr int MaxKeyposCount = 65536;
+
+using TWyKeyList = std::vector<std::unique_ptr<TWyKey>>;
+// The catalog, keyed by code; owns its entries.
+using TWyKeycodeDictionary = std::map<uint8_t, std::unique_ptr<TWyKeycode>>;
+
+class TWyKeyPainter {
+ public:
+  float GridWidth = 45;   // paint-surface units per grid step in X
+  float GridHeight = 45;  // units per grid step in Y
+  float Margin = 5;       // units taken off the right and bottom of every key
+  TWyKeyList Objects;     // the key layout; list index i is keymap cell i
+  TWyKeycodeDictionary KeycodeTextDictionary;
+  TWyKey* SelectedKey = nullptr;  // one of Objects, or none
+  TWyLines* MemoLog = nullptr;    // not owned; none means no log
+
+  // Adds a catalog entry for every usable dictionary line, then logs every entry.
+  // Raises EConvertError on a code that is no integer, EListError on a duplicate code;
+  // entries added before the failing line stay.
+  void LoadKeyCode(const TStringList& strlist);
+  // The catalog entry for `code`, or none.
+  const TWyKeycode* FindKeycode(uint8_t code) const;
+
+  // Appends one key per non-blank line of key position text, then logs every key.
+  void LoadKeyPos(std::string_view text);
+  void LoadKeyPos(const TResourceStream& stream);
+
+  // Writes the KeyPos section: Count, then each key's CsvText under its index.
+  void KeyposSaveToIni(TIniFile& ini) const;
+  // Parses the KeyPos section into a new key list without touching the painter.
+  // Raises EConvertError on an unreadable key and ERangeError on a Count above
+  // MaxKeyposCount.
+  static TWyKeyList ReadKeyposFromIni(const TIniFile& ini);
+  // Replaces the key layout with `keys` and clears the selection.
+  void ApplyKeypos(TWyKeyList&& keys) noexcept;
+  // ReadKeyposFromIni then ApplyKeypos: on failure the layout stays as it was.
+  void KeyposLoadFromIni(TIniFile& ini);
+
+  // The rectangle `key` occupies on the paint surface.
+  TRectF GetKeyRect(const TWyKey& key) const;
+  // Draws every visible key: outline (red when selected), then its label.
+  void Draw(TWyCanvas& canvas) const;
+  // Selects the first key whose rectangle strictly contains (x, y); none if no key does.
+  bool HitCheck(float x, float y);
+
+  // Appends `str` to the attached log, if any.
+  void Memo(std::string_view str) const;
+
+  // The keys' codes as two upper-case hex digits each, in list order.
+  std::string GetKms() const;
+  // Reads two hex digits per key from `val` into the keys' codes, from the first key on.
+  // Raises EConvertError on a pair that is no hex number; keys before it keep new codes.
+  void SetKms(std::string_view val);
+};
