@@ -1,0 +1,104 @@
+#pragma once
+// A stand-in for the keyboard's firmware: answers the keyboard command set on a serial line.
+// It works on a file descriptor (the master end of a pseudo-terminal, or the descriptor that
+// umockdev gives for a fake device node) and runs on its own thread once started.
+//
+// Received lines end at LF (a CR before it is dropped); every answer is one line sent with
+// CR LF. Every sequenced command gets exactly one answer; "LED " and "LED1 " lines are applied
+// and not answered. Tests can make it silent, slow, chatty or hang up, and can read and wait
+// for what it received.
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+class TWyKeyboardSim {
+ public:
+  static constexpr int NUM_OF_LAYER = 3;
+  static constexpr int KEYMAP_SIZE = 96;
+  static constexpr int NUM_OF_LEDS = 12;  // NUMPIXELS on each half
+  using TLayer = std::array<uint8_t, KEYMAP_SIZE>;
+
+  // Takes ownership of `fd` (closed by HangUp or the destructor). Every layer starts with the
+  // default keymap, layer 0 selected, every LED off, the EEPROM image equal to the layers.
+  explicit TWyKeyboardSim(int fd);
+  ~TWyKeyboardSim();  // stops the thread and closes the descriptor
+  TWyKeyboardSim(const TWyKeyboardSim&) = delete;
+  TWyKeyboardSim& operator=(const TWyKeyboardSim&) = delete;
+
+  // Starts answering on the sim's own thread. Stop waits for the thread to end.
+  void Start();
+  void Stop();
+  // Stops and closes the descriptor: the other end sees the line hang up.
+  void HangUp();
+
+  // Silent: received lines are logged and applied, nothing is answered.
+  void SetSilent(bool silent);
+  // Each answer is sent this long after its command arrived (0: at once).
+  void SetReplyDelay(std::chrono::milliseconds delay);
+  // Sends `line` followed by CR LF now, whatever is in flight.
+  void SendLine(std::string_view line);
+  // Sends `bytes` exactly as given (garbage, partial lines, bare terminators).
+  void SendRaw(std::string_view bytes);
+
+  // Every non-empty line received so far, terminator removed, oldest first.
+  std::vector<std::string> ReceivedLines() const;
+  // Waits until at least `count` lines were received; false when the time-out passed first.
+  bool WaitReceived(std::size_t count,
+                    std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+
+  // The keyboard's state, safe to read and set from any thread.
+  int SelectedLayer() const;
+  TLayer Layer(int layer) const;
+  void SetLayer(int layer, const TLayer& codes);
+  // Colour of one LED as 0xRRGGBB.
+  uint32_t LedColor(int index) const;
+
+  // The answer to one received line, or nothing for a line that is not answered. Applies the
+  // command to the state. Used by the thread; public so the command set can be tested alone.
+  std::optional<std::string> Answer(const std::string& line);
+
+  // The default keymap of one layer (every layer is the same).
+  static TLayer DefaultLayer();
+  // Two upper-case hex digits per keycode, nothing between them.
+  static std::string LayerText(const TLayer& codes);
+
+ private:
+  void Run();
+  void HandleBytes(std::string_view bytes);
+  void HandleLine(const std::string& line);
+  bool WaitUnlessStopping(std::chrono::milliseconds delay);
+  void WriteAll(std::string_view bytes);
+  void WakeThread();
+
+  std::string AnswerLayer(const std::string& arg);
+  std::string AnswerStoreLayer(const std::string& arg);
+  void ApplyLed(const std::string& arg);
+  void ApplyLed1(const std::string& arg);
+  std::string DebugText() const;
+
+  int FFd;
+  int FWakeFd[2] = {-1, -1};  // self-pipe: a byte on [1] wakes the poll on [0]
+  std::thread FThread;
+  std::string FPending;  // bytes after the last LF; touched by the thread only
+
+  mutable std::mutex FMutex;  // guards everything below
+  mutable std::condition_variable FChanged;
+  bool FStopping = false;
+  bool FSilent = false;
+  std::chrono::milliseconds FReplyDelay{0};
+  std::vector<std::string> FReceived;
+  std::array<TLayer, NUM_OF_LAYER> FLayers;
+  std::array<TLayer, NUM_OF_LAYER> FEeprom;
+  std::array<uint32_t, NUM_OF_LEDS> FLeds{};
+  int FSelectedLayer = 0;
+
+  std::mutex FWriteMutex;  // one writer at a time: the thread's answers and SendLine/SendRaw
+};
