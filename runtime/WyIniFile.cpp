@@ -1,1 +1,279 @@
 #include "runtime/WyIniFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/WyExceptions.h"
+#include "runtime/WyStringList.h"
+#include "runtime/WySysUtils.h"
+#include "runtime/WyTextCodec.h"
+
+namespace {
+
+constexpr std::size_t kMaxValueCharacters = 2047;
+
+std::string LowerKey(std::string_view text) {
+  std::string key(text);
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  }
+  return key;
+}
+
+// The first `count` UTF-8 characters of `text`.
+std::string_view FirstCharacters(std::string_view text, std::size_t count) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && characters++ == count) {
+      return text.substr(0, i);
+    }
+  }
+  return text;
+}
+
+// One line of the file: an entry (key and value) or any other text kept as it is.
+struct TIniLine {
+  bool IsEntry = false;
+  std::string Key;    // entry: the key as written
+  std::string Value;  // entry: the value as written; other lines: the whole line
+};
+
+struct TIniSection {
+  std::string Name;  // empty for the lines before the first section header
+  std::vector<TIniLine> Lines;
+  std::unordered_map<std::string, std::size_t> Index;  // lower-case key -> first line
+};
+
+std::string ErrorText() {
+  return std::strerror(errno);
+}
+
+}  // namespace
+
+class TIniFile::TImpl {
+ public:
+  explicit TImpl(std::string file_name) : FFileName(std::move(file_name)) { Load(); }
+
+  const std::string& FileName() const { return FFileName; }
+
+  const std::string* Find(std::string_view section, std::string_view key) const {
+    const auto s = FSectionIndex.find(LowerKey(section));
+    if (s == FSectionIndex.end())
+      return nullptr;
+    const TIniSection& found = FSections[s->second];
+    const auto k = found.Index.find(LowerKey(key));
+    if (k == found.Index.end())
+      return nullptr;
+    return &found.Lines[k->second].Value;
+  }
+
+  void Write(std::string_view section, std::string_view key, std::string_view value) {
+    TIniSection& target = SectionForWriting(section);
+    const std::string lower = LowerKey(key);
+    if (const auto k = target.Index.find(lower); k != target.Index.end()) {
+      target.Lines[k->second].Value = value;
+      return;
+    }
+    // A new key goes after the last entry of its section, before any trailing blank lines.
+    std::size_t position = target.Lines.size();
+    while (position > 0 && !target.Lines[position - 1].IsEntry &&
+           Trim(target.Lines[position - 1].Value).empty()) {
+      --position;
+    }
+    target.Lines.insert(target.Lines.begin() + static_cast<std::ptrdiff_t>(position),
+                        TIniLine{true, std::string(key), std::string(value)});
+    for (auto& [name, index] : target.Index) {
+      if (index >= position)
+        ++index;
+    }
+    target.Index.emplace(lower, position);
+  }
+
+  void UpdateFile() const {
+    const std::string target = ResolvedTarget();
+    const std::string text = Serialize();
+    std::string temporary = target + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0)
+      throw CreateError(target, errno);
+    int error = 0;
+    if (!WriteAll(fd, text) || fchmod(fd, TargetMode(target)) != 0 || fsync(fd) != 0)
+      error = errno;
+    if (close(fd) != 0 && error == 0)
+      error = errno;
+    if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0)
+      error = errno;
+    if (error != 0) {
+      unlink(temporary.c_str());
+      throw CreateError(target, error);
+    }
+  }
+
+ private:
+  void Load() {
+    std::error_code exists_error;
+    if (!std::filesystem::exists(FFileName, exists_error))
+      return;
+    std::ifstream stream(FFileName, std::ios::binary);
+    std::ostringstream bytes;
+    if (!stream || !(bytes << stream.rdbuf()) || std::filesystem::is_directory(FFileName)) {
+      throw EInOutError("ファイル " + FFileName + " を開けません。" + std::strerror(errno));
+    }
+    TStringList lines;
+    lines.SetText(DecodeText(bytes.str()));
+    FSections.push_back(TIniSection{});
+    for (const std::string& line : lines)
+      ParseLine(line);
+  }
+
+  void ParseLine(const std::string& line) {
+    const std::string trimmed = Trim(line);
+    if (trimmed.starts_with('[')) {
+      const auto close = trimmed.find(']');
+      AddSection(
+          Trim(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1)));
+      return;
+    }
+    TIniSection& section = FSections.back();
+    const auto equals = line.find('=');
+    if (equals == std::string::npos || Trim(line.substr(0, equals)).empty()) {
+      section.Lines.push_back(TIniLine{false, "", line});
+      return;
+    }
+    std::string key = Trim(line.substr(0, equals));
+    section.Index.emplace(LowerKey(key), section.Lines.size());
+    section.Lines.push_back(TIniLine{true, std::move(key), line.substr(equals + 1)});
+  }
+
+  TIniSection& AddSection(std::string name) {
+    FSectionIndex.emplace(LowerKey(name), FSections.size());
+    FSections.push_back(TIniSection{std::move(name), {}, {}});
+    return FSections.back();
+  }
+
+  TIniSection& SectionForWriting(std::string_view name) {
+    if (const auto s = FSectionIndex.find(LowerKey(name)); s != FSectionIndex.end()) {
+      return FSections[s->second];
+    }
+    if (FSections.empty())
+      FSections.push_back(TIniSection{});
+    return AddSection(std::string(name));
+  }
+
+  std::string Serialize() const {
+    std::string text;
+    for (std::size_t i = 0; i < FSections.size(); ++i) {
+      const TIniSection& section = FSections[i];
+      if (i > 0)
+        text += "[" + section.Name + "]\n";
+      for (const TIniLine& line : section.Lines) {
+        if (line.IsEntry) {
+          text += line.Key;
+          text += '=';
+        }
+        text += line.Value;
+        text += '\n';
+      }
+    }
+    return text;
+  }
+
+  // Saving through a symbolic link replaces the file it points to, not the link.
+  std::string ResolvedTarget() const {
+    std::error_code error;
+    if (std::filesystem::is_symlink(FFileName, error)) {
+      const auto resolved = std::filesystem::weakly_canonical(FFileName, error);
+      if (!error)
+        return resolved.string();
+    }
+    return FFileName;
+  }
+
+  static mode_t TargetMode(const std::string& target) {
+    struct stat status {};
+    if (stat(target.c_str(), &status) == 0)
+      return status.st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+  }
+
+  static bool WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+      const ssize_t written = write(fd, text.data(), text.size());
+      if (written < 0) {
+        if (errno == EINTR)
+          continue;
+        return false;
+      }
+      text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+  }
+
+  static EInOutError CreateError(const std::string& target, int error) {
+    return EInOutError("ファイル " + target + " を作成できません。" + std::strerror(error));
+  }
+
+  std::string FFileName;
+  std::vector<TIniSection> FSections;  // [0] holds the lines before the first header
+  std::unordered_map<std::string, std::size_t> FSectionIndex;
+};
+
+TIniFile::TIniFile(std::string file_name) : FImpl(std::make_unique<TImpl>(std::move(file_name))) {}
+
+TIniFile::~TIniFile() = default;
+
+const std::string& TIniFile::FileName() const {
+  return FImpl->FileName();
+}
+
+std::string TIniFile::ReadString(std::string_view section, std::string_view key,
+                                 std::string_view fallback) const {
+  const std::string* value = FImpl->Find(section, key);
+  if (value == nullptr)
+    return std::string(fallback);
+  return std::string(FirstCharacters(Trim(*value), kMaxValueCharacters));
+}
+
+int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key,
+                              int32_t fallback) const {
+  const std::string* stored = FImpl->Find(section, key);
+  if (stored == nullptr)
+    return fallback;
+  const std::string value = ReadString(section, key, "");
+  if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) {
+    return StrToIntDef("$" + value.substr(2), fallback);
+  }
+  return StrToIntDef(value, fallback);
+}
+
+bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool fallback) const {
+  return ReadInteger(section, key, fallback ? 1 : 0) != 0;
+}
+
+void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  FImpl->Write(section, key, value);
+}
+
+void TIniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
+  FImpl->Write(section, key, std::to_string(value));
+}
+
+void TIniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+  FImpl->Write(section, key, value ? "1" : "0");
+}
+
+void TIniFile::UpdateFile() {
+  FImpl->UpdateFile();
+}

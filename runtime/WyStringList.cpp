@@ -1,1 +1,114 @@
 #include "runtime/WyStringList.h"
+
+#include "runtime/WyExceptions.h"
+#include "runtime/WySysUtils.h"
+
+const std::string& TStringList::operator[](int index) const {
+  if (index < 0 || index >= Count())
+    throw EArgumentOutOfRangeException();
+  return FLines[static_cast<std::size_t>(index)];
+}
+
+std::string& TStringList::operator[](int index) {
+  if (index < 0 || index >= Count())
+    throw EArgumentOutOfRangeException();
+  return FLines[static_cast<std::size_t>(index)];
+}
+
+void TStringList::Delete(int index) {
+  if (index < 0 || index >= Count())
+    throw EArgumentOutOfRangeException();
+  FLines.erase(FLines.begin() + index);
+}
+
+std::optional<std::string> TStringList::Value(std::string_view name) const {
+  for (const std::string& line : FLines) {
+    const auto equals = line.find('=');
+    if (equals != std::string::npos && SameText(std::string_view(line).substr(0, equals), name)) {
+      return line.substr(equals + 1);
+    }
+  }
+  return std::nullopt;
+}
+
+void TStringList::SetText(std::string_view text) {
+  FLines.clear();
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const auto end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      FLines.emplace_back(text.substr(start));
+      break;
+    }
+    FLines.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+    if (text[end] == '\r' && start < text.size() && text[start] == '\n')
+      ++start;
+  }
+}
+
+std::string TStringList::Text() const {
+  std::string text;
+  for (const std::string& line : FLines) {
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
+
+namespace {
+
+bool IsBlank(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return code >= 0x01 && code <= 0x20;
+}
+
+void SkipBlanks(std::string_view text, std::size_t& i) {
+  while (i < text.size() && IsBlank(text[i]))
+    ++i;
+}
+
+// A field that starts at a double quote: up to the next quote that is not doubled.
+std::string ReadQuotedField(std::string_view text, std::size_t& i) {
+  std::string field;
+  ++i;  // opening quote
+  while (i < text.size()) {
+    if (text[i] == '"') {
+      if (i + 1 < text.size() && text[i + 1] == '"') {
+        field += '"';
+        i += 2;
+        continue;
+      }
+      ++i;  // closing quote
+      break;
+    }
+    field += text[i++];
+  }
+  return field;
+}
+
+std::string ReadPlainField(std::string_view text, std::size_t& i) {
+  const std::size_t start = i;
+  while (i < text.size() && !IsBlank(text[i]) && text[i] != ',')
+    ++i;
+  return std::string(text.substr(start, i - start));
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCommaText(std::string_view text) {
+  std::vector<std::string> fields;
+  std::size_t i = 0;
+  SkipBlanks(text, i);
+  while (i < text.size()) {
+    fields.push_back(text[i] == '"' ? ReadQuotedField(text, i) : ReadPlainField(text, i));
+    SkipBlanks(text, i);
+    if (i < text.size() && text[i] == ',') {
+      if (i + 1 == text.size())
+        fields.emplace_back();
+      ++i;
+      SkipBlanks(text, i);
+    }
+  }
+  return fields;
+}

@@ -1,1 +1,168 @@
 #include "runtime/WySysUtils.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "runtime/WyExceptions.h"
+
+namespace {
+
+bool IsBlankOrControl(char c) {
+  return static_cast<unsigned char>(c) <= 0x20;
+}
+
+char AsciiUpper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  return -1;
+}
+
+// Reads the digits after the sign and an optional hexadecimal prefix. Hexadecimal may use
+// all 32 bits; decimal must fit a signed 32-bit value together with its sign.
+std::optional<int32_t> ParseInteger(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ')
+    ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  bool hex = false;
+  if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+    hex = true;
+    ++i;
+  } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    hex = true;
+    i += 2;
+  }
+  if (i == text.size())
+    return std::nullopt;
+  uint64_t value = 0;
+  const uint64_t limit = hex ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
+  for (; i < text.size(); ++i) {
+    const int digit =
+        hex ? HexDigitValue(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+    if (digit < 0)
+      return std::nullopt;
+    value = value * (hex ? 16 : 10) + static_cast<uint64_t>(digit);
+    if (value > limit)
+      return std::nullopt;
+  }
+  const auto bits = static_cast<uint32_t>(value);
+  return static_cast<int32_t>(negative ? 0u - bits : bits);
+}
+
+}  // namespace
+
+std::string Trim(std::string_view text) {
+  std::size_t first = 0;
+  std::size_t last = text.size();
+  while (first < last && IsBlankOrControl(text[first]))
+    ++first;
+  while (last > first && IsBlankOrControl(text[last - 1]))
+    --last;
+  return std::string(text.substr(first, last - first));
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    c = AsciiUpper(c);
+  return result;
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i]))
+      return false;
+  }
+  return true;
+}
+
+std::optional<int32_t> TryStrToInt(std::string_view text) {
+  return ParseInteger(text);
+}
+
+int32_t StrToInt(std::string_view text) {
+  if (const auto value = ParseInteger(text))
+    return *value;
+  throw NotAnIntegerError(std::string(text));
+}
+
+int32_t StrToIntDef(std::string_view text, int32_t fallback) {
+  return ParseInteger(text).value_or(fallback);
+}
+
+std::optional<double> TryStrToFloat(std::string_view text) {
+  const std::string trimmed = Trim(text);
+  std::string_view digits = trimmed;
+  if (!digits.empty() && digits.front() == '+')
+    digits.remove_prefix(1);
+  if (digits.empty() || digits.front() == '+')
+    return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
+                                            std::chars_format::general);
+  if (error != std::errc() || end != digits.data() + digits.size())
+    return std::nullopt;
+  if (!std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+double StrToFloat(std::string_view text) {
+  if (const auto value = TryStrToFloat(text))
+    return *value;
+  throw NotAFloatError(std::string(text));
+}
+
+bool StrToBool(std::string_view text) {
+  if (const auto number = TryStrToFloat(text))
+    return *number != 0;
+  if (SameText(text, "True"))
+    return true;
+  if (SameText(text, "False"))
+    return false;
+  throw NotABooleanError(std::string(text));
+}
+
+std::string IntToHex(uint32_t value, int digits) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%0*X", digits, value);
+  return buffer;
+}
+
+std::string FloatToStr(double value) {
+  char buffer[64];
+  if (std::fabs(value) < 1e15) {
+    // Plain notation with 15 significant digits, trailing zeros removed.
+    const int exponent =
+        value == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    const int decimals = std::max(0, 14 - exponent);
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    std::string text = buffer;
+    if (text.find('.') != std::string::npos) {
+      while (text.back() == '0')
+        text.pop_back();
+      if (text.back() == '.')
+        text.pop_back();
+    }
+    if (text == "-0")
+      text = "0";
+    return text;
+  }
+  std::snprintf(buffer, sizeof buffer, "%.15G", value);
+  return buffer;
+}

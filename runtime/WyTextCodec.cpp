@@ -1,1 +1,120 @@
 #include "runtime/WyTextCodec.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+#include "runtime/WyExceptions.h"
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// Length of the valid UTF-8 sequence at the start of `bytes`, or 0 when it is not one.
+std::size_t Utf8SequenceLength(std::string_view bytes) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const auto continuation = [&](std::size_t i) {
+    return i < bytes.size() && (byte(i) & 0xC0) == 0x80;
+  };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80)
+    return 1;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    return continuation(1) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    if (!continuation(1) || !continuation(2))
+      return 0;
+    if (lead == 0xE0 && byte(1) < 0xA0)
+      return 0;  // overlong
+    if (lead == 0xED && byte(1) > 0x9F)
+      return 0;  // surrogate
+    return 3;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    if (!continuation(1) || !continuation(2) || !continuation(3))
+      return 0;
+    if (lead == 0xF0 && byte(1) < 0x90)
+      return 0;  // overlong
+    if (lead == 0xF4 && byte(1) > 0x8F)
+      return 0;  // beyond U+10FFFF
+    return 4;
+  }
+  return 0;
+}
+
+class TIconv {
+ public:
+  TIconv(const char* to, const char* from) : FHandle(iconv_open(to, from)) {
+    if (FHandle == reinterpret_cast<iconv_t>(-1)) {
+      throw Exception(std::string("text conversion from ") + from + " is not available");
+    }
+  }
+  ~TIconv() { iconv_close(FHandle); }
+  TIconv(const TIconv&) = delete;
+  TIconv& operator=(const TIconv&) = delete;
+
+  // Converts `bytes`; a byte sequence the source encoding does not define becomes U+FFFD.
+  std::string Convert(std::string_view bytes) {
+    std::string result;
+    char buffer[4096];
+    auto* in = const_cast<char*>(bytes.data());
+    std::size_t in_left = bytes.size();
+    while (in_left > 0) {
+      char* out = buffer;
+      std::size_t out_left = sizeof buffer;
+      const std::size_t done = iconv(FHandle, &in, &in_left, &out, &out_left);
+      result.append(buffer, static_cast<std::size_t>(out - buffer));
+      if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
+        result += kReplacement;  // EILSEQ or EINVAL: skip one byte
+        ++in;
+        --in_left;
+        iconv(FHandle, nullptr, nullptr, nullptr, nullptr);
+      }
+    }
+    return result;
+  }
+
+ private:
+  iconv_t FHandle;
+};
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::size_t length = Utf8SequenceLength(bytes);
+    if (length == 0)
+      return false;
+    bytes.remove_prefix(length);
+  }
+  return true;
+}
+
+std::string SanitizeUtf8(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  while (!bytes.empty()) {
+    const std::size_t length = Utf8SequenceLength(bytes);
+    if (length == 0) {
+      text += kReplacement;
+      bytes.remove_prefix(1);
+    } else {
+      text.append(bytes.substr(0, length));
+      bytes.remove_prefix(length);
+    }
+  }
+  return text;
+}
+
+std::string DecodeCp932(std::string_view bytes) {
+  return TIconv("UTF-8", "CP932").Convert(bytes);
+}
+
+std::string DecodeText(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8Bom))
+    return SanitizeUtf8(bytes.substr(kUtf8Bom.size()));
+  if (IsValidUtf8(bytes))
+    return std::string(bytes);
+  return DecodeCp932(bytes);
+}
