@@ -54,10 +54,6 @@ struct TIniSection {
   std::unordered_map<std::string, std::size_t> Index;  // lower-case key -> first line
 };
 
-std::string ErrorText() {
-  return std::strerror(errno);
-}
-
 }  // namespace
 
 class TIniFile::TImpl {
