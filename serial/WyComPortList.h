@@ -1,0 +1,37 @@
+#pragma once
+// Serial port discovery and the COM names of Linux device nodes.
+//
+// Each serial device node has one COM alias, derived the same way every time:
+//   /dev/ttyS<k>   (k <= 98) -> COM<k+1>
+//   /dev/ttyUSB<k> (k <= 99) -> COM<100+k>
+//   /dev/ttyACM<k> (k <= 99) -> COM<200+k>
+//   /dev/ttyAMA<k> (k <= 99) -> COM<300+k>
+// Other nodes have no alias and are not listed.
+//
+// Test seam: SetComPortDeviceNode("COM7", "/dev/pts/3") makes ComPortDeviceNode("COM7"),
+// and so TWyComm::Open and TWyQueueComm::Open on "COM7", use the pseudo-terminal slave
+// /dev/pts/3 (ptsname of an openpty master); an empty node removes the override. Only
+// tests call it.
+
+#include <string>
+#include <string_view>
+
+#include "runtime/WyStringList.h"
+
+// Replaces `strings` with the display names of the ports present, in ascending port
+// number: manufacturer, blank, product, blank, device node, blank, "(COMn)", e.g.
+// "Maker Works Split Keyboard /dev/ttyACM0 (COM200)". A missing manufacturer or product is
+// empty. Raises Exception when udev cannot be asked.
+void EnumComPorts(TStringList& strings);
+
+// "COM12" from a text ending in "(COM12)" (or that and one final line break); "" otherwise.
+std::string ExtractComPortName(std::string_view text);
+// "12" from the same ending; "" otherwise.
+std::string ExtractComPortNumber(std::string_view text);
+
+// The COM alias of a device node, e.g. "/dev/ttyACM0" -> "COM200"; "" when it has none.
+std::string ComPortAlias(std::string_view device_node);
+// The device node a COM name opens, e.g. "COM200" -> "/dev/ttyACM0"; "" when none.
+std::string ComPortDeviceNode(std::string_view port_name);
+// Test seam: `port_name` opens `device_node` instead; an empty node removes the override.
+void SetComPortDeviceNode(const std::string& port_name, const std::string& device_node);

@@ -1,0 +1,218 @@
+#pragma once
+// The serial port: opens one tty device node, applies the line settings, reads and writes
+// raw bytes and runs a watch thread that reports received bytes and line events through
+// callbacks. It knows nothing of lines or text.
+//
+// Port names are "COMn"; Open turns the name into its device node (serial/WyComPortList.h:
+// COM1.. -> /dev/ttyS0.., COM100+k -> /dev/ttyUSBk, COM200+k -> /dev/ttyACMk,
+// COM300+k -> /dev/ttyAMAk). Tests point a COM name at a pseudo-terminal's slave with
+// SetComPortDeviceNode (serial/WyComPortList.h).
+//
+// Threads: every public operation runs on the caller's thread; the three callbacks run on
+// the watch thread. Close waits for the watch thread, so it must not be called from a
+// callback. One Read and one Write may run at the same time; two Writes may not.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "runtime/WyExceptions.h"
+
+// Data bits per character = ordinal + 4.
+enum TWyCommByteSize : uint8_t { cbs4, cbs5, cbs6, cbs7, cbs8 };
+enum TWyCommParityBits : uint8_t { cpbNone, cpbOdd, cpbEven, cpbMark, cpbSpace };
+enum TWyCommStopBits : uint8_t { csb1, csb15, csb2 };
+enum TWyCommFlowControl : uint8_t { cfcDtrDsr, cfcRtsCts, cfcXonXoff };
+enum TWyCommEvents : uint8_t {
+  evRxchar,   // a character was received
+  evRxflag,   // the event character was received
+  evTxempty,  // the output queue became empty
+  evCts,      // CTS changed
+  evDsr,      // DSR changed
+  evRlsd,     // carrier detect changed
+  evBreak,    // a break was received
+  evErr,      // a line error occurred (here also: the far end hung up)
+  evRing,     // ring indicator
+  evPerr      // printer error
+};
+
+// A set of enum members stored as bits: bit n stands for the member with ordinal n.
+template <typename TMember, typename TBits>
+class TWySet {
+ public:
+  constexpr TWySet() = default;
+  constexpr TWySet(std::initializer_list<TMember> members) {
+    for (TMember m : members)
+      Include(m);
+  }
+  static constexpr TWySet FromBits(TBits bits) {
+    TWySet s;
+    s.FBits = bits;
+    return s;
+  }
+  constexpr TBits Bits() const { return FBits; }
+  constexpr bool Contains(TMember m) const { return (FBits >> m) & 1u; }
+  constexpr bool Empty() const { return FBits == 0; }
+  constexpr void Include(TMember m) { FBits = static_cast<TBits>(FBits | (TBits{1} << m)); }
+  constexpr void Exclude(TMember m) { FBits = static_cast<TBits>(FBits & ~(TBits{1} << m)); }
+  constexpr bool operator==(const TWySet&) const = default;
+
+ private:
+  TBits FBits = 0;
+};
+
+using TWyCommFlowControls = TWySet<TWyCommFlowControl, uint8_t>;
+// Bit for bit the event word: receive-char 0x0001 ... printer error 0x0200.
+using TWyCommEventMask = TWySet<TWyCommEvents, uint16_t>;
+
+class TWyComm;
+using TWyCommNotifyEvent = std::function<void(TWyComm* Sender, TWyCommEventMask EventMask)>;
+using TWyCommNotifyRxTxEvent = std::function<void(TWyComm* Sender, uint16_t Size)>;
+
+// Read or Write on a port that is not open: "通信が開始されていない。".
+class EWyCommError : public Exception {
+ public:
+  EWyCommError();
+
+ protected:
+  using Exception::Exception;
+};
+
+// The port cannot be opened: "オープンエラー ErrorCode = %d". -1: no device node for the
+// name, the node is missing, held by another program or not ours to open; -2: the wake
+// descriptor of the watch thread cannot be created.
+class EWyCommOpenError : public EWyCommError {
+ public:
+  explicit EWyCommOpenError(int32_t OpenErrorCode);
+  int32_t ErrorCode() const { return FErrorCode; }
+
+ private:
+  int32_t FErrorCode;
+};
+
+// A read, write or break the device refused: "入出力エラー ErrorCode = %d" (errno, or
+// ETIMEDOUT when a write made no progress for two seconds).
+class EWyCommReadWriteError : public EWyCommError {
+ public:
+  explicit EWyCommReadWriteError(uint32_t ReadWriteErrorCode);
+  uint32_t ErrorCode() const { return FErrorCode; }
+
+ private:
+  uint32_t FErrorCode;
+};
+
+class TWyCommWatch;
+
+class TWyComm {
+ public:
+  TWyComm();
+  virtual ~TWyComm();
+  TWyComm(const TWyComm&) = delete;
+  TWyComm& operator=(const TWyComm&) = delete;
+
+  // The port name, e.g. "COM200"; takes effect at the next Open.
+  const std::string& Port() const { return FPort; }
+  void SetPort(const std::string& port) { FPort = port; }
+
+  // -1 selects BaudRateUserDefined.
+  int32_t BaudRate() const { return FBaudRate; }
+  virtual void SetBaudRate(int32_t value);
+  // Stores the speed and switches BaudRate to -1. Any speed the kernel accepts.
+  uint32_t BaudRateUserDefined() const { return FBaudRateUserDefined; }
+  virtual void SetBaudRateUserDefined(uint32_t value);
+  TWyCommParityBits ParityBits() const { return FParityBits; }
+  virtual void SetParityBits(TWyCommParityBits value);
+  // cbs4 cannot be set on Linux: the device keeps its data bits.
+  TWyCommByteSize ByteSize() const { return FByteSize; }
+  virtual void SetByteSize(TWyCommByteSize value);
+  // csb15 cannot be set on Linux: the device keeps its stop bits.
+  TWyCommStopBits StopBits() const { return FStopBits; }
+  virtual void SetStopBits(TWyCommStopBits value);
+  // cfcRtsCts and cfcXonXoff are applied; Linux has no DTR/DSR handshake (ignored).
+  TWyCommFlowControls FlowControls() const { return FFlowControls; }
+  virtual void SetFlowControls(TWyCommFlowControls value);
+
+  uint16_t InQueueSize = 4096;   // kept for callers; the kernel sizes its own queues
+  uint16_t OutQueueSize = 4096;  // largest chunk Write hands the kernel at once
+
+  // Handshake thresholds: stored; the kernel's tty layer uses its own.
+  int32_t ReceiveNotifySize() const { return FReceiveNotifySize; }
+  void SetReceiveNotifySize(int32_t value) { FReceiveNotifySize = value; }
+  int32_t SendNotifySize() const { return FSendNotifySize; }
+  void SetSendNotifySize(int32_t value) { FSendNotifySize = value; }
+
+  // Events the watch thread reports. Open always adds evRxchar; setting the mask while
+  // open replaces the whole mask at once.
+  TWyCommEventMask EventMask() const { return FEventMask; }
+  void SetEventMask(TWyCommEventMask value);
+
+  // False when not open or when the device cannot tell.
+  virtual bool DsrState() const;
+
+  TWyCommNotifyEvent OnCommEvent;         // line events other than receive and transmit
+  TWyCommNotifyRxTxEvent OnCommReceive;   // Size bytes are waiting (truncated to 16 bits)
+  TWyCommNotifyRxTxEvent OnCommTransmit;  // never called on Linux (see docs/serial.md)
+
+  bool Rts() const { return FRts; }
+  virtual void SetRts(bool value);
+  bool Dtr() const { return FDtr; }
+  virtual void SetDtr(bool value);
+
+  // Stored only: reads never block and Write ends after two seconds without progress.
+  // Open sets both to 100.
+  uint32_t ReadTimeOut() const { return FReadTimeOut; }
+  virtual void SetReadTimeOut(uint32_t value) { FReadTimeOut = value; }
+  uint32_t WriteTimeOut() const { return FWriteTimeOut; }
+  virtual void SetWriteTimeOut(uint32_t value) { FWriteTimeOut = value; }
+
+  // The open file descriptor, -1 when not open.
+  int Handle() const { return FHandle; }
+
+  // Opens the device node of Port exclusively and applies every setting; nothing when
+  // already open. Raises EWyCommOpenError.
+  virtual void Open();
+  // Stops the watch thread and closes the device; nothing when not open.
+  virtual void Close();
+  // Returns once all bytes are handed to the kernel. Raises EWyCommError when not open,
+  // EWyCommReadWriteError when the device refuses or takes nothing for two seconds.
+  virtual void Write(const void* Buffer, int32_t Size);
+  // Reads what is waiting, up to Size bytes; never blocks.
+  virtual void Read(void* Buffer, int32_t Size, uint32_t& NumberOfBytesRead);
+  virtual void SendString(const std::string& S);
+  // Holds the line in the break state for 500 ms.
+  virtual void SendBreak();
+
+ protected:
+  virtual void NotifyCommEvent(TWyCommEventMask EventMask);
+  virtual void NotifyCommReceive();
+  virtual void NotifyCommTransmit();
+
+ private:
+  friend class TWyCommWatch;
+
+  bool IsOpen() const { return FHandle >= 0; }
+  void ApplyLineSettings();
+  void ApplyModemLine(int line, bool on);
+  void CloseDevice();
+
+  int FHandle = -1;
+  std::string FPort = "1";
+  int32_t FBaudRate = 9600;
+  uint32_t FBaudRateUserDefined = 9600;
+  TWyCommByteSize FByteSize = cbs8;
+  TWyCommParityBits FParityBits = cpbNone;
+  TWyCommStopBits FStopBits = csb1;
+  TWyCommFlowControls FFlowControls{cfcRtsCts};
+  int32_t FReceiveNotifySize = 3072;
+  int32_t FSendNotifySize = 1024;
+  TWyCommEventMask FEventMask;
+  std::atomic<uint16_t> FActiveMask{0};  // the mask the watch thread honours
+  std::unique_ptr<TWyCommWatch> FThread;
+  bool FRts = false;
+  bool FDtr = false;
+  uint32_t FReadTimeOut = 0;
+  uint32_t FWriteTimeOut = 0;
+};
