@@ -1,0 +1,365 @@
+#include "tools/WyKeyboardSim.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <system_error>
+
+namespace {
+
+const char* const kVersionText = "orvane-sim 1.0";
+const char* const kOk = "OK";
+const char* const kError = "ERR";
+constexpr std::size_t kReadChunk = 4096;
+// How long the thread rests while nobody holds the other end of the line open.
+constexpr int kIdlePollMs = 20;
+
+// Value of one hex digit, or -1.
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  return -1;
+}
+
+// The byte of the hex pair at `pos`, or nothing when either digit is not hexadecimal.
+std::optional<uint8_t> HexPairAt(std::string_view text, std::size_t pos) {
+  if (pos + 2 > text.size())
+    return std::nullopt;
+  const int high = HexDigit(text[pos]);
+  const int low = HexDigit(text[pos + 1]);
+  if (high < 0 || low < 0)
+    return std::nullopt;
+  return static_cast<uint8_t>(high * 16 + low);
+}
+
+// Three hex pairs RRGGBB as 0xRRGGBB, or nothing.
+std::optional<uint32_t> ParseColor(std::string_view text) {
+  if (text.size() != 6)
+    return std::nullopt;
+  uint32_t color = 0;
+  for (std::size_t pos = 0; pos < 6; pos += 2) {
+    const auto byte = HexPairAt(text, pos);
+    if (!byte)
+      return std::nullopt;
+    color = color << 8 | *byte;
+  }
+  return color;
+}
+
+std::string ColorText(uint32_t color) {
+  char text[7];
+  std::snprintf(text, sizeof text, "%06X", static_cast<unsigned>(color & 0xFFFFFF));
+  return text;
+}
+
+std::optional<int> ParseDecimal(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size())
+    return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+TWyKeyboardSim::TWyKeyboardSim(int fd) : FFd(fd) {
+  if (pipe2(FWakeFd, O_CLOEXEC | O_NONBLOCK) != 0) {
+    throw std::system_error(errno, std::generic_category(), "pipe2");
+  }
+  FLayers.fill(DefaultLayer());
+  FEeprom = FLayers;
+}
+
+TWyKeyboardSim::~TWyKeyboardSim() {
+  HangUp();
+  close(FWakeFd[0]);
+  close(FWakeFd[1]);
+}
+
+void TWyKeyboardSim::Start() {
+  if (FThread.joinable())
+    return;
+  {
+    std::lock_guard lock(FMutex);
+    FStopping = false;
+  }
+  FThread = std::thread(&TWyKeyboardSim::Run, this);
+}
+
+void TWyKeyboardSim::Stop() {
+  if (!FThread.joinable())
+    return;
+  {
+    std::lock_guard lock(FMutex);
+    FStopping = true;
+  }
+  FChanged.notify_all();
+  WakeThread();
+  FThread.join();
+}
+
+void TWyKeyboardSim::HangUp() {
+  Stop();
+  std::lock_guard lock(FWriteMutex);
+  if (FFd >= 0) {
+    close(FFd);
+    FFd = -1;
+  }
+}
+
+void TWyKeyboardSim::SetSilent(bool silent) {
+  std::lock_guard lock(FMutex);
+  FSilent = silent;
+}
+
+void TWyKeyboardSim::SetReplyDelay(std::chrono::milliseconds delay) {
+  std::lock_guard lock(FMutex);
+  FReplyDelay = delay;
+}
+
+void TWyKeyboardSim::SendLine(std::string_view line) {
+  std::string bytes(line);
+  bytes += "\r\n";
+  WriteAll(bytes);
+}
+
+void TWyKeyboardSim::SendRaw(std::string_view bytes) {
+  WriteAll(bytes);
+}
+
+std::vector<std::string> TWyKeyboardSim::ReceivedLines() const {
+  std::lock_guard lock(FMutex);
+  return FReceived;
+}
+
+bool TWyKeyboardSim::WaitReceived(std::size_t count, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(FMutex);
+  return FChanged.wait_for(lock, timeout, [&] { return FReceived.size() >= count; });
+}
+
+int TWyKeyboardSim::SelectedLayer() const {
+  std::lock_guard lock(FMutex);
+  return FSelectedLayer;
+}
+
+TWyKeyboardSim::TLayer TWyKeyboardSim::Layer(int layer) const {
+  std::lock_guard lock(FMutex);
+  return FLayers.at(layer);
+}
+
+void TWyKeyboardSim::SetLayer(int layer, const TLayer& codes) {
+  std::lock_guard lock(FMutex);
+  FLayers.at(layer) = codes;
+}
+
+uint32_t TWyKeyboardSim::LedColor(int index) const {
+  std::lock_guard lock(FMutex);
+  return FLeds.at(index);
+}
+
+std::optional<std::string> TWyKeyboardSim::Answer(const std::string& line) {
+  const std::size_t blank = line.find(' ');
+  const std::string word = line.substr(0, blank);
+  const std::string arg = blank == std::string::npos ? "" : line.substr(blank + 1);
+
+  std::lock_guard lock(FMutex);
+  if (word == "LED") {
+    ApplyLed(arg);
+    return std::nullopt;
+  }
+  if (word == "LED1") {
+    ApplyLed1(arg);
+    return std::nullopt;
+  }
+  if (line == "VER")
+    return kVersionText;
+  if (word == "LAYER")
+    return AnswerLayer(arg);
+  if (word == "KMS")
+    return AnswerStoreLayer(arg);
+  if (line == "KMS?")
+    return LayerText(FLayers[FSelectedLayer]);
+  if (line == "LED?")
+    return ColorText(FLeds[0]);
+  if (line == "NOL?")
+    return std::to_string(NUM_OF_LAYER);
+  if (line == "SAVE") {
+    FEeprom = FLayers;
+    return kOk;
+  }
+  if (line == "LOAD") {
+    FLayers = FEeprom;
+    return kOk;
+  }
+  if (line == "CLRE2P") {
+    for (TLayer& layer : FEeprom)
+      layer.fill(0);
+    return kOk;
+  }
+  if (line == "DBG1")
+    return DebugText();
+  return std::string(kError) + " unknown command";
+}
+
+TWyKeyboardSim::TLayer TWyKeyboardSim::DefaultLayer() {
+  // Left half (cells 0 to 47), then right half (48 to 95), eight keys a row.
+  return {0,   177, 0,   194, 195, 196, 197, 198,  //
+          210, 209, 96,  49,  50,  51,  52,  53,   //
+          213, 0,   179, 113, 119, 101, 114, 116,  //
+          211, 0,   193, 97,  115, 100, 102, 103,  //
+          214, 0,   129, 122, 120, 99,  118, 98,   //
+          131, 237, 128, 128, 130, 178, 32,  129,  //
+          199, 200, 201, 202, 203, 204, 205, 206,  //
+          54,  55,  56,  57,  48,  45,  61,  212,  //
+          121, 117, 105, 111, 112, 91,  93,  92,   //
+          104, 106, 107, 108, 59,  39,  176, 133,  //
+          110, 109, 44,  46,  47,  210, 218, 213,  //
+          133, 176, 132, 134, 132, 216, 217, 215};
+}
+
+std::string TWyKeyboardSim::LayerText(const TLayer& codes) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  text.reserve(codes.size() * 2);
+  for (uint8_t code : codes) {
+    text += kDigits[code >> 4];
+    text += kDigits[code & 0x0F];
+  }
+  return text;
+}
+
+void TWyKeyboardSim::Run() {
+  char buffer[kReadChunk];
+  for (;;) {
+    pollfd fds[2] = {{FWakeFd[0], POLLIN, 0}, {FFd, POLLIN, 0}};
+    if (poll(fds, 2, -1) < 0 && errno != EINTR)
+      return;
+    if (fds[0].revents & POLLIN) {
+      while (read(FWakeFd[0], buffer, sizeof buffer) > 0) {
+      }
+      std::lock_guard lock(FMutex);
+      if (FStopping)
+        return;
+    }
+    if (fds[1].revents & POLLIN) {
+      const ssize_t count = read(FFd, buffer, sizeof buffer);
+      if (count > 0) {
+        HandleBytes(std::string_view(buffer, static_cast<std::size_t>(count)));
+        continue;
+      }
+    }
+    if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+      // Nobody holds the other end open (or it just closed): rest, then look again.
+      poll(fds, 1, kIdlePollMs);
+    }
+  }
+}
+
+void TWyKeyboardSim::HandleBytes(std::string_view bytes) {
+  for (char c : bytes) {
+    if (c != '\n') {
+      FPending += c;
+      continue;
+    }
+    std::string line;
+    line.swap(FPending);
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    if (!line.empty())
+      HandleLine(line);
+  }
+}
+
+void TWyKeyboardSim::HandleLine(const std::string& line) {
+  {
+    std::lock_guard lock(FMutex);
+    FReceived.push_back(line);
+  }
+  FChanged.notify_all();
+
+  const std::optional<std::string> answer = Answer(line);
+  std::chrono::milliseconds delay;
+  {
+    std::lock_guard lock(FMutex);
+    if (!answer || FSilent)
+      return;
+    delay = FReplyDelay;
+  }
+  if (delay.count() > 0 && !WaitUnlessStopping(delay))
+    return;
+  SendLine(*answer);
+}
+
+bool TWyKeyboardSim::WaitUnlessStopping(std::chrono::milliseconds delay) {
+  std::unique_lock lock(FMutex);
+  return !FChanged.wait_for(lock, delay, [&] { return FStopping; });
+}
+
+void TWyKeyboardSim::WriteAll(std::string_view bytes) {
+  std::lock_guard lock(FWriteMutex);
+  while (FFd >= 0 && !bytes.empty()) {
+    const ssize_t count = write(FFd, bytes.data(), bytes.size());
+    if (count > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(count));
+    } else if (count < 0 && (errno == EAGAIN || errno == EINTR)) {
+      pollfd out = {FFd, POLLOUT, 0};
+      poll(&out, 1, kIdlePollMs);
+    } else {
+      return;  // the line is gone; what was not written is lost, as on a real cable
+    }
+  }
+}
+
+void TWyKeyboardSim::WakeThread() {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t ignored = write(FWakeFd[1], &byte, 1);
+}
+
+std::string TWyKeyboardSim::AnswerLayer(const std::string& arg) {
+  const std::optional<int> layer = ParseDecimal(arg);
+  if (!layer || *layer < 0 || *layer >= NUM_OF_LAYER)
+    return std::string(kError) + " layer";
+  FSelectedLayer = *layer;
+  return kOk;
+}
+
+std::string TWyKeyboardSim::AnswerStoreLayer(const std::string& arg) {
+  if (arg.size() % 2 != 0 || arg.size() > KEYMAP_SIZE * 2)
+    return std::string(kError) + " kms";
+  TLayer codes = FLayers[FSelectedLayer];
+  for (std::size_t pos = 0; pos < arg.size(); pos += 2) {
+    const auto code = HexPairAt(arg, pos);
+    if (!code)
+      return std::string(kError) + " kms";
+    codes[pos / 2] = *code;
+  }
+  FLayers[FSelectedLayer] = codes;
+  return kOk;
+}
+
+void TWyKeyboardSim::ApplyLed(const std::string& arg) {
+  if (const auto color = ParseColor(arg))
+    FLeds.fill(*color);
+}
+
+void TWyKeyboardSim::ApplyLed1(const std::string& arg) {
+  const std::size_t blank = arg.find(' ');
+  if (blank == std::string::npos)
+    return;
+  const auto index = ParseDecimal(std::string_view(arg).substr(0, blank));
+  const auto color = ParseColor(std::string_view(arg).substr(blank + 1));
+  if (index && color && *index >= 0 && *index < NUM_OF_LEDS)
+    FLeds[*index] = *color;
+}
+
+std::string TWyKeyboardSim::DebugText() const {
+  return "layer=" + std::to_string(FSelectedLayer) + " led0=" + ColorText(FLeds[0]);
+}

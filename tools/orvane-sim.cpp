@@ -1,0 +1,46 @@
+// orvane-sim: a simulated keyboard on a new pseudo-terminal. Prints the terminal's path, then
+// every line it receives, until SIGINT or SIGTERM.
+
+#include <signal.h>
+
+#include <atomic>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include "tools/WyKeyboardSim.h"
+#include "tools/WyPseudoTerminal.h"
+
+int main() {
+  // Block the stop signals before the sim's thread starts, so that only sigwait sees them.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+
+  TWyPseudoTerminal terminal;
+  TWyKeyboardSim sim(terminal.ReleaseMaster());
+  std::cout << terminal.SlavePath() << std::endl;
+  sim.Start();
+
+  // Echo received lines from a thread of its own while main waits for the stop signal.
+  std::atomic<bool> stopping = false;
+  std::thread printer([&] {
+    std::size_t printed = 0;
+    while (!stopping) {
+      if (!sim.WaitReceived(printed + 1, std::chrono::milliseconds(100)))
+        continue;
+      const std::vector<std::string> lines = sim.ReceivedLines();
+      for (; printed < lines.size(); ++printed)
+        std::cout << lines[printed] << std::endl;
+    }
+  });
+
+  int signal_number = 0;
+  sigwait(&stop_signals, &signal_number);
+  stopping = true;
+  printer.join();
+  sim.Stop();
+  return 0;
+}

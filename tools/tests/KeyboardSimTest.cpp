@@ -1,0 +1,195 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tools/WyKeyboardSim.h"
+#include "tools/WyPseudoTerminal.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The command set alone, without a line: a sim on a descriptor it never reads.
+class KeyboardSimAnswerTest : public ::testing::Test {
+ protected:
+  TWyKeyboardSim sim{-1};
+};
+
+TEST_F(KeyboardSimAnswerTest, AnswersEverySequencedCommandWithOneLine) {
+  struct Case {
+    std::string line;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"KMS?", TWyKeyboardSim::LayerText(TWyKeyboardSim::DefaultLayer())},
+      {"LED?", "000000"},
+      {"NOL?", "3"},
+      {"LAYER 2", "OK"},
+      {"LAYER 3", "ERR layer"},
+      {"LAYER x", "ERR layer"},
+      {"KMS 0G", "ERR kms"},
+      {"KMS 0", "ERR kms"},
+      {"SAVE", "OK"},
+      {"LOAD", "OK"},
+      {"CLRE2P", "OK"},
+      {"ver", "ERR unknown command"},
+      {"BOGUS 1", "ERR unknown command"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sim.Answer(c.line), c.answer) << c.line;
+  }
+  EXPECT_FALSE(sim.Answer("VER").value_or("").empty());
+  EXPECT_FALSE(sim.Answer("DBG1").value_or("").empty());
+}
+
+TEST_F(KeyboardSimAnswerTest, DefaultLayerIsTheFirmwaresKeymap) {
+  const std::string text = TWyKeyboardSim::LayerText(TWyKeyboardSim::DefaultLayer());
+  ASSERT_EQ(text.size(), 192u);
+  EXPECT_EQ(text.substr(0, 8), "00B100C2");    // _____ KC_ESC _____ KC_F1
+  EXPECT_EQ(text.substr(184, 8), "84D8D9D7");  // KC_RCTL KC_LEFT KC_DOWN KC_RGHT
+}
+
+TEST_F(KeyboardSimAnswerTest, KmsActsOnTheSelectedLayer) {
+  ASSERT_EQ(sim.Answer("LAYER 1"), "OK");
+  ASSERT_EQ(sim.Answer("KMS 0A0BFF"), "OK");
+
+  TWyKeyboardSim::TLayer expected = TWyKeyboardSim::DefaultLayer();
+  expected[0] = 0x0A;
+  expected[1] = 0x0B;
+  expected[2] = 0xFF;
+  EXPECT_EQ(sim.Layer(1), expected);
+  EXPECT_EQ(sim.Layer(0), TWyKeyboardSim::DefaultLayer());
+  EXPECT_EQ(sim.Answer("KMS?"), TWyKeyboardSim::LayerText(expected));
+  ASSERT_EQ(sim.Answer("LAYER 0"), "OK");
+  EXPECT_EQ(sim.Answer("KMS?"), TWyKeyboardSim::LayerText(TWyKeyboardSim::DefaultLayer()));
+}
+
+TEST_F(KeyboardSimAnswerTest, EepromKeepsWhatWasSavedUntilCleared) {
+  sim.Answer("KMS 11");
+  sim.Answer("SAVE");
+  sim.Answer("KMS 22");
+  sim.Answer("LOAD");
+  EXPECT_EQ(sim.Layer(0)[0], 0x11);
+  sim.Answer("CLRE2P");
+  sim.Answer("LOAD");
+  EXPECT_EQ(sim.Layer(0), TWyKeyboardSim::TLayer{});
+}
+
+TEST_F(KeyboardSimAnswerTest, LedLinesAreAppliedAndNotAnswered) {
+  EXPECT_EQ(sim.Answer("LED FF8000"), std::nullopt);
+  EXPECT_EQ(sim.LedColor(0), 0xFF8000u);
+  EXPECT_EQ(sim.LedColor(11), 0xFF8000u);
+  EXPECT_EQ(sim.Answer("LED1 2 0000FF"), std::nullopt);
+  EXPECT_EQ(sim.LedColor(2), 0x0000FFu);
+  EXPECT_EQ(sim.LedColor(1), 0xFF8000u);
+  EXPECT_EQ(sim.Answer("LED?"), "FF8000");
+  // Malformed colour lines change nothing and are not answered either.
+  EXPECT_EQ(sim.Answer("LED1 12 000000"), std::nullopt);
+  EXPECT_EQ(sim.Answer("LED XYZ"), std::nullopt);
+  EXPECT_EQ(sim.LedColor(0), 0xFF8000u);
+}
+
+// The sim on a real pseudo-terminal; the test holds the slave end as the program would.
+class KeyboardSimLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    slave = open(terminal.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(slave, 0);
+    sim = std::make_unique<TWyKeyboardSim>(terminal.ReleaseMaster());
+    sim->Start();
+  }
+  void TearDown() override {
+    sim.reset();
+    if (slave >= 0)
+      close(slave);
+  }
+
+  void Send(const std::string& bytes) {
+    ASSERT_EQ(write(slave, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // What arrives until `count` bytes are in or `wait` has passed.
+  std::string Receive(std::size_t count, std::chrono::milliseconds wait = 2000ms) {
+    std::string got;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (got.size() < count && std::chrono::steady_clock::now() < deadline) {
+      pollfd in = {slave, POLLIN, 0};
+      if (poll(&in, 1, 20) <= 0)
+        continue;
+      char buffer[512];
+      const ssize_t read_count = read(slave, buffer, sizeof buffer);
+      if (read_count <= 0)
+        break;
+      got.append(buffer, static_cast<std::size_t>(read_count));
+    }
+    return got;
+  }
+
+  TWyPseudoTerminal terminal;
+  int slave = -1;
+  std::unique_ptr<TWyKeyboardSim> sim;
+};
+
+TEST_F(KeyboardSimLineTest, AnswersEachLineWithCrLfAndLogsWhatItReceived) {
+  Send("NOL?\r\nLED 010203\nLAYER 1\n");
+  EXPECT_EQ(Receive(7), "3\r\nOK\r\n");
+  ASSERT_TRUE(sim->WaitReceived(3));
+  EXPECT_EQ(sim->ReceivedLines(), (std::vector<std::string>{"NOL?", "LED 010203", "LAYER 1"}));
+  EXPECT_EQ(sim->SelectedLayer(), 1);
+}
+
+TEST_F(KeyboardSimLineTest, ALineSplitAcrossWritesIsOneLine) {
+  Send("NO");
+  Send("L?\n");
+  EXPECT_EQ(Receive(3), "3\r\n");
+}
+
+TEST_F(KeyboardSimLineTest, SilentKeyboardReceivesButDoesNotAnswer) {
+  sim->SetSilent(true);
+  Send("VER\n");
+  ASSERT_TRUE(sim->WaitReceived(1));
+  EXPECT_EQ(Receive(1, 100ms), "");
+}
+
+TEST_F(KeyboardSimLineTest, DelayedAnswerStillArrives) {
+  sim->SetReplyDelay(50ms);
+  Send("NOL?\n");
+  EXPECT_EQ(Receive(3), "3\r\n");
+}
+
+TEST_F(KeyboardSimLineTest, UnsolicitedAndRawBytesGoOutAsGiven) {
+  sim->SendLine("HELLO");
+  sim->SendRaw("\x01\xFFgarbage");
+  EXPECT_EQ(Receive(16), "HELLO\r\n\x01\xFFgarbage");
+}
+
+TEST_F(KeyboardSimLineTest, HangUpEndsTheLine) {
+  sim->HangUp();
+  char byte;
+  pollfd in = {slave, POLLIN, 0};
+  ASSERT_EQ(poll(&in, 1, 2000), 1);
+  EXPECT_TRUE(in.revents & (POLLHUP | POLLERR | POLLIN));
+  EXPECT_LE(read(slave, &byte, 1), 0);
+}
+
+TEST(KeyboardSimReopenTest, AnswersAgainAfterTheOtherEndReopens) {
+  TWyPseudoTerminal terminal;
+  TWyKeyboardSim sim(terminal.ReleaseMaster());
+  sim.Start();
+  for (int round = 0; round < 2; ++round) {
+    const int slave = open(terminal.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(slave, 0);
+    ASSERT_EQ(write(slave, "NOL?\n", 5), 5);
+    pollfd in = {slave, POLLIN, 0};
+    ASSERT_EQ(poll(&in, 1, 2000), 1);
+    char buffer[8] = {};
+    EXPECT_GT(read(slave, buffer, sizeof buffer), 0);
+    EXPECT_EQ(buffer[0], '3');
+    close(slave);
+  }
+}
+
+}  // namespace
