@@ -1,1 +1,31 @@
+#include "runtime/WyTextCodec.h"
+
 #include <gtest/gtest.h>
+
+namespace {
+
+TEST(TextCodecTest, DecodesShiftJis) {
+  EXPECT_EQ(DecodeCp932("\x81\xA1"), "■");
+  EXPECT_EQ(DecodeCp932("\x81\x9A\x96\xA2"), "★未");
+  EXPECT_EQ(DecodeCp932("\x81\xA8\x81\xA9\x81\xAA\x81\xAB"), "→←↑↓");
+  EXPECT_EQ(DecodeCp932("KC_A\t\t0x41 A\r\n"), "KC_A\t\t0x41 A\r\n");
+  EXPECT_EQ(DecodeCp932("a\x81"), "a\xEF\xBF\xBD") << "a cut-off double-byte character";
+}
+
+TEST(TextCodecTest, InvalidUtf8BecomesReplacementCharacters) {
+  EXPECT_TRUE(IsValidUtf8("VER 1.0 ■"));
+  EXPECT_FALSE(IsValidUtf8("\xFF"));
+  EXPECT_FALSE(IsValidUtf8("\xC0\xAF")) << "overlong";
+  EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80")) << "surrogate";
+  EXPECT_EQ(SanitizeUtf8("O\xFFK\xE2\x96"), "O\xEF\xBF\xBDK\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(SanitizeUtf8("■"), "■");
+}
+
+TEST(TextCodecTest, DecodeTextPicksTheEncoding) {
+  EXPECT_EQ(DecodeText("\xEF\xBB\xBFplain"), "plain");
+  EXPECT_EQ(DecodeText("\xE2\x96\xA0"), "■");
+  EXPECT_EQ(DecodeText("\x81\xA1"), "■");
+  EXPECT_EQ(DecodeText(""), "");
+}
+
+}  // namespace
