@@ -1,0 +1,35 @@
+#include "device/WyCommandSequencer.h"
+
+#include "device/WyUniCom.h"
+#include "runtime/WySysUtils.h"
+
+bool TWyCommandSequencer::Update() {
+  if (state_send) {
+    if (Commands.empty())
+      return false;
+    const std::string line = std::move(Commands.front());
+    Commands.pop_front();
+    SentCommands.push_back(CommandWord(line));
+    // In flight before the send: a send that fails still waits for a reply.
+    state_send = false;
+    Comm->SendLine(line);
+    return false;
+  }
+  std::string reply;
+  if (Comm->RxQueue->PopItem(reply) == TWaitResult::wrTimeout)
+    return false;
+  state_send = true;
+  Response.push_back(std::move(reply));
+  return true;
+}
+
+void TWyCommandSequencer::SendOpenLoop(const std::string& cmd) {
+  Comm->SendLine(cmd);
+}
+
+std::string CommandWord(const std::string& line) {
+  const std::size_t blank = line.find(' ');
+  if (blank == std::string::npos || blank == 0)
+    return Trim(line);
+  return Trim(std::string_view(line).substr(0, blank));
+}

@@ -1,0 +1,141 @@
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "device/WyCommandSequencer.h"
+#include "device/WyUniCom.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Lines = std::vector<std::string>;
+
+// A channel that records what is sent and takes replies from a real receive queue.
+class TFakeUniCom : public TWyUniCom {
+ public:
+  TFakeUniCom() { RxQueue = &Queue; }
+  std::string GetPort() const override { return ""; }
+  void SetPort(const std::string&) override {}
+  bool GetConnected() const override { return true; }
+  void EnumDevice(TStringList&) override {}
+  void Open() override {}
+  void Close() override {}
+  void SendLine(const std::string& str) override {
+    if (FailSend)
+      throw std::runtime_error("write refused");
+    Sent.push_back(str);
+  }
+
+  TThreadedQueue Queue{10, 10ms, 10ms};
+  Lines Sent;
+  bool FailSend = false;
+};
+
+Lines ToLines(const std::deque<std::string>& queue) {
+  return Lines(queue.begin(), queue.end());
+}
+
+class CommandSequencerTest : public ::testing::Test {
+ protected:
+  CommandSequencerTest() { sequencer.Comm = &channel; }
+
+  TFakeUniCom channel;
+  TWyCommandSequencer sequencer;
+};
+
+TEST_F(CommandSequencerTest, IdleSequencerSendsNothingAndLeavesArrivedLinesQueued) {
+  channel.Queue.PushItem("unasked");
+  for (int i = 0; i < 3; ++i)
+    EXPECT_FALSE(sequencer.Update());
+  EXPECT_TRUE(channel.Sent.empty());
+  EXPECT_TRUE(sequencer.Response.empty());
+  EXPECT_EQ(channel.Queue.QueueSize(), 1);
+}
+
+TEST_F(CommandSequencerTest, SendsOneCommandAndWaitsForItsReplyBeforeTheNext) {
+  sequencer.Commands = {"VER", "LAYER 1"};
+
+  EXPECT_FALSE(sequencer.Update());
+  EXPECT_EQ(channel.Sent, Lines{"VER"});
+  EXPECT_EQ(ToLines(sequencer.SentCommands), Lines{"VER"});
+
+  EXPECT_FALSE(sequencer.Update());
+  EXPECT_FALSE(sequencer.Update());
+  EXPECT_EQ(channel.Sent, Lines{"VER"});
+
+  channel.Queue.PushItem("v1.0");
+  EXPECT_TRUE(sequencer.Update());
+  EXPECT_EQ(ToLines(sequencer.Response), Lines{"v1.0"});
+  EXPECT_EQ(channel.Sent, Lines{"VER"});
+
+  EXPECT_FALSE(sequencer.Update());
+  EXPECT_EQ(channel.Sent, (Lines{"VER", "LAYER 1"}));
+  EXPECT_EQ(ToLines(sequencer.SentCommands), (Lines{"VER", "LAYER"}));
+  EXPECT_TRUE(sequencer.Commands.empty());
+}
+
+TEST_F(CommandSequencerTest, SendsTheWholeLineUntrimmedAndRecordsItsWord) {
+  sequencer.Commands = {"KMS 00B100C2 "};
+  sequencer.Update();
+  EXPECT_EQ(channel.Sent, Lines{"KMS 00B100C2 "});
+  EXPECT_EQ(ToLines(sequencer.SentCommands), Lines{"KMS"});
+}
+
+TEST_F(CommandSequencerTest, LineArrivedBeforeAnyCommandIsTheFirstCommandsReply) {
+  channel.Queue.PushItem("early");
+  sequencer.Commands = {"NOL?"};
+  EXPECT_FALSE(sequencer.Update());
+  EXPECT_TRUE(sequencer.Update());
+  EXPECT_EQ(ToLines(sequencer.Response), Lines{"early"});
+  EXPECT_EQ(ToLines(sequencer.SentCommands), Lines{"NOL?"});
+}
+
+TEST_F(CommandSequencerTest, OpenLoopSendInFlightLeavesThePairingAlone) {
+  sequencer.Commands = {"LED?", "NOL?"};
+  sequencer.Update();
+  sequencer.SendOpenLoop("LED FF8000");
+  EXPECT_EQ(channel.Sent, (Lines{"LED?", "LED FF8000"}));
+  EXPECT_EQ(ToLines(sequencer.SentCommands), Lines{"LED?"});
+
+  channel.Queue.PushItem("FF8000");
+  EXPECT_TRUE(sequencer.Update());
+  EXPECT_FALSE(sequencer.Update());
+  EXPECT_EQ(channel.Sent, (Lines{"LED?", "LED FF8000", "NOL?"}));
+  EXPECT_EQ(ToLines(sequencer.SentCommands), (Lines{"LED?", "NOL?"}));
+}
+
+TEST_F(CommandSequencerTest, FailedSendStillLeavesTheCommandInFlight) {
+  sequencer.Commands = {"VER", "NOL?"};
+  channel.FailSend = true;
+  EXPECT_THROW(sequencer.Update(), std::runtime_error);
+  EXPECT_EQ(ToLines(sequencer.SentCommands), Lines{"VER"});
+
+  channel.FailSend = false;
+  EXPECT_FALSE(sequencer.Update());  // waits for a reply instead of sending NOL?
+  EXPECT_TRUE(channel.Sent.empty());
+  channel.Queue.PushItem("late");
+  EXPECT_TRUE(sequencer.Update());
+  EXPECT_EQ(ToLines(sequencer.Response), Lines{"late"});
+}
+
+TEST(CommandWordTest, IsTheTrimmedTextBeforeTheFirstBlank) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"LAYER 2", "LAYER"},
+      {"KMS?", "KMS?"},
+      {"KMS 00B1", "KMS"},
+      {"LED1 2 FF8000", "LED1"},
+      {"VER\r", "VER"},
+      {"\tLAYER 2", "LAYER"},
+      {"A  B", "A"},
+      {" LAYER 2", "LAYER 2"},  // a leading blank: the whole line, trimmed
+      {"SAVE ", "SAVE"},
+      {"", ""},
+      {" ", ""},
+  };
+  for (const auto& [line, word] : cases)
+    EXPECT_EQ(CommandWord(line), word) << '"' << line << '"';
+}
+
+}  // namespace
