@@ -1,0 +1,165 @@
+#include "keys/WyKeyPainter.h"
+
+#include "runtime/WyExceptions.h"
+#include "runtime/WySysUtils.h"
+
+namespace {
+
+constexpr std::string_view KeyposSection = "KeyPos";
+// Stored key count when the section gives none.
+constexpr int DefaultKeyposCount = 9;
+// Label of a key whose code has no catalog entry.
+constexpr std::string_view UnknownKeyText = "★未";
+
+std::unique_ptr<TWyKey> KeyFromLine(std::string_view line) {
+  auto key = std::make_unique<TWyKey>();
+  key->Load(SplitCommaText(line));
+  return key;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  return -1;
+}
+
+// One or two hex digits of a layer text; anything else is no integer.
+uint8_t HexPairValue(std::string_view pair) {
+  int value = 0;
+  for (char c : pair) {
+    const int digit = HexDigit(c);
+    if (digit < 0)
+      throw NotAnIntegerError("$" + std::string(pair));
+    value = value * 16 + digit;
+  }
+  return static_cast<uint8_t>(value);
+}
+
+}  // namespace
+
+void TWyKeyPainter::LoadKeyCode(const TStringList& strlist) {
+  for (const std::string& line : strlist) {
+    const std::string trimmed = Trim(line);
+    if (trimmed.empty())
+      continue;
+    auto entry = std::make_unique<TWyKeycode>();
+    if (!entry->Load(SplitCommaText(trimmed)))
+      continue;
+    if (KeycodeTextDictionary.contains(entry->Code))
+      throw DuplicateItemError();
+    KeycodeTextDictionary.emplace(entry->Code, std::move(entry));
+  }
+  for (const auto& [code, entry] : KeycodeTextDictionary)
+    Memo(entry->Text());
+}
+
+const TWyKeycode* TWyKeyPainter::FindKeycode(uint8_t code) const {
+  const auto found = KeycodeTextDictionary.find(code);
+  return found == KeycodeTextDictionary.end() ? nullptr : found->second.get();
+}
+
+void TWyKeyPainter::LoadKeyPos(std::string_view text) {
+  TStringList lines;
+  lines.SetText(text);
+  for (const std::string& line : lines) {
+    const std::string trimmed = Trim(line);
+    if (!trimmed.empty())
+      Objects.push_back(KeyFromLine(trimmed));
+  }
+  for (const auto& key : Objects)
+    Memo(key->Text());
+}
+
+void TWyKeyPainter::LoadKeyPos(const TResourceStream& stream) {
+  LoadKeyPos(stream.Text());
+}
+
+void TWyKeyPainter::KeyposSaveToIni(TIniFile& ini) const {
+  ini.WriteInteger(KeyposSection, "Count", static_cast<int32_t>(Objects.size()));
+  for (std::size_t i = 0; i < Objects.size(); ++i)
+    ini.WriteString(KeyposSection, std::to_string(i), Objects[i]->CsvText());
+}
+
+TWyKeyList TWyKeyPainter::ReadKeyposFromIni(const TIniFile& ini) {
+  const int32_t count = ini.ReadInteger(KeyposSection, "Count", DefaultKeyposCount);
+  if (count > MaxKeyposCount)
+    throw ERangeError("KeyPos Count " + std::to_string(count) + " exceeds the limit of " +
+                      std::to_string(MaxKeyposCount) + " keys");
+  TWyKeyList keys;
+  for (int32_t i = 0; i < count; ++i)
+    keys.push_back(KeyFromLine(ini.ReadString(KeyposSection, std::to_string(i), "")));
+  return keys;
+}
+
+void TWyKeyPainter::ApplyKeypos(TWyKeyList&& keys) noexcept {
+  SelectedKey = nullptr;
+  Objects = std::move(keys);
+}
+
+void TWyKeyPainter::KeyposLoadFromIni(TIniFile& ini) {
+  ApplyKeypos(ReadKeyposFromIni(ini));
+}
+
+TRectF TWyKeyPainter::GetKeyRect(const TWyKey& key) const {
+  TRectF rect;
+  rect.Left = (key.Position.X + 1) * GridWidth;
+  rect.Top = (key.Position.Y + 1) * GridHeight;
+  const float width = key.Width * GridWidth;
+  const float height = key.Height * GridHeight;
+  rect.Right = rect.Left + width - Margin;
+  rect.Bottom = rect.Top + height - Margin;
+  return rect;
+}
+
+void TWyKeyPainter::Draw(TWyCanvas& canvas) const {
+  for (const auto& key : Objects) {
+    if (!key->Visible)
+      continue;
+    const TRectF rect = GetKeyRect(*key);
+    canvas.SetStrokeColor(key.get() == SelectedKey ? claRed : claBlack);
+    canvas.DrawRect(rect, 5, 5, AllCorners, 1, TCornerType::ctRound);
+    canvas.SetFillColor(claBlue);
+    const TWyKeycode* entry = FindKeycode(key->Code);
+    const std::string text = entry ? entry->DisplayText() : std::string(UnknownKeyText);
+    canvas.FillText(rect, text, true, 1, false, TTextAlign::taCenter, TTextAlign::taCenter);
+  }
+}
+
+bool TWyKeyPainter::HitCheck(float x, float y) {
+  for (const auto& key : Objects) {
+    const TRectF rect = GetKeyRect(*key);
+    if (rect.Left < x && x < rect.Right && rect.Top < y && y < rect.Bottom) {
+      SelectedKey = key.get();
+      return true;
+    }
+  }
+  SelectedKey = nullptr;
+  return false;
+}
+
+void TWyKeyPainter::Memo(std::string_view str) const {
+  if (MemoLog)
+    MemoLog->Add(str);
+}
+
+std::string TWyKeyPainter::GetKms() const {
+  std::string text;
+  text.reserve(Objects.size() * 2);
+  for (const auto& key : Objects)
+    text += IntToHex(key->Code, 2);
+  return text;
+}
+
+void TWyKeyPainter::SetKms(std::string_view val) {
+  std::size_t at = 0;
+  for (const auto& key : Objects) {
+    if (at >= val.size())
+      return;
+    key->Code = HexPairValue(val.substr(at, 2));
+    at += 2;
+  }
+}

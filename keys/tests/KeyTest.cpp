@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "keys/WyKey.h"
+#include "runtime/WyExceptions.h"
+#include "runtime/WyStringList.h"
+
+namespace {
+
+TWyKey KeyFrom(const char* line) {
+  TWyKey key;
+  key.Code = 99;
+  EXPECT_TRUE(key.Load(SplitCommaText(line)));
+  return key;
+}
+
+TEST(KeyLine, FieldsGiveVisibilityPositionAndSize) {
+  const struct {
+    const char* Line;
+    bool Visible;
+    float X, Y, Width, Height;
+  } cases[] = {
+      {"", false, 0, 0, 1, 1},
+      {"1", false, 0, 0, 1, 1},
+      {"1,2", false, 0, 0, 1, 1},
+      {"1,2,3", true, 2, 3, 1, 1},
+      {"0,2,3,2", false, 2, 3, 2, 1},
+      {"1 2 3", true, 2, 3, 1, 1},
+      {"1, 2, 3", true, 2, 3, 1, 1},
+      {"-1,3.5,5,1.25,1", true, 3.5f, 5, 1.25f, 1},
+      {"0.5,1,1", true, 1, 1, 1, 1},
+      {"True,1,1", true, 1, 1, 1, 1},
+      {"true,1,1", true, 1, 1, 1, 1},
+      {"FALSE,1,1", false, 1, 1, 1, 1},
+      {"1,1e1,-2.5E-1,+2,0.1", true, 10, -0.25f, 2, 0.1f},
+      {"1,1,1,2,3,x,y", true, 1, 1, 2, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Line);
+    const TWyKey key = KeyFrom(c.Line);
+    EXPECT_EQ(key.Visible, c.Visible);
+    EXPECT_EQ(key.Position, (TPointF{c.X, c.Y}));
+    EXPECT_EQ(key.Width, c.Width);
+    EXPECT_EQ(key.Height, c.Height);
+    EXPECT_EQ(key.Code, 0);
+  }
+}
+
+TEST(KeyLine, UnreadableFieldsAreConversionErrors) {
+  const struct {
+    const char* Line;
+    const char* Message;
+  } cases[] = {
+      {",2,3", "'' は正しい論理型ではありません"},
+      {"yes,1,1", "'yes' は正しい論理型ではありません"},
+      {"1,a,1", "'a' は浮動小数点数ではありません"},
+      {"1,1,1,1,x", "'x' は浮動小数点数ではありません"},
+      {"1,1,1,1e39", "'1e39' は浮動小数点数ではありません"},  // beyond a 32-bit float
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Line);
+    TWyKey key;
+    try {
+      key.Load(SplitCommaText(c.Line));
+      FAIL() << "no error";
+    } catch (const EConvertError& e) {
+      EXPECT_STREQ(e.what(), c.Message);
+    }
+  }
+}
+
+TEST(KeyNumberText, RoundsToFourDecimalsThenWritesTheFloat) {
+  const struct {
+    float Value;
+    const char* Text;
+  } cases[] = {
+      {3.5f, "3.5"},
+      {1, "1"},
+      {14.25f, "14.25"},
+      {0, "0"},
+      {-1.5f, "-1.5"},
+      {0.1f, "0.100000001490116"},
+      {0.03125f, "0.031199999153614"},  // 312.5 rounds to the even 312
+      {0.09375f, "0.093800000846386"},  // 937.5 rounds to the even 938
+      {-0.03125f, "-0.031199999153614"},
+      {0.0001f, "0.0000999999974737875"},
+      {0.00004f, "0"},
+      {-0.00004f, "0"},
+      {123.45678f, "123.456802368164"},
+      {1.2346f, "1.23459994792938"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(KeyNumberText(c.Value), c.Text) << c.Value;
+}
+
+TEST(KeyText, CsvTextAndLogLine) {
+  TWyKey key = KeyFrom("1,3.5,5,1.25");
+  EXPECT_EQ(key.CsvText(), "-1,3.5,5,1.25,1");
+  EXPECT_EQ(key.Text(), "Visible=-1 X=3.5 Y=5 W=1.25 H=1 Code=0");
+  key = KeyFrom("0,0.1,-2,2,0.5");
+  key.Code = 0xC1;
+  EXPECT_EQ(key.CsvText(), "0,0.100000001490116,-2,2,0.5");
+  EXPECT_EQ(key.Text(), "Visible=0 X=0.100000001490116 Y=-2 W=2 H=0.5 Code=193");
+}
+
+TEST(KeyText, CsvTextReadsBackAsTheRoundedKeyWithoutCode) {
+  TWyKey key;
+  key.Visible = true;
+  key.Position = {0.1f, 1.23456f};
+  key.Width = 1.25f;
+  key.Height = 0.03125f;
+  key.Code = 0x41;
+  const TWyKey back = KeyFrom(key.CsvText().c_str());
+  EXPECT_TRUE(back.Visible);
+  EXPECT_EQ(back.Position, (TPointF{0.1f, 1.2346f}));
+  EXPECT_EQ(back.Width, 1.25f);
+  EXPECT_EQ(back.Height, 0.0312f);
+  EXPECT_EQ(back.Code, 0);
+}
+
+}  // namespace
