@@ -9,7 +9,7 @@ class TWyUniCom;
 
 class TWyCommandSequencer {
  public:
-  TWyUniCom* Comm = nullptr;          // not owned
+  TWyUniCom* Comm = nullptr;             // not owned
   std::deque<std::string> Commands;      // lines waiting to be sent, oldest first
   std::deque<std::string> Response;      // replies taken from the channel, oldest first
   std::deque<std::string> SentCommands;  // command word of every command sent

@@ -12,7 +12,7 @@ class TWyUniCom {
  public:
   virtual ~TWyUniCom() = default;
 
-  int32_t Baudrate = 0;              // speed used by the next Open
+  int32_t Baudrate = 0;               // speed used by the next Open
   TThreadedQueue* RxQueue = nullptr;  // received lines; owned by the implementation
 
   virtual std::string GetPort() const = 0;

@@ -26,8 +26,10 @@ class TWyKeyboardSim {
   static constexpr int NUM_OF_LEDS = 12;  // NUMPIXELS on each half
   using TLayer = std::array<uint8_t, KEYMAP_SIZE>;
 
-  // Takes ownership of `fd` (closed by HangUp or the destructor). Every layer starts with the
-  // default keymap, layer 0 selected, every LED off, the EEPROM image equal to the layers.
+  // Takes ownership of `fd` (closed by HangUp or the destructor); hand it a dup() of a
+  // descriptor that something else closes (umockdev_testbed_get_dev_fd). -1 gives a sim
+  // without a line, for calling Answer alone. Every layer starts with the default keymap,
+  // layer 0 selected, every LED off, the EEPROM image equal to the layers.
   explicit TWyKeyboardSim(int fd);
   ~TWyKeyboardSim();  // stops the thread and closes the descriptor
   TWyKeyboardSim(const TWyKeyboardSim&) = delete;
