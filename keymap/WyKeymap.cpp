@@ -1,0 +1,402 @@
+#include "keymap/WyKeymap.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+#include "keymap/WyRegex.h"
+#include "runtime/WyExceptions.h"
+#include "runtime/WyIniFile.h"
+#include "runtime/WyLines.h"
+#include "runtime/WyResourceStream.h"
+#include "runtime/WySysUtils.h"
+
+namespace {
+
+// Patterns of the header import; the name is group 2, the value group 3.
+const TWyRegex& SplitKeyboardPattern() {
+  static const TWyRegex re("(#define)[\t ]+(SPLIT_KEYBOARD)[\t ]+([[:word:]]+)");
+  return re;
+}
+const TWyRegex& NumOfLayerPattern() {
+  static const TWyRegex re("(#define)[\t ]+(NUM_OF_LAYER)[\t ]+([[:digit:]]+)");
+  return re;
+}
+const TWyRegex& MatrixRowsPattern() {
+  static const TWyRegex re("(#define)[\t ]+(MATRIX_ROWS)[\t ]+([[:digit:]]+)");
+  return re;
+}
+const TWyRegex& MatrixColsPattern() {
+  static const TWyRegex re("(#define)[\t ]+(MATRIX_COLS)[\t ]+([[:digit:]]+)");
+  return re;
+}
+const TWyRegex& NumPixelsPattern() {
+  static const TWyRegex re("(#define)[\t ]+(NUMPIXELS)[\t ]+([[:digit:]]+)");
+  return re;
+}
+const TWyRegex& KeycodeAliasPattern() {
+  static const TWyRegex re("(#define)[\t ]+(KC_[[:word:]]+)[\t ]+([[:alpha:]]+[[:word:]]*){1}");
+  return re;
+}
+const TWyRegex& KeymapAliasPattern() {
+  static const TWyRegex re("(#define)[\t ]+([[:word:]]+)[\t ]+([[:alpha:]]+[[:word:]]*){1}");
+  return re;
+}
+const TWyRegex& HexCodePattern() {
+  static const TWyRegex re("(#define)[\t ]+(KC_[[:word:]]+)[\t ]+0x([[:xdigit:]]+)");
+  return re;
+}
+const TWyRegex& DecimalCodePattern() {
+  static const TWyRegex re("(#define)[\t ]+(KC_[[:word:]]+)[\t ]+([[:digit:]]+)");
+  return re;
+}
+
+constexpr std::string_view KeymapArrayOpening = "uint8_t keymap[NUM_OF_LAYER][KEYMAP_SIZE] = {";
+constexpr std::string_view KeymapArrayClosing = "};";
+
+const char* const AliasSection = "kcxx_to_kcxx";
+const char* const CodeSection = "kcxx_to_kc";
+const char* const KeymapSection = "keymap";
+
+TStringList ResourceLines(std::string_view name) {
+  TStringList lines;
+  lines.SetText(TResourceStream(name).Text());
+  return lines;
+}
+
+TStringList TextLines(std::string_view text) {
+  TStringList lines;
+  lines.SetText(text);
+  return lines;
+}
+
+// Group 3 of the first line that matches, or nothing.
+std::optional<std::string> FirstValue(const TStringList& lines, const TWyRegex& pattern) {
+  for (const std::string& line : lines) {
+    if (auto groups = pattern.Match(line)) {
+      return (*groups)[3];
+    }
+  }
+  return std::nullopt;
+}
+
+std::string HexToDecimalText(const std::string& digits) {
+  return std::to_string(StrToInt("0x" + digits));
+}
+
+using TEntryMaker = std::string (*)(const std::vector<std::string>& groups);
+
+std::string EntryAsWritten(const std::vector<std::string>& groups) {
+  return groups[2] + "=" + groups[3];
+}
+
+std::string EntryFromHex(const std::vector<std::string>& groups) {
+  return groups[2] + "=" + HexToDecimalText(groups[3]);
+}
+
+// One pass of the define scan: walks `lines` from the last line to the first, appends an
+// entry to `list` for every matching line and removes that line, so no later pass sees it.
+void ScanDefines(std::vector<std::string>& lines, const TWyRegex& pattern, TEntryMaker make_entry,
+                 TStringList& list) {
+  std::vector<std::string> kept;
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+    if (auto groups = pattern.Match(*it)) {
+      list.Add(make_entry(*groups));
+    } else {
+      kept.push_back(std::move(*it));
+    }
+  }
+  std::reverse(kept.begin(), kept.end());
+  lines = std::move(kept);
+}
+
+void ScanAllDefines(const TStringList& header, const TWyRegex& alias_pattern, TStringList& aliases,
+                    TStringList& codes) {
+  std::vector<std::string> lines = header.Lines();
+  ScanDefines(lines, alias_pattern, EntryAsWritten, aliases);
+  ScanDefines(lines, HexCodePattern(), EntryFromHex, codes);
+  ScanDefines(lines, DecimalCodePattern(), EntryAsWritten, codes);
+}
+
+// A body line of the keymap array without separators, brackets and line continuations.
+std::string StripArrayLine(const std::string& line) {
+  std::string text;
+  for (char c : line) {
+    if (c != '\\' && c != ',' && c != '{' && c != '}' && c != ';') {
+      text.push_back(c);
+    }
+  }
+  return Trim(text);
+}
+
+// The tokens of the keymap array's body, in line order.
+std::vector<std::string> KeymapArrayTokens(const TStringList& lines) {
+  std::vector<std::string> tokens;
+  bool in_body = false;
+  for (const std::string& line : lines) {
+    if (line.find(KeymapArrayOpening) != std::string::npos) {
+      in_body = true;
+      continue;
+    }
+    if (!in_body) {
+      continue;
+    }
+    if (line.find(KeymapArrayClosing) != std::string::npos) {
+      break;
+    }
+    std::string text = StripArrayLine(line);
+    if (text.empty()) {
+      continue;
+    }
+    for (std::string& token : SplitCommaText(text)) {
+      tokens.push_back(std::move(token));
+    }
+  }
+  return tokens;
+}
+
+std::string LayerLogLine(const std::vector<uint8_t>& row, int32_t cells) {
+  std::string line;
+  for (int32_t i = 0; i < cells; ++i) {
+    line += std::to_string(row[i]) + " ";
+  }
+  return line;
+}
+
+std::string CellKey(int32_t layer, int32_t cell) {
+  return std::to_string(layer) + "-" + std::to_string(cell);
+}
+
+void WriteList(TIniFile& ini, const char* section, const TStringList& list) {
+  ini.WriteInteger(section, "Count", list.Count());
+  for (int i = 0; i < list.Count(); ++i) {
+    ini.WriteString(section, std::to_string(i), list[i]);
+  }
+}
+
+TStringList ReadList(const TIniFile& ini, const char* section) {
+  int32_t count = ini.ReadInteger(section, "Count", 0);
+  if (count > KEYMAP_MAX_LIST_COUNT) {
+    throw ERangeError(std::string(section) + " Count = " + std::to_string(count) +
+                      " exceeds the limit of " + std::to_string(KEYMAP_MAX_LIST_COUNT));
+  }
+  TStringList list;
+  for (int32_t i = 0; i < count; ++i) {
+    std::string entry = ini.ReadString(section, std::to_string(i), "");
+    if (!entry.empty()) {
+      list.Add(std::move(entry));
+    }
+  }
+  return list;
+}
+
+}  // namespace
+
+void TWyKeymap::LoadSource(const std::string& /*path*/) {
+  LoadConfig(ResourceLines("RC_config_h"));
+  LoadKeycodeDefines(ResourceLines("RC_keycode_h"));
+  LoadKeymapDefines(ResourceLines("RC_keymap_h"));
+  LoadKeymapArray(ResourceLines("RC_keymap_h"));
+}
+
+void TWyKeymap::LoadSourceText(std::string_view config_h, std::string_view keycode_h,
+                               std::string_view keymap_h) {
+  LoadConfig(TextLines(config_h));
+  LoadKeycodeDefines(TextLines(keycode_h));
+  LoadKeymapDefines(TextLines(keymap_h));
+  LoadKeymapArray(TextLines(keymap_h));
+}
+
+void TWyKeymap::CheckKeymapSize(int64_t layers, int64_t cells) {
+  if (layers < 0 || cells < 0) {
+    throw ERangeError();
+  }
+  if (layers > KEYMAP_MAX_LAYERS) {
+    throw ERangeError("NUM_OF_LAYER = " + std::to_string(layers) + " exceeds the limit of " +
+                      std::to_string(KEYMAP_MAX_LAYERS));
+  }
+  if (cells > KEYMAP_MAX_LAYER_CELLS) {
+    throw ERangeError("KEYMAP_SIZE = " + std::to_string(cells) + " exceeds the limit of " +
+                      std::to_string(KEYMAP_MAX_LAYER_CELLS));
+  }
+  if (layers * cells > KEYMAP_MAX_CELLS) {
+    throw ERangeError("keymap of " + std::to_string(layers) + " x " + std::to_string(cells) +
+                      " cells exceeds the limit of " + std::to_string(KEYMAP_MAX_CELLS) + " cells");
+  }
+}
+
+void TWyKeymap::ResizeKeymap(int32_t layers, int32_t cells) {
+  CheckKeymapSize(layers, cells);
+  Keymap.resize(layers);
+  for (std::vector<uint8_t>& row : Keymap) {
+    row.resize(cells, 0);
+  }
+}
+
+void TWyKeymap::LoadConfig(const TStringList& lines) {
+  SPLIT_KEYBOARD = true;
+  bool split_found = false;
+  for (const std::string& line : lines) {
+    if (auto groups = SplitKeyboardPattern().Match(line)) {
+      SPLIT_KEYBOARD = (*groups)[3] != "0";
+      split_found = true;
+    }
+  }
+  if (!split_found) {
+    Memo("#define SPLIT_KEYBOARD not found.(config.h)");
+  }
+
+  auto read_integer = [&](const TWyRegex& pattern, const char* name, int32_t& field) {
+    if (auto value = FirstValue(lines, pattern)) {
+      field = StrToInt(*value);
+    } else {
+      Memo(std::string("#define ") + name + " not found.(config.h)");
+    }
+  };
+  NUM_OF_LAYER = 1;
+  read_integer(NumOfLayerPattern(), "NUM_OF_LAYER", NUM_OF_LAYER);
+  read_integer(MatrixRowsPattern(), "MATRIX_ROWS", MATRIX_ROWS);
+  read_integer(MatrixColsPattern(), "MATRIX_COLS", MATRIX_COLS);
+  NUM_OF_LAYER = 1;
+  read_integer(NumOfLayerPattern(), "NUM_OF_LAYER", NUM_OF_LAYER);
+  NUMPIXELS = 1;
+  read_integer(NumPixelsPattern(), "NUMPIXELS", NUMPIXELS);
+
+  // Computed in 64 bits: a product that does not fit the 32-bit field is refused.
+  int64_t size = int64_t{MATRIX_ROWS} * MATRIX_COLS * (SPLIT_KEYBOARD ? 2 : 1);
+  if (size > std::numeric_limits<int32_t>::max()) {
+    throw ERangeError("KEYMAP_SIZE = " + std::to_string(size) + " exceeds the limit of " +
+                      std::to_string(std::numeric_limits<int32_t>::max()));
+  }
+  KEYMAP_SIZE = static_cast<int32_t>(size);
+  ResizeKeymap(NUM_OF_LAYER, KEYMAP_SIZE);
+
+  Memo(SPLIT_KEYBOARD ? "SPLIT_KEYBOARD = yes" : "SPLIT_KEYBOARD = false");
+  Memo("---- config.h ----");
+  Memo("MATRIX_ROWS = " + std::to_string(MATRIX_ROWS));
+  Memo("MATRIX_COLS = " + std::to_string(MATRIX_COLS));
+  Memo("NUM_OF_LAYER = " + std::to_string(NUM_OF_LAYER));
+  Memo("keymap_size = " + std::to_string(KEYMAP_SIZE));
+}
+
+void TWyKeymap::LoadKeycodeDefines(const TStringList& lines) {
+  kcxx_to_kcxx.Clear();
+  kcxx_to_kc.Clear();
+  ScanAllDefines(lines, KeycodeAliasPattern(), kcxx_to_kcxx, kcxx_to_kc);
+}
+
+void TWyKeymap::LoadKeymapDefines(const TStringList& lines) {
+  ScanAllDefines(lines, KeymapAliasPattern(), kcxx_to_kcxx, kcxx_to_kc);
+
+  Memo("---- keymap.h ----");
+  Memo("---- keymap.h -> kcxx_to_kcxx[" + std::to_string(kcxx_to_kcxx.Count()) + "] ----");
+  for (const std::string& entry : kcxx_to_kcxx) {
+    Memo(entry);
+  }
+  Memo("---- keymap.h -> kcxx_to_kc[" + std::to_string(kcxx_to_kc.Count()) + "] ----");
+  for (const std::string& entry : kcxx_to_kc) {
+    Memo(entry);
+  }
+}
+
+void TWyKeymap::LoadKeymapArray(const TStringList& lines) {
+  std::vector<std::string> tokens = KeymapArrayTokens(lines);
+  size_t position = 0;
+  for (int32_t layer = 0; layer < NUM_OF_LAYER && position < tokens.size(); ++layer) {
+    for (int32_t cell = 0; cell < KEYMAP_SIZE && position < tokens.size(); ++cell) {
+      std::string name = tokens[position++];
+      // One alias hop only, then the code list.
+      if (auto target = kcxx_to_kcxx.Value(name)) {
+        name = *target;
+      }
+      if (auto code = kcxx_to_kc.Value(name)) {
+        Keymap[layer][cell] = static_cast<uint8_t>(StrToInt(*code));
+      } else {
+        Memo("KC not found = " + name);
+      }
+    }
+  }
+
+  Memo("---- keymap ----");
+  for (int32_t layer = 0; layer < NUM_OF_LAYER; ++layer) {
+    Memo(LayerLogLine(Keymap[layer], KEYMAP_SIZE));
+  }
+}
+
+void TWyKeymap::SaveToIni(TIniFile& ini) const {
+  // Refused before anything is written: a layer count from the keyboard may be absurd.
+  // Negative counts write no cells.
+  CheckKeymapSize(std::max(NUM_OF_LAYER, 0), std::max(KEYMAP_SIZE, 0));
+  WriteList(ini, AliasSection, kcxx_to_kcxx);
+  WriteList(ini, CodeSection, kcxx_to_kc);
+  ini.WriteBool(KeymapSection, "SPLIT_KEYBOARD", SPLIT_KEYBOARD);
+  ini.WriteInteger(KeymapSection, "NUM_OF_LAYER", NUM_OF_LAYER);
+  ini.WriteInteger(KeymapSection, "MATRIX_ROWS", MATRIX_ROWS);
+  ini.WriteInteger(KeymapSection, "MATRIX_COLS", MATRIX_COLS);
+  ini.WriteInteger(KeymapSection, "KEYMAP_SIZE", KEYMAP_SIZE);
+  for (int32_t layer = 0; layer < NUM_OF_LAYER; ++layer) {
+    for (int32_t cell = 0; cell < KEYMAP_SIZE; ++cell) {
+      // Layers or cells the table does not hold (NUM_OF_LAYER raised without a resize)
+      // are written as 0.
+      uint8_t code = 0;
+      if (static_cast<size_t>(layer) < Keymap.size() &&
+          static_cast<size_t>(cell) < Keymap[layer].size()) {
+        code = Keymap[layer][cell];
+      }
+      ini.WriteInteger(KeymapSection, CellKey(layer, cell), code);
+    }
+  }
+}
+
+TWyKeymapSections TWyKeymap::ReadFromIni(const TIniFile& ini) const {
+  TWyKeymapSections sections;
+  sections.kcxx_to_kcxx = ReadList(ini, AliasSection);
+  sections.kcxx_to_kc = ReadList(ini, CodeSection);
+  sections.SPLIT_KEYBOARD = ini.ReadBool(KeymapSection, "SPLIT_KEYBOARD", true);
+  sections.NUM_OF_LAYER = ini.ReadInteger(KeymapSection, "NUM_OF_LAYER", 0);
+  sections.MATRIX_ROWS = ini.ReadInteger(KeymapSection, "MATRIX_ROWS", 0);
+  sections.MATRIX_COLS = ini.ReadInteger(KeymapSection, "MATRIX_COLS", 0);
+  sections.KEYMAP_SIZE = ini.ReadInteger(KeymapSection, "KEYMAP_SIZE", 0);
+  CheckKeymapSize(sections.NUM_OF_LAYER, sections.KEYMAP_SIZE);
+
+  sections.Keymap.assign(sections.NUM_OF_LAYER, std::vector<uint8_t>(sections.KEYMAP_SIZE, 0));
+  for (int32_t layer = 0; layer < sections.NUM_OF_LAYER; ++layer) {
+    for (int32_t cell = 0; cell < sections.KEYMAP_SIZE; ++cell) {
+      sections.Keymap[layer][cell] =
+          static_cast<uint8_t>(ini.ReadInteger(KeymapSection, CellKey(layer, cell), 0));
+    }
+  }
+  return sections;
+}
+
+void TWyKeymap::Apply(TWyKeymapSections&& sections) noexcept {
+  kcxx_to_kcxx = std::move(sections.kcxx_to_kcxx);
+  kcxx_to_kc = std::move(sections.kcxx_to_kc);
+  SPLIT_KEYBOARD = sections.SPLIT_KEYBOARD;
+  NUM_OF_LAYER = sections.NUM_OF_LAYER;
+  MATRIX_ROWS = sections.MATRIX_ROWS;
+  MATRIX_COLS = sections.MATRIX_COLS;
+  KEYMAP_SIZE = sections.KEYMAP_SIZE;
+  Keymap = std::move(sections.Keymap);
+}
+
+void TWyKeymap::LoadFromIni(const TIniFile& ini) {
+  Apply(ReadFromIni(ini));
+}
+
+void TWyKeymap::SaveToFile(const std::string& fname) const {
+  TIniFile ini(fname);
+  SaveToIni(ini);
+  ini.UpdateFile();
+}
+
+void TWyKeymap::LoadFromFile(const std::string& fname) {
+  TIniFile ini(fname);
+  LoadFromIni(ini);
+}
+
+void TWyKeymap::Memo(std::string_view str) const {
+  if (MemoLog != nullptr) {
+    MemoLog->Add(str);
+  }
+}
