@@ -78,7 +78,7 @@ class EWyCommError : public Exception {
   EWyCommError();
 
  protected:
-  using Exception::Exception;
+  explicit EWyCommError(const std::string& message) : Exception(message) {}
 };
 
 // The port cannot be opened: "オープンエラー ErrorCode = %d". -1: no device node for the
@@ -195,7 +195,6 @@ class TWyComm {
 
   bool IsOpen() const { return FHandle >= 0; }
   void ApplyLineSettings();
-  void ApplyModemLine(int line, bool on);
   void CloseDevice();
 
   int FHandle = -1;

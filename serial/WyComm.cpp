@@ -1,0 +1,316 @@
+#include "serial/WyComm.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "serial/WyComPortList.h"
+#include "serial/WyTermios.h"
+
+namespace {
+
+// A write that hands nothing to the kernel for this long gives up.
+constexpr std::chrono::milliseconds WriteStallLimit{2000};
+constexpr std::chrono::milliseconds BreakDuration{500};
+constexpr uint32_t OpenTimeOut = 100;
+
+std::string FormatCode(const char* prefix, long long code) {
+  return prefix + std::to_string(code);
+}
+
+// Bytes waiting in the input queue; -1 when the device cannot tell (it hung up).
+int WaitingBytes(int fd) {
+  int count = 0;
+  return ioctl(fd, FIONREAD, &count) == 0 ? count : -1;
+}
+
+}  // namespace
+
+EWyCommError::EWyCommError() : Exception("通信が開始されていない。") {}
+
+EWyCommOpenError::EWyCommOpenError(int32_t OpenErrorCode)
+    : EWyCommError(FormatCode("オープンエラー ErrorCode = ", OpenErrorCode)),
+      FErrorCode(OpenErrorCode) {}
+
+EWyCommReadWriteError::EWyCommReadWriteError(uint32_t ReadWriteErrorCode)
+    : EWyCommError(
+          FormatCode("入出力エラー ErrorCode = ", static_cast<int32_t>(ReadWriteErrorCode))),
+      FErrorCode(ReadWriteErrorCode) {}
+
+// The watch thread of one open port: waits in poll() on the device and on the wake
+// descriptor, and reports through the port's notifiers. Owns the wake descriptor.
+class TWyCommWatch {
+ public:
+  TWyCommWatch(TWyComm* owner, int comdev, int wake_fd)
+      : FComDev(comdev), FOwner(owner), FWakeFd(wake_fd), FThread([this] { Execute(); }) {}
+
+  // Ends the thread and waits for it.
+  ~TWyCommWatch() {
+    FTerminated = true;
+    Wake();
+    FThread.join();
+    close(FWakeFd);
+  }
+
+  // Makes a pending poll() return so the loop rereads the mask and the terminate flag.
+  void Wake() {
+    uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = write(FWakeFd, &one, sizeof one);
+  }
+
+ private:
+  // An exception from a callback ends the thread here; it must never leave the thread.
+  void Execute() {
+    try {
+      WatchLoop();
+    } catch (...) {
+    }
+  }
+
+  void WatchLoop() {
+    while (!FTerminated) {
+      TWyCommEventMask mask = TWyCommEventMask::FromBits(FOwner->FActiveMask.load());
+      bool want_input = mask.Contains(evRxchar) && FOwner->OnCommReceive;
+      pollfd fds[2] = {{FComDev, static_cast<short>(want_input ? POLLIN : 0), 0},
+                       {FWakeFd, POLLIN, 0}};
+      if (poll(fds, 2, -1) < 0) {
+        if (errno == EINTR)
+          continue;
+        return;
+      }
+      if (fds[1].revents) {
+        uint64_t count;
+        [[maybe_unused]] ssize_t n = read(FWakeFd, &count, sizeof count);
+        continue;
+      }
+      short events = fds[0].revents;
+      if ((events & POLLIN) && WaitingBytes(FComDev) > 0) {
+        FOwner->NotifyCommReceive();
+      } else if (events & (POLLHUP | POLLERR | POLLNVAL)) {
+        // A hung-up line stays hung up: report it once and stop watching.
+        if (mask.Contains(evErr))
+          FOwner->NotifyCommEvent({evErr});
+        return;
+      }
+    }
+  }
+
+  const int FComDev;
+  TWyComm* const FOwner;
+  const int FWakeFd;
+  std::atomic<bool> FTerminated{false};
+  std::thread FThread;
+};
+
+TWyComm::TWyComm() = default;
+
+TWyComm::~TWyComm() {
+  Close();
+}
+
+void TWyComm::SetBaudRate(int32_t value) {
+  FBaudRate = value;
+  if (IsOpen())
+    ApplyLineSettings();
+}
+
+void TWyComm::SetBaudRateUserDefined(uint32_t value) {
+  FBaudRateUserDefined = value;
+  SetBaudRate(-1);
+}
+
+void TWyComm::SetParityBits(TWyCommParityBits value) {
+  FParityBits = value;
+  if (IsOpen())
+    ApplyLineSettings();
+}
+
+void TWyComm::SetByteSize(TWyCommByteSize value) {
+  FByteSize = value;
+  if (IsOpen())
+    ApplyLineSettings();
+}
+
+void TWyComm::SetStopBits(TWyCommStopBits value) {
+  FStopBits = value;
+  if (IsOpen())
+    ApplyLineSettings();
+}
+
+void TWyComm::SetFlowControls(TWyCommFlowControls value) {
+  FFlowControls = value;
+  if (!IsOpen())
+    return;
+  ApplyLineSettings();
+  // Without the RTS/CTS handshake RTS is held on; DTR is held on either way.
+  if (!FFlowControls.Contains(cfcRtsCts))
+    SetModemLine(FHandle, ModemLineRts, true);
+  SetModemLine(FHandle, ModemLineDtr, true);
+}
+
+void TWyComm::SetEventMask(TWyCommEventMask value) {
+  FEventMask = value;
+  if (!IsOpen())
+    return;
+  FActiveMask = value.Bits();
+  FThread->Wake();
+}
+
+bool TWyComm::DsrState() const {
+  return IsOpen() && ModemLineIsOn(FHandle, ModemLineDsr);
+}
+
+void TWyComm::SetRts(bool value) {
+  FRts = value;
+  if (IsOpen())
+    SetModemLine(FHandle, ModemLineRts, value);
+}
+
+void TWyComm::SetDtr(bool value) {
+  FDtr = value;
+  if (IsOpen())
+    SetModemLine(FHandle, ModemLineDtr, value);
+}
+
+void TWyComm::Open() {
+  if (IsOpen())
+    return;
+  int wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (wake_fd < 0)
+    throw EWyCommOpenError(-2);
+
+  std::string node = ComPortDeviceNode(FPort);
+  int fd = node.empty() ? -1 : open(node.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  // Exclusive: a node another program holds (or locked) is refused.
+  if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    fd = -1;
+  }
+  if (fd < 0) {
+    close(wake_fd);
+    throw EWyCommOpenError(-1);
+  }
+  SetExclusive(fd, true);
+  FlushQueues(fd);
+  FReadTimeOut = OpenTimeOut;
+  FWriteTimeOut = OpenTimeOut;
+
+  FHandle = fd;
+  SetFlowControls(FFlowControls);  // also applies speed, data bits, parity and stop bits
+  TWyCommEventMask mask = FEventMask;
+  mask.Include(evRxchar);
+  FActiveMask = mask.Bits();
+  FThread = std::make_unique<TWyCommWatch>(this, fd, wake_fd);
+  SetModemLine(fd, ModemLineDtr, true);
+}
+
+void TWyComm::Close() {
+  if (!IsOpen())
+    return;
+  FThread.reset();
+  SetModemLine(FHandle, ModemLineDtr, false);
+  FlushQueues(FHandle);
+  CloseDevice();
+}
+
+void TWyComm::CloseDevice() {
+  SetExclusive(FHandle, false);
+  close(FHandle);  // also releases the lock
+  FHandle = -1;
+}
+
+void TWyComm::Write(const void* Buffer, int32_t Size) {
+  if (!IsOpen())
+    throw EWyCommError();
+  if (Size <= 0)
+    return;
+  if (OutQueueSize == 0)
+    throw EWyCommReadWriteError(EINVAL);
+
+  auto position = static_cast<const uint8_t*>(Buffer);
+  size_t remaining = static_cast<size_t>(Size);
+  auto last_progress = std::chrono::steady_clock::now();
+  while (remaining > 0) {
+    ssize_t written = write(FHandle, position, std::min<size_t>(remaining, OutQueueSize));
+    if (written > 0) {
+      position += written;
+      remaining -= static_cast<size_t>(written);
+      last_progress = std::chrono::steady_clock::now();
+      continue;
+    }
+    if (written < 0 && errno != EAGAIN && errno != EINTR)
+      throw EWyCommReadWriteError(errno);
+    // The kernel's output queue is full: sleep until it has room or give up.
+    auto waited = std::chrono::steady_clock::now() - last_progress;
+    if (waited >= WriteStallLimit)
+      throw EWyCommReadWriteError(ETIMEDOUT);
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(WriteStallLimit - waited);
+    pollfd fd = {FHandle, POLLOUT, 0};
+    poll(&fd, 1, static_cast<int>(left.count()));
+  }
+}
+
+void TWyComm::Read(void* Buffer, int32_t Size, uint32_t& NumberOfBytesRead) {
+  if (!IsOpen())
+    throw EWyCommError();
+  NumberOfBytesRead = 0;
+  if (Size <= 0)
+    return;
+  ssize_t count = read(FHandle, Buffer, static_cast<size_t>(Size));
+  if (count >= 0) {
+    NumberOfBytesRead = static_cast<uint32_t>(count);
+    return;
+  }
+  if (errno == EAGAIN || errno == EINTR)
+    return;
+  throw EWyCommReadWriteError(errno);
+}
+
+void TWyComm::SendString(const std::string& S) {
+  Write(S.data(), static_cast<int32_t>(S.size()));
+}
+
+void TWyComm::SendBreak() {
+  if (!SetBreakState(FHandle, true))
+    throw EWyCommReadWriteError(errno);
+  std::this_thread::sleep_for(BreakDuration);
+  SetBreakState(FHandle, false);
+}
+
+void TWyComm::NotifyCommEvent(TWyCommEventMask EventMask) {
+  if (IsOpen() && OnCommEvent)
+    OnCommEvent(this, EventMask);
+}
+
+void TWyComm::NotifyCommReceive() {
+  if (!IsOpen() || !OnCommReceive)
+    return;
+  int waiting = WaitingBytes(FHandle);
+  // Clamped rather than truncated: a count of 65536 must not be reported as 0.
+  if (waiting > 0)
+    OnCommReceive(this, static_cast<uint16_t>(std::min(waiting, 0xFFFF)));
+}
+
+void TWyComm::NotifyCommTransmit() {
+  if (IsOpen() && OnCommTransmit)
+    OnCommTransmit(this, 0);
+}
+
+void TWyComm::ApplyLineSettings() {
+  TWyLineSettings settings;
+  settings.Speed = FBaudRate == -1 ? FBaudRateUserDefined : static_cast<uint32_t>(FBaudRate);
+  settings.DataBits = FByteSize + 4;  // 4 is refused: the device keeps its data bits
+  settings.Parity = static_cast<TWyLineSettings::TParity>(FParityBits);
+  settings.StopBits = FStopBits == csb1 ? 1 : FStopBits == csb2 ? 2 : 0;
+  settings.RtsCts = FFlowControls.Contains(cfcRtsCts);
+  settings.XonXoff = FFlowControls.Contains(cfcXonXoff);
+  ::ApplyLineSettings(FHandle, settings);
+}

@@ -1,0 +1,214 @@
+#include "serial/WyQueueComm.h"
+
+#include <chrono>
+#include <ctime>
+#include <vector>
+
+#include "runtime/WyDebugOutput.h"
+#include "runtime/WySysUtils.h"
+#include "runtime/WyTextCodec.h"
+
+namespace {
+
+std::string TwoDigits(int value) {
+  return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
+}
+
+// The local time in `pattern`: yyyy year, mm month, dd day, hh hour (00-23), nn minute,
+// ss second, ":" the time separator; every other character stands for itself.
+std::string FormatLocalTime(const std::string& pattern) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::string text;
+  for (size_t i = 0; i < pattern.size();) {
+    std::string_view rest = std::string_view(pattern).substr(i);
+    if (rest.starts_with("yyyy")) {
+      text += std::to_string(local.tm_year + 1900);
+      i += 4;
+      continue;
+    }
+    int value = -1;
+    if (rest.starts_with("mm"))
+      value = local.tm_mon + 1;
+    if (rest.starts_with("dd"))
+      value = local.tm_mday;
+    if (rest.starts_with("hh"))
+      value = local.tm_hour;
+    if (rest.starts_with("nn"))
+      value = local.tm_min;
+    if (rest.starts_with("ss"))
+      value = local.tm_sec;
+    if (value >= 0) {
+      text += TwoDigits(value);
+      i += 2;
+    } else {
+      text += pattern[i++];
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+TWyQueueComm::TWyQueueComm()
+    : RxQueue(10, std::chrono::milliseconds(10), std::chrono::milliseconds(10)),
+      FOnReceivedLine([this](const std::string& line) { ReceivedLineDefault(line); }) {}
+
+TWyQueueComm::~TWyQueueComm() {
+  Close();
+  RxQueue.DoShutDown();
+}
+
+void TWyQueueComm::Open(const std::string& port_name) {
+  Close();
+  if (!port_name.starts_with("COM"))
+    throw Exception("not COMx port = " + port_name);
+  CommPort = std::make_unique<TWyComm>();
+  CommPort->SetBaudRateUserDefined(static_cast<uint32_t>(Baudrate));
+  CommPort->SetByteSize(cbs8);
+  CommPort->SetParityBits(cpbNone);
+  CommPort->SetStopBits(csb1);
+  CommPort->SetFlowControls({});
+  CommPort->OnCommReceive = [this](TWyComm* sender, uint16_t size) {
+    CommPortReceive(sender, size);
+  };
+  CommPort->SetPort(port_name);
+  CommPort->Open();
+  FConneced = true;
+}
+
+void TWyQueueComm::Close() {
+  if (CommPort) {
+    CommPort->Close();  // the watch thread has ended when this returns
+    CommPort.reset();
+  }
+  FConneced = false;
+}
+
+void TWyQueueComm::SendLine(const std::string& line) {
+  if (line.empty())
+    return;
+  if (!LocalEchoCancel)
+    memo(line);
+  switch (FNewLine) {
+    case nlNone:
+      SendEncoded(line);
+      break;
+    case nlCR:
+      SendEncoded(line + "\r");
+      break;
+    case nlLF:
+      SendEncoded(line + "\n");
+      break;
+    case nlCRLF:
+      SendEncoded(line + "\r\n");
+      break;
+  }
+}
+
+void TWyQueueComm::Write(const void* buf, int32_t num_write) {
+  TWyComm& port = ConnectedPort();
+  std::lock_guard lock(FWriteLock);
+  port.Write(buf, num_write);
+}
+
+void TWyQueueComm::SendLinesQueueing(const TStringList& lines) {
+  {
+    std::lock_guard lock(FSendLinesLock);
+    SendLines = lines;
+    for (int i = SendLines.Count() - 1; i >= 0; --i)
+      if (SendLines[i].empty())
+        SendLines.Delete(i);
+  }
+  SendLine(SendLinesDeque());
+}
+
+std::string TWyQueueComm::SendLinesDeque() {
+  std::lock_guard lock(FSendLinesLock);
+  if (SendLines.Empty())
+    return "";
+  std::string line = SendLines[0];
+  SendLines.Delete(0);
+  return line;
+}
+
+void TWyQueueComm::memo(const std::string& str) {
+  std::lock_guard lock(FSendLinesLock);
+  if (MemoStrings)
+    MemoStrings->Add(str);
+}
+
+void TWyQueueComm::ReceivedLineDefault(const std::string& line) {
+  memo(AddReceiveTime ? FormatLocalTime(ReceiveTimeFormat) + line : line);
+  std::string next;
+  {
+    std::lock_guard lock(FSendLinesLock);
+    ++rec_count;
+    if (rec_count >= 2 || !LocalEchoCancel) {
+      rec_count = 0;
+      if (!SendLines.Empty()) {
+        next = SendLines[0];
+        SendLines.Delete(0);
+      }
+    }
+  }
+  SendLine(next);
+}
+
+void TWyQueueComm::SetNewLine(TWyNewLine value) {
+  static constexpr uint8_t bytes[] = {0, 13, 10, 10};
+  FNewLine = value;
+  NewLineByte = bytes[value];
+}
+
+void TWyQueueComm::ReceiveBytes(const uint8_t* bytes, size_t size) {
+  const uint8_t terminator = NewLineByte;
+  for (size_t i = 0; i < size; ++i) {
+    if (bytes[i] == terminator)
+      CompleteLine();
+    else
+      AppendReceivedByte(bytes[i]);
+  }
+}
+
+void TWyQueueComm::CommPortReceive(TWyComm* Sender, uint16_t Size) {
+  std::vector<uint8_t> buffer(Size);
+  uint32_t count = 0;
+  Sender->Read(buffer.data(), Size, count);
+  OutputDebugText("read=" + std::to_string(count));
+  if (count == 0)
+    return;
+  FNumTotalReceived += static_cast<int32_t>(count);
+  ReceiveBytes(buffer.data(), count);
+}
+
+// A line holds at most 4095 bytes: the 4096th drops everything gathered so far.
+void TWyQueueComm::AppendReceivedByte(uint8_t b) {
+  arr[arr_count++] = b;
+  if (arr_count == LineBufferSize)
+    arr_count = 0;
+}
+
+void TWyQueueComm::CompleteLine() {
+  std::string line =
+      Trim(SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(arr.data()), arr_count)));
+  arr_count = 0;
+  OutputDebugText("str=" + line);
+  if (!line.empty())
+    RxQueue.PushItem(line);
+  if (FOnReceivedLine)
+    FOnReceivedLine(line);
+}
+
+void TWyQueueComm::SendEncoded(const std::string& text) {
+  Write(text.data(), static_cast<int32_t>(text.size()));
+  std::lock_guard lock(FSendLinesLock);
+  rec_count = 0;
+}
+
+TWyComm& TWyQueueComm::ConnectedPort() {
+  if (!CommPort)
+    throw EWyCommError();
+  return *CommPort;
+}

@@ -1,0 +1,259 @@
+#include "serial/WyComm.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <thread>
+
+#include "serial/WyComPortList.h"
+#include "serial/WyTermios.h"
+#include "serial/tests/PtyPair.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+TEST(CommTest, StartsWithTheDocumentedValues) {
+  TWyComm port;
+  EXPECT_EQ(port.Port(), "1");
+  EXPECT_EQ(port.BaudRate(), 9600);
+  EXPECT_EQ(port.BaudRateUserDefined(), 9600u);
+  EXPECT_EQ(port.ByteSize(), cbs8);
+  EXPECT_EQ(port.ParityBits(), cpbNone);
+  EXPECT_EQ(port.StopBits(), csb1);
+  EXPECT_EQ(port.FlowControls(), TWyCommFlowControls{cfcRtsCts});
+  EXPECT_EQ(port.InQueueSize, 4096);
+  EXPECT_EQ(port.OutQueueSize, 4096);
+  EXPECT_EQ(port.ReceiveNotifySize(), 3072);
+  EXPECT_EQ(port.SendNotifySize(), 1024);
+  EXPECT_TRUE(port.EventMask().Empty());
+  EXPECT_EQ(port.ReadTimeOut(), 0u);
+  EXPECT_EQ(port.WriteTimeOut(), 0u);
+  EXPECT_FALSE(port.Rts());
+  EXPECT_FALSE(port.Dtr());
+  EXPECT_FALSE(port.DsrState());
+  EXPECT_EQ(port.Handle(), -1);
+}
+
+TEST(CommTest, EventMaskIsTheEventWordBitForBit) {
+  EXPECT_EQ((TWyCommEventMask{evRxchar, evPerr}.Bits()), 0x0201);
+  EXPECT_EQ((TWyCommEventMask{evTxempty, evErr}.Bits()), 0x0084);
+  EXPECT_EQ((TWyCommFlowControls{cfcDtrDsr, cfcXonXoff}.Bits()), 0x05);
+}
+
+TEST(CommTest, UserDefinedSpeedSwitchesBaudRateAndIsApplied) {
+  for (uint32_t speed : {115200u, 250000u}) {  // a standard and a non-standard speed
+    TPtyPair pty("COM7");
+    TWyComm port;
+    port.SetReadTimeOut(5);
+    port.SetBaudRateUserDefined(speed);
+    EXPECT_EQ(port.BaudRate(), -1);
+    port.SetPort("COM7");
+    port.Open();
+    EXPECT_EQ(ReadLineSpeed(pty.Slave()), speed);
+    EXPECT_EQ(port.ReadTimeOut(), 100u);
+    EXPECT_EQ(port.WriteTimeOut(), 100u);
+  }
+}
+
+TEST(CommTest, OpenFailuresCarryErrorCodeMinusOne) {
+  struct TCase {
+    const char* Port;
+    const char* Node;  // where the port name is pointed; nullptr: the fixed mapping
+  };
+  const TCase cases[] = {
+      {"COM7", "/dev/orvane-missing-node"},  // the node does not exist
+      {"LPT1", nullptr},                     // no device node for that name
+      {"COM0", nullptr},
+      {"COM400", nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Port);
+    if (c.Node)
+      SetComPortDeviceNode(c.Port, c.Node);
+    TWyComm port;
+    port.SetPort(c.Port);
+    try {
+      port.Open();
+      ADD_FAILURE() << "opened";
+    } catch (const EWyCommOpenError& e) {
+      EXPECT_EQ(e.ErrorCode(), -1);
+      EXPECT_STREQ(e.what(), "オープンエラー ErrorCode = -1");
+    }
+    EXPECT_EQ(port.Handle(), -1);
+    if (c.Node)
+      SetComPortDeviceNode(c.Port, "");
+  }
+}
+
+TEST(CommTest, NodeIsHeldExclusivelyUntilItsPortGoesAway) {
+  TPtyPair pty("COM7");
+  auto first = std::make_unique<TWyComm>();
+  first->SetPort("COM7");
+  first->Open();
+  int handle = first->Handle();
+  first->Open();  // already open: nothing changes
+  EXPECT_EQ(first->Handle(), handle);
+
+  TWyComm second;
+  second.SetPort("COM7");
+  try {
+    second.Open();
+    ADD_FAILURE() << "opened twice";
+  } catch (const EWyCommOpenError& e) {
+    EXPECT_EQ(e.ErrorCode(), -1);
+  }
+
+  first.reset();  // destroying an open port closes it
+  second.Open();
+  EXPECT_GE(second.Handle(), 0);
+  second.Close();
+  second.Close();  // closed: nothing happens
+  EXPECT_EQ(second.Handle(), -1);
+}
+
+TEST(CommTest, ClosedPortRefusesReadWriteAndBreak) {
+  TWyComm port;
+  char buffer[4] = {};
+  uint32_t count = 0;
+  EXPECT_THROW(
+      {
+        try {
+          port.Write(buffer, 4);
+        } catch (const EWyCommError& e) {
+          EXPECT_STREQ(e.what(), "通信が開始されていない。");
+          throw;
+        }
+      },
+      EWyCommError);
+  EXPECT_THROW(port.Read(buffer, 4, count), EWyCommError);
+  try {
+    port.SendBreak();
+    ADD_FAILURE() << "break on a closed port";
+  } catch (const EWyCommReadWriteError& e) {
+    EXPECT_EQ(e.ErrorCode(), static_cast<uint32_t>(EBADF));
+    EXPECT_THAT(e.what(), HasSubstr("入出力エラー ErrorCode = "));
+  }
+}
+
+TEST(CommTest, ReceivedBytesAreReportedAndReadOnTheWatchThread) {
+  TPtyPair pty("COM7");
+  TWyComm port;
+  std::string received;  // written by the watch thread only until Close
+  std::atomic<size_t> size{0};
+  std::atomic<bool> other_thread{false};
+  const auto test_thread = std::this_thread::get_id();
+  port.OnCommReceive = [&](TWyComm* sender, uint16_t count) {
+    EXPECT_EQ(sender, &port);
+    EXPECT_GT(count, 0);
+    other_thread = std::this_thread::get_id() != test_thread;
+    std::string buffer(count, '\0');
+    uint32_t read = 0;
+    sender->Read(buffer.data(), count, read);
+    received.append(buffer, 0, read);
+    size = received.size();
+  };
+  port.SetPort("COM7");
+  port.Open();
+  pty.Send("hello, far end");
+  EXPECT_TRUE(WaitUntil([&] { return size == 14; }));
+  port.Close();
+  EXPECT_EQ(received, "hello, far end");
+  EXPECT_TRUE(other_thread);
+}
+
+TEST(CommTest, WriteHandsOverEveryByteInOrder) {
+  TPtyPair pty("COM7");
+  TWyComm port;
+  port.SetPort("COM7");
+  port.Open();
+  std::string data(10000, '\0');
+  for (size_t i = 0; i < data.size(); ++i)
+    data[i] = static_cast<char>('A' + i % 23);
+  std::string arrived;
+  std::thread reader([&] { arrived = pty.Receive(data.size()); });
+  port.Write(data.data(), static_cast<int32_t>(data.size()));
+  port.Write(data.data(), 0);  // nothing to write
+  reader.join();
+  EXPECT_EQ(arrived, data);
+}
+
+// The far end stops reading: the write gives up instead of waiting for ever.
+TEST(CommTest, WriteToAStalledReaderRaises) {
+  TPtyPair pty("COM7");
+  TWyComm port;
+  port.SetPort("COM7");
+  port.Open();
+  std::string data(1 << 20, 'x');
+  try {
+    port.Write(data.data(), static_cast<int32_t>(data.size()));
+    ADD_FAILURE() << "a megabyte fitted into the tty";
+  } catch (const EWyCommReadWriteError& e) {
+    EXPECT_EQ(e.ErrorCode(), static_cast<uint32_t>(ETIMEDOUT));
+  }
+}
+
+TEST(CommTest, HangUpIsReportedOnceAndLaterWritesRaise) {
+  TPtyPair pty("COM7");
+  TWyComm port;
+  std::atomic<int> errors{0};
+  port.OnCommEvent = [&](TWyComm*, TWyCommEventMask mask) {
+    if (mask == TWyCommEventMask{evErr})
+      ++errors;
+  };
+  port.OnCommReceive = [](TWyComm*, uint16_t) {};
+  port.SetEventMask({evErr});
+  port.SetPort("COM7");
+  port.Open();
+  pty.CloseMaster();
+  EXPECT_TRUE(WaitUntil([&] { return errors > 0; }));
+  EXPECT_THROW(port.SendString("VER\n"), EWyCommReadWriteError);
+  port.Close();
+  EXPECT_EQ(errors, 1);
+}
+
+// An exception from a callback ends the watch thread, never the program.
+TEST(CommTest, ExceptionInACallbackEndsOnlyTheWatchThread) {
+  TPtyPair pty("COM7");
+  TWyComm port;
+  std::atomic<int> calls{0};
+  port.OnCommReceive = [&](TWyComm*, uint16_t) {
+    ++calls;
+    throw Exception("callback failed");
+  };
+  port.SetPort("COM7");
+  port.Open();
+  pty.Send("x");
+  EXPECT_TRUE(WaitUntil([&] { return calls == 1; }));
+  pty.Send("y");
+  port.SendString("still writable");
+  EXPECT_EQ(pty.Receive(14), "still writable");
+  port.Close();
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(CommTest, EventMaskWithoutRxcharStopsReceiveReports) {
+  TPtyPair pty("COM7");
+  TWyComm port;
+  std::atomic<int> calls{0};
+  port.OnCommReceive = [&](TWyComm* sender, uint16_t count) {
+    std::string buffer(count, '\0');
+    uint32_t read = 0;
+    sender->Read(buffer.data(), count, read);
+    ++calls;
+  };
+  port.SetPort("COM7");
+  port.Open();  // adds evRxchar to the empty mask
+  pty.Send("a");
+  ASSERT_TRUE(WaitUntil([&] { return calls == 1; }));
+  port.SetEventMask({evCts});
+  pty.Send("b");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  port.Close();
+  EXPECT_EQ(calls, 1);
+}
+
+}  // namespace

@@ -1,0 +1,288 @@
+#include "serial/WyQueueComm.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "runtime/WyDebugOutput.h"
+#include "runtime/WyTextCodec.h"
+#include "serial/WyComPortList.h"
+#include "serial/tests/PtyPair.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::MatchesRegex;
+
+// Feeds bytes straight into the receive path and records every line it completes.
+class TFeedQueueComm : public TWyQueueComm {
+ public:
+  using TWyQueueComm::ReceiveBytes;
+  void Feed(std::string_view bytes) {
+    ReceiveBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  }
+};
+
+std::vector<std::string> DrainQueue(TWyQueueComm& link) {
+  std::vector<std::string> lines;
+  std::string line;
+  while (link.RxQueue.PopItem(line) == TWaitResult::wrSignaled)
+    lines.push_back(line);
+  return lines;
+}
+
+// Records the lines OnReceivedLine sees, from whichever thread.
+struct TSeenLines {
+  std::mutex Lock;
+  std::vector<std::string> Lines;
+  void Install(TWyQueueComm& link) {
+    link.SetOnReceivedLine([this](const std::string& line) {
+      std::lock_guard lock(Lock);
+      Lines.push_back(line);
+    });
+  }
+  size_t Count() {
+    std::lock_guard lock(Lock);
+    return Lines.size();
+  }
+};
+
+struct TFramingCase {
+  const char* Name;
+  std::optional<TWyNewLine> Mode;  // nothing: a fresh link
+  std::vector<std::string> Chunks;
+  std::vector<std::string> Queued;
+  std::vector<std::string> Seen;
+};
+
+TEST(QueueCommTest, FramesTrimsAndQueuesLines) {
+  using namespace std::string_literals;
+  const std::string long4095(4095, 'x');
+  const std::string long4096(4096, 'x');
+  const TFramingCase cases[] = {
+      {"CR LF ends a line", nlLF, {"OK\r\n"}, {"OK"}, {"OK"}},
+      {"empty line seen, not queued", nlLF, {"\r\n"}, {}, {""}},
+      {"split line continues", nlLF, {"A\nB", "C\n"}, {"A", "BC"}, {"A", "BC"}},
+      {"ends trimmed, inside kept", nlLF, {" \t\x01 A  B\x7f\t \r\n"}, {"A  B\x7f"}, {"A  B\x7f"}},
+      {"CR mode", nlCR, {"OK\r\nNEXT\r"}, {"OK", "NEXT"}, {"OK", "NEXT"}},
+      {"CRLF mode cuts at LF", nlCRLF, {"OK\r\n"}, {"OK"}, {"OK"}},
+      {"none mode cuts at NUL", nlNone, {"A\nB\0"s}, {"A\nB"}, {"A\nB"}},
+      {"fresh link cuts at LF", std::nullopt, {"OK\r\n"}, {"OK"}, {"OK"}},
+      {"4095 bytes delivered whole", nlLF, {long4095 + "\n"}, {long4095}, {long4095}},
+      {"4096 bytes dropped", nlLF, {long4096 + "\n"}, {}, {""}},
+      {"4096 bytes then AB", nlLF, {long4096, "AB\n"}, {"AB"}, {"AB"}},
+  };
+  for (const TFramingCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFeedQueueComm link;
+    if (c.Mode)
+      link.SetNewLine(*c.Mode);
+    TSeenLines seen;
+    seen.Install(link);
+    for (const std::string& chunk : c.Chunks)
+      link.Feed(chunk);
+    EXPECT_THAT(DrainQueue(link), ElementsAreArray(c.Queued));
+    EXPECT_THAT(seen.Lines, ElementsAreArray(c.Seen));
+  }
+}
+
+TEST(QueueCommTest, BytesThatAreNoUtf8BecomeReplacementCharacters) {
+  TFeedQueueComm link;
+  link.Feed("\xff\xc3 caf\xc3\xa9\n");
+  std::vector<std::string> lines = DrainQueue(link);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(IsValidUtf8(lines[0]));
+  EXPECT_THAT(lines[0], MatchesRegex("^\xef\xbf\xbd.* caf\xc3\xa9$"));
+}
+
+TEST(QueueCommTest, NewLineSetsTheTerminatorByte) {
+  TWyQueueComm link;
+  EXPECT_EQ(link.NewLine(), nlNone);
+  EXPECT_EQ(link.NewLineByte, 10);
+  const std::pair<TWyNewLine, uint8_t> cases[] = {
+      {nlCR, 13}, {nlLF, 10}, {nlCRLF, 10}, {nlNone, 0}};
+  for (auto [mode, byte] : cases) {
+    link.SetNewLine(mode);
+    EXPECT_EQ(link.NewLine(), mode);
+    EXPECT_EQ(link.NewLineByte, byte);
+  }
+}
+
+TEST(QueueCommTest, ReceivedLinesAreLoggedWithOrWithoutTime) {
+  TFeedQueueComm link;
+  TStringList log;
+  link.MemoStrings = &log;
+  link.Feed("OK\n");
+  link.AddReceiveTime = true;
+  link.Feed("OK\n");
+  ASSERT_EQ(log.Count(), 2);
+  EXPECT_EQ(log[0], "OK");
+  EXPECT_THAT(log[1], MatchesRegex("^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} OK$"));
+}
+
+TEST(QueueCommTest, SendLineAppendsTheTerminatorOfItsMode) {
+  struct TCase {
+    std::optional<TWyNewLine> Mode;
+    std::string Line;
+    std::string Bytes;
+  };
+  const TCase cases[] = {
+      {nlLF, "VER", "VER\n"},
+      {nlCRLF, "VER", "VER\r\n"},
+      {nlCR, "VER", "VER\r"},
+      {nlNone, "VER", "VER"},
+      {std::nullopt, "VER", "VER"},
+      {nlLF, "", ""},                          // an empty line writes nothing
+      {nlLF, "caf\xc3\xa9", "caf\xc3\xa9\n"},  // sent as UTF-8
+  };
+  TPtyPair pty("COM7");
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Bytes);
+    TWyQueueComm link;
+    if (c.Mode)
+      link.SetNewLine(*c.Mode);
+    link.Baudrate = 115200;
+    link.Open("COM7");
+    link.SendLine(c.Line);
+    EXPECT_EQ(pty.ReceiveAvailable(), c.Bytes);
+  }
+}
+
+TEST(QueueCommTest, NameWithoutComIsRefusedAndDisconnects) {
+  TPtyPair pty("COM7");
+  for (const char* name : {"com3", "LPT1"}) {
+    TWyQueueComm link;
+    link.Open("COM7");
+    ASSERT_TRUE(link.Conneced());
+    try {
+      link.Open(name);
+      ADD_FAILURE() << "opened " << name;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), std::string("not COMx port = ") + name);
+    }
+    EXPECT_FALSE(link.Conneced());
+    EXPECT_THROW(link.SendLine("VER"), EWyCommError);
+  }
+}
+
+TEST(QueueCommTest, FailedOpenLeavesTheLinkDisconnected) {
+  SetComPortDeviceNode("COM7", "/dev/orvane-missing-node");
+  TWyQueueComm link;
+  EXPECT_THROW(link.Open("COM7"), EWyCommOpenError);
+  EXPECT_FALSE(link.Conneced());
+  EXPECT_THROW(link.SendLine("VER"), EWyCommError);
+  SetComPortDeviceNode("COM7", "");
+}
+
+TEST(QueueCommTest, ReopeningKeepsUnreadLinesAndThePartialLine) {
+  TPtyPair pty("COM7");
+  TWyQueueComm link;
+  link.SetNewLine(nlLF);
+  link.Open("COM7");
+  pty.Send("FIRST\nPAR");
+  ASSERT_TRUE(WaitUntil([&] { return link.NumTotalReceived() == 9; }));
+  link.Close();
+  EXPECT_FALSE(link.Conneced());
+  link.Open("COM7");
+  EXPECT_TRUE(link.Conneced());
+  pty.Send("TIAL\n");
+  ASSERT_TRUE(WaitUntil([&] { return link.RxQueue.QueueSize() == 2; }));
+  EXPECT_THAT(DrainQueue(link), ElementsAre("FIRST", "PARTIAL"));
+  EXPECT_EQ(link.NumTotalReceived(), 14);
+}
+
+TEST(QueueCommTest, EleventhLineIsDroppedWhileNobodyPops) {
+  TPtyPair pty("COM7");
+  TWyQueueComm link;
+  TSeenLines seen;
+  seen.Install(link);
+  link.Open("COM7");
+  std::string lines;
+  for (int i = 1; i <= 11; ++i)
+    lines += "L" + std::to_string(i) + "\n";
+  pty.Send(lines);
+  ASSERT_TRUE(WaitUntil([&] { return seen.Count() == 11; }));
+  EXPECT_THAT(DrainQueue(link),
+              ElementsAre("L1", "L2", "L3", "L4", "L5", "L6", "L7", "L8", "L9", "L10"));
+}
+
+TEST(QueueCommTest, QueuedLinesAreReleasedByReplies) {
+  for (bool echo_cancel : {false, true}) {
+    SCOPED_TRACE(echo_cancel ? "echo cancel on" : "echo cancel off");
+    TPtyPair pty("COM7");
+    TWyQueueComm link;
+    link.SetNewLine(nlLF);
+    link.LocalEchoCancel = echo_cancel;
+    link.Open("COM7");
+    link.SendLinesQueueing({"A", "", "B"});
+    EXPECT_EQ(pty.Receive(2), "A\n");
+    pty.Send("reply 1\n");
+    if (echo_cancel) {
+      EXPECT_EQ(pty.ReceiveAvailable(), "");  // the first line was the echo
+      pty.Send("reply 2\n");
+    }
+    EXPECT_EQ(pty.Receive(2), "B\n");
+    EXPECT_EQ(link.SendLinesDeque(), "");
+  }
+}
+
+TEST(QueueCommTest, SentAndReceivedLinesAreLogged) {
+  TPtyPair pty("COM7");
+  TWyQueueComm link;
+  TStringList log;
+  link.MemoStrings = &log;
+  link.SetNewLine(nlLF);
+  link.Open("COM7");
+  link.SendLine("VER");
+  EXPECT_EQ(pty.Receive(4), "VER\n");
+  pty.Send("v1.0\n");
+  ASSERT_TRUE(WaitUntil([&] { return link.RxQueue.QueueSize() == 1; }));
+  link.Close();
+  EXPECT_EQ(log, (TStringList{"VER", "v1.0"}));
+}
+
+// The keyboard is unplugged: nothing crashes and sending reports the failure.
+TEST(QueueCommTest, FarEndHangingUpEndsReceivingAndLaterSendsRaise) {
+  TPtyPair pty("COM7");
+  TWyQueueComm link;
+  link.SetNewLine(nlLF);
+  link.Open("COM7");
+  pty.Send("LAST\n");
+  ASSERT_TRUE(WaitUntil([&] { return link.RxQueue.QueueSize() == 1; }));
+  pty.CloseMaster();
+  EXPECT_THROW(link.SendLine("VER"), EWyCommReadWriteError);
+  EXPECT_TRUE(link.Conneced());
+  link.Close();
+  EXPECT_THAT(DrainQueue(link), ElementsAre("LAST"));
+}
+
+TEST(QueueCommTest, DebugChannelTracesReadsAndLines) {
+  std::mutex lock;
+  std::vector<std::string> traces;
+  SetDebugSink([&](std::string_view text) {
+    std::lock_guard guard(lock);
+    traces.emplace_back(text);
+  });
+  TPtyPair pty("COM7");
+  TWyQueueComm link;
+  link.Open("COM7");
+  pty.Send(" OK \n");
+  ASSERT_TRUE(WaitUntil([&] { return link.RxQueue.QueueSize() == 1; }));
+  link.Close();
+  SetDebugSink({});
+  ASSERT_FALSE(traces.empty());
+  EXPECT_EQ(traces.back(), "str=OK");
+  int bytes = 0;
+  for (size_t i = 0; i + 1 < traces.size(); ++i) {
+    ASSERT_TRUE(traces[i].starts_with("read=")) << traces[i];
+    bytes += std::stoi(traces[i].substr(5));
+  }
+  EXPECT_EQ(bytes, 5);
+}
+
+}  // namespace
