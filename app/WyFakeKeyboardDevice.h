@@ -1,0 +1,27 @@
+#pragma once
+// A fake USB keyboard with a /dev/ttyACM0 node, made with umockdev: udev lists it as
+// "Orvane Labs Split Keyboard /dev/ttyACM0 (COM200)" and opening /dev/ttyACM0 gives the
+// slave end of a pseudo-terminal whose master end KeyboardFd returns. The program must run
+// under umockdev-wrapper for the node to appear.
+
+#include <memory>
+
+class TFakeKeyboardDevice {
+ public:
+  // Raises Exception when umockdev cannot make the device.
+  TFakeKeyboardDevice();
+  ~TFakeKeyboardDevice();
+  TFakeKeyboardDevice(const TFakeKeyboardDevice&) = delete;
+  TFakeKeyboardDevice& operator=(const TFakeKeyboardDevice&) = delete;
+
+  // A new descriptor of the keyboard's end of the line; the caller owns it.
+  int KeyboardFd() const;
+  // Removes the device: the port disappears from the list (the keyboard is unplugged).
+  void Unplug();
+  // Adds the device again after Unplug.
+  void PlugIn();
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> FImpl;
+};

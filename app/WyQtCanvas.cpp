@@ -1,0 +1,119 @@
+#include "app/WyQtCanvas.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+QColor ToQColor(TAlphaColor color) {
+  return QColor::fromRgba(color);
+}
+
+QRectF ToQRectF(const TRectF& rect) {
+  return QRectF(QPointF(rect.Left, rect.Top), QPointF(rect.Right, rect.Bottom));
+}
+
+// A rectangle whose corners in `corners` are rounded with the given radii, the others square.
+QPainterPath RoundedRectPath(const QRectF& r, qreal rx, qreal ry, TCorners corners) {
+  QPainterPath path;
+  const qreal w = 2 * rx;
+  const qreal h = 2 * ry;
+  if (corners & crTopLeft) {
+    path.arcMoveTo(r.left(), r.top(), w, h, 180);
+    path.arcTo(r.left(), r.top(), w, h, 180, -90);
+  } else {
+    path.moveTo(r.topLeft());
+  }
+  if (corners & crTopRight) {
+    path.arcTo(r.right() - w, r.top(), w, h, 90, -90);
+  } else {
+    path.lineTo(r.topRight());
+  }
+  if (corners & crBottomRight) {
+    path.arcTo(r.right() - w, r.bottom() - h, w, h, 0, -90);
+  } else {
+    path.lineTo(r.bottomRight());
+  }
+  if (corners & crBottomLeft) {
+    path.arcTo(r.left(), r.bottom() - h, w, h, 270, -90);
+  } else {
+    path.lineTo(r.bottomLeft());
+  }
+  path.closeSubpath();
+  return path;
+}
+
+int AlignFlags(TTextAlign horizontal, TTextAlign vertical) {
+  int flags = 0;
+  switch (horizontal) {
+    case TTextAlign::taCenter:
+      flags |= Qt::AlignHCenter;
+      break;
+    case TTextAlign::taLeading:
+      flags |= Qt::AlignLeft;
+      break;
+    case TTextAlign::taTrailing:
+      flags |= Qt::AlignRight;
+      break;
+  }
+  switch (vertical) {
+    case TTextAlign::taCenter:
+      flags |= Qt::AlignVCenter;
+      break;
+    case TTextAlign::taLeading:
+      flags |= Qt::AlignTop;
+      break;
+    case TTextAlign::taTrailing:
+      flags |= Qt::AlignBottom;
+      break;
+  }
+  return flags;
+}
+
+}  // namespace
+
+TQtCanvas::TQtCanvas(QPainter& painter)
+    : FPainter(painter), FStrokeColor(Qt::black), FFillColor(Qt::black) {
+  FPainter.setRenderHint(QPainter::Antialiasing);
+  FPainter.setRenderHint(QPainter::TextAntialiasing);
+}
+
+void TQtCanvas::SetStrokeColor(TAlphaColor color) {
+  FStrokeColor = ToQColor(color);
+}
+
+void TQtCanvas::SetFillColor(TAlphaColor color) {
+  FFillColor = ToQColor(color);
+}
+
+// Only round corners are drawn; the other corner shapes are not used by the painter.
+void TQtCanvas::DrawRect(const TRectF& rect, float radius_x, float radius_y, TCorners corners,
+                         float opacity, TCornerType /*corner_type*/) {
+  FPainter.save();
+  FPainter.setOpacity(opacity);
+  FPainter.setPen(QPen(FStrokeColor, 1));
+  FPainter.setBrush(Qt::NoBrush);
+  const QRectF r = ToQRectF(rect);
+  if (corners == AllCorners) {
+    FPainter.drawRoundedRect(r, radius_x, radius_y, Qt::AbsoluteSize);
+  } else {
+    FPainter.drawPath(RoundedRectPath(r, radius_x, radius_y, corners));
+  }
+  FPainter.restore();
+}
+
+void TQtCanvas::FillText(const TRectF& rect, std::string_view text, bool word_wrap, float opacity,
+                         bool right_to_left, TTextAlign horizontal, TTextAlign vertical) {
+  QString qtext = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  qtext.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  int flags = AlignFlags(horizontal, vertical);
+  if (word_wrap) {
+    flags |= Qt::TextWordWrap;
+  }
+  FPainter.save();
+  FPainter.setOpacity(opacity);
+  FPainter.setPen(FFillColor);
+  FPainter.setLayoutDirection(right_to_left ? Qt::RightToLeft : Qt::LeftToRight);
+  FPainter.drawText(ToQRectF(rect), flags, qtext);
+  FPainter.restore();
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The key painter's canvas on a QPainter: outlines in the stroke colour, text in the fill
+// colour, coordinates in the painted widget's own units.
+
+#include "keys/WyCanvas.h"
+
+#include <QColor>
+
+class QPainter;
+
+class TQtCanvas : public TWyCanvas {
+ public:
+  explicit TQtCanvas(QPainter& painter);
+  void SetStrokeColor(TAlphaColor color) override;
+  void DrawRect(const TRectF& rect, float radius_x, float radius_y, TCorners corners, float opacity,
+                TCornerType corner_type) override;
+  void SetFillColor(TAlphaColor color) override;
+  void FillText(const TRectF& rect, std::string_view text, bool word_wrap, float opacity,
+                bool right_to_left, TTextAlign horizontal, TTextAlign vertical) override;
+
+ private:
+  QPainter& FPainter;
+  QColor FStrokeColor;
+  QColor FFillColor;
+};

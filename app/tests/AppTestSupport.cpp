@@ -1,0 +1,65 @@
+#include "app/tests/AppTestSupport.h"
+
+#include <QPlainTextEdit>
+
+#include "app/WyErrorReport.h"
+#include "runtime/WyExceptions.h"
+
+TFakeUniCom::TFakeUniCom(std::shared_ptr<TFakeChannelState> state) : FState(std::move(state)) {
+  RxQueue = &FState->RxQueue;
+}
+
+void TFakeUniCom::EnumDevice(TStringList& strlist) {
+  strlist.Clear();
+  for (const std::string& port : FState->Ports) {
+    strlist.Add(port);
+  }
+}
+
+void TFakeUniCom::Open() {
+  if (FState->FailOpen) {
+    throw Exception("オープンエラー ErrorCode = 2");
+  }
+  FState->OpenedPort = FPort;
+  FConnected = true;
+}
+
+void TFakeUniCom::SendLine(const std::string& str) {
+  if (FState->FailSend) {
+    throw Exception("入出力エラー ErrorCode = 5");
+  }
+  FState->Sent.push_back(str);
+}
+
+namespace {
+TErrorReporter previous_reporter;
+}
+
+TErrorRecorder::TErrorRecorder() {
+  previous_reporter =
+      SetErrorReporter([this](const std::string& message) { Messages.push_back(message); });
+}
+
+TErrorRecorder::~TErrorRecorder() {
+  SetErrorReporter(previous_reporter);
+}
+
+std::vector<std::string> LogLines(const TForm1& form) {
+  std::vector<std::string> lines;
+  for (const QString& line : form.Memo1->toPlainText().split(QLatin1Char('\n'))) {
+    lines.push_back(line.toStdString());
+  }
+  return lines;
+}
+
+std::vector<std::string> LogLinesAfter(const TForm1& form, std::size_t skip) {
+  std::vector<std::string> lines = LogLines(form);
+  lines.erase(lines.begin(), lines.begin() + static_cast<long>(std::min(skip, lines.size())));
+  return lines;
+}
+
+std::unique_ptr<TForm1> MakeForm(std::shared_ptr<TFakeChannelState> state) {
+  auto form = std::make_unique<TForm1>([state] { return std::make_unique<TFakeUniCom>(state); });
+  form->BlockingWait = [](std::chrono::milliseconds) {};
+  return form;
+}

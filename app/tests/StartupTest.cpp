@@ -1,0 +1,105 @@
+// The window right after start-up, with no serial port present.
+
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTimer>
+
+#include "app/tests/AppTestSupport.h"
+
+namespace {
+
+class StartupTest : public testing::Test {
+ protected:
+  std::shared_ptr<TFakeChannelState> channel = std::make_shared<TFakeChannelState>();
+  std::unique_ptr<TForm1> form = MakeForm(channel);
+};
+
+TEST_F(StartupTest, LogHoldsTwoEmptyLinesTheImportAndLoaded) {
+  form->show();
+  const auto lines = LogLines(*form);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines.back(), "loaded.");
+  // The import's findings come between the empty lines and "loaded.".
+  const std::vector<std::string> import(lines.begin() + 2, lines.end() - 1);
+  EXPECT_NE(std::find(import.begin(), import.end(), "---- config.h ----"), import.end());
+  EXPECT_NE(std::find(import.begin(), import.end(), "keymap_size = 96"), import.end());
+  // The key painter logs nothing into the pane.
+  for (const std::string& line : import) {
+    EXPECT_EQ(line.find("Visible="), std::string::npos) << line;
+    EXPECT_EQ(line.find("Code="), std::string::npos) << line;
+  }
+}
+
+TEST_F(StartupTest, CaptionSizesAndControlSettings) {
+  EXPECT_EQ(form->windowTitle().toStdString(), "Orvane version0.06");
+  EXPECT_EQ(form->size(), QSize(1191, 678));
+  EXPECT_EQ(form->Panel1->height(), 41);
+  EXPECT_EQ(form->PanelCommands->height(), 104);
+  EXPECT_EQ(form->Splitter2->handleWidth(), 16);
+  EXPECT_EQ(form->Splitter1->handleWidth(), 16);
+  EXPECT_EQ(form->cmbPortList->width(), 289);
+  EXPECT_EQ(form->ListBoxLED->size(), QSize(200, 89));
+  for (QSlider* slider : {form->TrackBarR, form->TrackBarG, form->TrackBarB}) {
+    EXPECT_EQ(slider->minimum(), 0);
+    EXPECT_EQ(slider->maximum(), 255);
+    EXPECT_EQ(slider->value(), 0);
+    EXPECT_EQ(slider->width(), 289);
+  }
+  EXPECT_EQ(form->spinLayer->minimum(), 0);
+  EXPECT_EQ(form->spinLayer->maximum(), 2);  // three layers in the embedded headers
+  EXPECT_EQ(form->spinCopy->maximum(), 2);
+  EXPECT_EQ(form->Timer1->interval(), 100);
+  EXPECT_TRUE(form->Memo1->isReadOnly());
+  for (QFileDialog* dialog : {form->SaveDialog1, form->OpenDialog1}) {
+    EXPECT_EQ(dialog->nameFilters(), QStringList{"Keymap (*.kmp)"});
+    EXPECT_EQ(dialog->defaultSuffix(), "kmp");
+  }
+  for (const char* name : {"btnTestKeymapSave", "btnTestLoadKeymap", "btnTestKeyposSave",
+                           "btnTestKeyposLoad", "btnTestSaveDict"}) {
+    auto* button = form->findChild<QPushButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_TRUE(button->isHidden()) << name;
+  }
+}
+
+TEST_F(StartupTest, NotConnectedWithoutPortsSendsNothingAndTimerIsOff) {
+  form->show();
+  EXPECT_EQ(form->cmbPortList->count(), 0);
+  EXPECT_TRUE(form->btnRefresh->isEnabled());
+  EXPECT_FALSE(form->btnConnect->isEnabled());
+  EXPECT_FALSE(form->cmbPortList->isEnabled());
+  EXPECT_FALSE(form->btnDisconnect->isEnabled());
+  EXPECT_FALSE(form->PanelCommands->isEnabled());
+  EXPECT_FALSE(form->spinLayer->isEnabled());
+  EXPECT_FALSE(form->TrackBarR->isEnabled());
+  EXPECT_TRUE(form->lbKeycode->isEnabled());
+  EXPECT_TRUE(form->btnSaveToFile->isEnabled());
+  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_TRUE(channel->Sent.empty());
+  EXPECT_TRUE(TForm1Access::Sequencer(*form).Commands.empty());
+}
+
+TEST_F(StartupTest, ViewsShowLayerZeroAndTheWholeDictionary) {
+  auto& keymap = TForm1Access::Keymap(*form);
+  auto& painter = TForm1Access::KeyPainter(*form);
+  ASSERT_EQ(painter.Objects.size(), 96u);
+  for (int i = 0; i < keymap.KEYMAP_SIZE; ++i) {
+    EXPECT_EQ(painter.Objects[i]->Code, keymap.Keymap[0][i]) << i;
+  }
+  EXPECT_EQ(form->lbKeycode->count(), 135);
+  EXPECT_EQ(form->lbKeycode->item(0)->text().toStdString(), "KC_NONE\t\t0x00 ■");
+  EXPECT_EQ(form->ListBoxLED->currentRow(), 0);
+  EXPECT_EQ(form->ListBoxLED->item(0)->text(), "All");
+}
+
+}  // namespace
