@@ -26,7 +26,7 @@ std::string FormatCode(const char* prefix, long long code) {
   return prefix + std::to_string(code);
 }
 
-// Bytes waiting in the input queue; -1 when the device cannot tell (it hung up).
+// Bytes waiting in the input queue; -1 when the device cannot tell.
 int WaitingBytes(int fd) {
   int count = 0;
   return ioctl(fd, FIONREAD, &count) == 0 ? count : -1;
@@ -92,9 +92,11 @@ class TWyCommWatch {
         continue;
       }
       short events = fds[0].revents;
-      if ((events & POLLIN) && WaitingBytes(FComDev) > 0) {
+      bool hung_up = events & (POLLHUP | POLLERR | POLLNVAL);
+      // A hung-up tty also reports POLLIN but has nothing left to read.
+      if ((events & POLLIN) && (!hung_up || WaitingBytes(FComDev) > 0)) {
         FOwner->NotifyCommReceive();
-      } else if (events & (POLLHUP | POLLERR | POLLNVAL)) {
+      } else if (hung_up) {
         // A hung-up line stays hung up: report it once and stop watching.
         if (mask.Contains(evErr))
           FOwner->NotifyCommEvent({evErr});
@@ -294,6 +296,9 @@ void TWyComm::NotifyCommReceive() {
   if (!IsOpen() || !OnCommReceive)
     return;
   int waiting = WaitingBytes(FHandle);
+  // A device that cannot count its input (umockdev's ttys) is read up to the queue size.
+  if (waiting < 0)
+    waiting = InQueueSize;
   // Clamped rather than truncated: a count of 65536 must not be reported as 0.
   if (waiting > 0)
     OnCommReceive(this, static_cast<uint16_t>(std::min(waiting, 0xFFFF)));
