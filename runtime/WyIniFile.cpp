@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <unordered_map>
 #include <vector>
 
@@ -121,12 +121,15 @@ class TIniFile::TImpl {
     if (!std::filesystem::exists(FFileName, exists_error))
       return;
     std::ifstream stream(FFileName, std::ios::binary);
-    std::ostringstream bytes;
-    if (!stream || !(bytes << stream.rdbuf()) || std::filesystem::is_directory(FFileName)) {
+    std::string bytes;
+    if (stream && !std::filesystem::is_directory(FFileName)) {
+      bytes.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    }
+    if (!stream || stream.bad() || std::filesystem::is_directory(FFileName)) {
       throw EInOutError("ファイル " + FFileName + " を開けません。" + std::strerror(errno));
     }
     TStringList lines;
-    lines.SetText(DecodeText(bytes.str()));
+    lines.SetText(DecodeText(bytes));
     FSections.push_back(TIniSection{});
     for (const std::string& line : lines)
       ParseLine(line);

@@ -112,6 +112,11 @@ TEST_F(IniFileTest, MissingFileReadsAsEmpty) {
   EXPECT_FALSE(fs::exists(Path("absent.kmp")));
 }
 
+TEST_F(IniFileTest, EmptyFileReadsAsEmpty) {
+  WriteBytes("empty.kmp", "");
+  EXPECT_EQ(TIniFile(Path("empty.kmp")).ReadInteger("KeyPos", "Count", 9), 9);
+}
+
 TEST_F(IniFileTest, UnreadableFileIsAnError) {
   fs::create_directory(Path("folder.kmp"));
   EXPECT_THROW(TIniFile(Path("folder.kmp")), EInOutError);
