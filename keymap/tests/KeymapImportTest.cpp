@@ -159,6 +159,9 @@ struct TConfigCase {
   int32_t Layers, Rows, Cols, Size, Pixels;
   std::vector<std::string> Messages;
 };
+void PrintTo(const TConfigCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class KeymapConfigTest : public testing::TestWithParam<TConfigCase> {};
 
@@ -362,6 +365,9 @@ struct TFailureCase {
   std::string Config, Keycodes, Keymap;
   std::string Message;  // a part of the error's message
 };
+void PrintTo(const TFailureCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class KeymapImportFailureTest : public testing::TestWithParam<TFailureCase> {};
 
