@@ -4,10 +4,13 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <system_error>
+
+#include "keymap/WyKeymap.h"
 
 namespace {
 
@@ -74,7 +77,8 @@ TWyKeyboardSim::TWyKeyboardSim(int fd) : FFd(fd) {
   if (pipe2(FWakeFd, O_CLOEXEC | O_NONBLOCK) != 0) {
     throw std::system_error(errno, std::generic_category(), "pipe2");
   }
-  FLayers.fill(DefaultLayer());
+  for (int layer = 0; layer < NUM_OF_LAYER; ++layer)
+    FLayers[layer] = DefaultLayer(layer);
   FEeprom = FLayers;
 }
 
@@ -209,20 +213,19 @@ std::optional<std::string> TWyKeyboardSim::Answer(const std::string& line) {
   return std::string(kError) + " unknown command";
 }
 
-TWyKeyboardSim::TLayer TWyKeyboardSim::DefaultLayer() {
-  // Left half (cells 0 to 47), then right half (48 to 95), eight keys a row.
-  return {0,   177, 0,   194, 195, 196, 197, 198,  //
-          210, 209, 96,  49,  50,  51,  52,  53,   //
-          213, 0,   179, 113, 119, 101, 114, 116,  //
-          211, 0,   193, 97,  115, 100, 102, 103,  //
-          214, 0,   129, 122, 120, 99,  118, 98,   //
-          131, 237, 128, 128, 130, 178, 32,  129,  //
-          199, 200, 201, 202, 203, 204, 205, 206,  //
-          54,  55,  56,  57,  48,  45,  61,  212,  //
-          121, 117, 105, 111, 112, 91,  93,  92,   //
-          104, 106, 107, 108, 59,  39,  176, 133,  //
-          110, 109, 44,  46,  47,  210, 218, 213,  //
-          133, 176, 132, 134, 132, 216, 217, 215};
+TWyKeyboardSim::TLayer TWyKeyboardSim::DefaultLayer(int layer) {
+  // Imported once from the firmware headers built into the program, as Orvane itself does.
+  static const TWyKeymap keymap = [] {
+    TWyKeymap imported;
+    imported.LoadSource("");
+    return imported;
+  }();
+  TLayer codes{};
+  if (layer < static_cast<int>(keymap.Keymap.size())) {
+    const std::vector<uint8_t>& row = keymap.Keymap[layer];
+    std::copy_n(row.begin(), std::min<std::size_t>(row.size(), KEYMAP_SIZE), codes.begin());
+  }
+  return codes;
 }
 
 std::string TWyKeyboardSim::LayerText(const TLayer& codes) {

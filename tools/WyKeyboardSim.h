@@ -67,8 +67,8 @@ class TWyKeyboardSim {
   // command to the state. Used by the thread; public so the command set can be tested alone.
   std::optional<std::string> Answer(const std::string& line);
 
-  // The default keymap of one layer (every layer is the same).
-  static TLayer DefaultLayer();
+  // The default keymap of one layer, from the firmware headers built into the program.
+  static TLayer DefaultLayer(int layer = 0);
   // Two upper-case hex digits per keycode, nothing between them.
   static std::string LayerText(const TLayer& codes);
 
