@@ -282,20 +282,21 @@ void TWyKeyboardSim::HandleBytes(std::string_view bytes) {
 }
 
 void TWyKeyboardSim::HandleLine(const std::string& line) {
+  // Silence and delay apply as they stand when the line is logged, so a test that waited
+  // for the line knows how it will be treated.
+  bool silent;
+  std::chrono::milliseconds delay;
   {
     std::lock_guard lock(FMutex);
     FReceived.push_back(line);
+    silent = FSilent;
+    delay = FReplyDelay;
   }
   FChanged.notify_all();
 
   const std::optional<std::string> answer = Answer(line);
-  std::chrono::milliseconds delay;
-  {
-    std::lock_guard lock(FMutex);
-    if (!answer || FSilent)
-      return;
-    delay = FReplyDelay;
-  }
+  if (!answer || silent)
+    return;
   if (delay.count() > 0 && !WaitUnlessStopping(delay))
     return;
   SendLine(*answer);

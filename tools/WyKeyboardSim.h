@@ -41,9 +41,9 @@ class TWyKeyboardSim {
   // Stops and closes the descriptor: the other end sees the line hang up.
   void HangUp();
 
-  // Silent: received lines are logged and applied, nothing is answered.
+  // Silent: lines received from now on are logged and applied, not answered.
   void SetSilent(bool silent);
-  // Each answer is sent this long after its command arrived (0: at once).
+  // Answers to lines received from now on are sent this long after the line (0: at once).
   void SetReplyDelay(std::chrono::milliseconds delay);
   // Sends `line` followed by CR LF now, whatever is in flight.
   void SendLine(std::string_view line);
