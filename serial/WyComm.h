@@ -177,7 +177,8 @@ class TWyComm {
   // Stops the watch thread and closes the device; nothing when not open.
   virtual void Close();
   // Returns once all bytes are handed to the kernel. Raises EWyCommError when not open,
-  // EWyCommReadWriteError when the device refuses or takes nothing for two seconds.
+  // EWyCommReadWriteError when the device refuses, takes nothing for two seconds, or
+  // OutQueueSize is 0.
   virtual void Write(const void* Buffer, int32_t Size);
   // Reads what is waiting, up to Size bytes; never blocks.
   virtual void Read(void* Buffer, int32_t Size, uint32_t& NumberOfBytesRead);

@@ -210,7 +210,12 @@ TEST(CommTest, HangUpIsReportedOnceAndLaterWritesRaise) {
   port.Open();
   pty.CloseMaster();
   EXPECT_TRUE(WaitUntil([&] { return errors > 0; }));
-  EXPECT_THROW(port.SendString("VER\n"), EWyCommReadWriteError);
+  try {
+    port.SendString("VER\n");
+    ADD_FAILURE() << "wrote to a hung-up line";
+  } catch (const EWyCommReadWriteError& e) {
+    EXPECT_EQ(e.ErrorCode(), static_cast<uint32_t>(EIO));
+  }
   port.Close();
   EXPECT_EQ(errors, 1);
 }

@@ -1,0 +1,75 @@
+// Device protocol: one sequenced command from queueing to its reply taken, through the
+// Linux channel and a pseudo-terminal to the simulated keyboard, stepped without the poll
+// timer's 100 ms pause; and the sequencer's own step cost on a channel that answers at once.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "device/WyCommandSequencer.h"
+#include "device/WyUniComLinux.h"
+#include "serial/WyComPortList.h"
+#include "tools/WyKeyboardSim.h"
+#include "tools/WyPseudoTerminal.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+void BM_CommandRoundTrip(benchmark::State& state) {
+  TWyPseudoTerminal terminal;
+  TWyKeyboardSim keyboard(terminal.ReleaseMaster());
+  keyboard.Start();
+  SetComPortDeviceNode("COM252", terminal.SlavePath());
+  TWyUniComLinux channel;
+  channel.Baudrate = 115200;
+  channel.SetPort("COM252");
+  channel.Open();
+  TWyCommandSequencer sequencer;
+  sequencer.Comm = &channel;
+
+  for (auto _ : state) {
+    sequencer.Commands.push_back("KMS?");
+    while (!sequencer.Update()) {
+    }
+    sequencer.Response.pop_front();
+    sequencer.SentCommands.pop_front();
+  }
+  channel.Close();
+  SetComPortDeviceNode("COM252", "");
+}
+BENCHMARK(BM_CommandRoundTrip)->Unit(benchmark::kMicrosecond);
+
+// A channel whose queue always holds the reply: what one send step plus one take step cost.
+class TEchoUniCom : public TWyUniCom {
+ public:
+  TEchoUniCom() { RxQueue = &FQueue; }
+  std::string GetPort() const override { return ""; }
+  void SetPort(const std::string&) override {}
+  bool GetConnected() const override { return true; }
+  void EnumDevice(TStringList&) override {}
+  void Open() override {}
+  void Close() override {}
+  void SendLine(const std::string&) override { FQueue.PushItem("OK"); }
+
+ private:
+  TThreadedQueue FQueue{10, 10ms, 10ms};
+};
+
+void BM_SequencerStep(benchmark::State& state) {
+  TEchoUniCom channel;
+  TWyCommandSequencer sequencer;
+  sequencer.Comm = &channel;
+  for (auto _ : state) {
+    sequencer.Commands.push_back("LAYER 2");
+    sequencer.Update();
+    benchmark::DoNotOptimize(sequencer.Update());
+    sequencer.Response.pop_front();
+    sequencer.SentCommands.pop_front();
+  }
+}
+BENCHMARK(BM_SequencerStep);
+
+}  // namespace
+
+BENCHMARK_MAIN();
