@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include "app/WyErrorReport.h"
 #include "app/WyPaintBox.h"
 #include "app/WyQtCanvas.h"
+#include "app/WyTabStopDelegate.h"
 #include "device/WyCommandSequencer.h"
 #include "device/WyUniCom.h"
 #include "keymap/WyKeymap.h"
@@ -245,6 +247,8 @@ void TForm1::CreateMiddleAndBottom() {
   filter_layout->addWidget(Edit2);
   lbKeycode = new QListWidget(Panel2);
   lbKeycode->setObjectName(QStringLiteral("lbKeycode"));
+  lbKeycode->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  lbKeycode->setItemDelegate(new TTabStopDelegate(lbKeycode));
   right_layout->addWidget(Panel3);
   right_layout->addWidget(lbKeycode);
   Splitter1->addWidget(PaintBox1);

@@ -63,3 +63,7 @@ std::unique_ptr<TForm1> MakeForm(std::shared_ptr<TFakeChannelState> state) {
   form->BlockingWait = [](std::chrono::milliseconds) {};
   return form;
 }
+
+void Tick(TForm1& form) {
+  Guard([&] { form.Timer1Timer(); });
+}

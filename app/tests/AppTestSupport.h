@@ -68,3 +68,6 @@ std::vector<std::string> LogLinesAfter(const TForm1& form, std::size_t skip);
 
 // A window on a fake channel, with the blocking waits of Connect skipped.
 std::unique_ptr<TForm1> MakeForm(std::shared_ptr<TFakeChannelState> state);
+
+// One poll timer tick, run through the error report as the timer runs it.
+void Tick(TForm1& form);

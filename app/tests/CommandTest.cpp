@@ -1,0 +1,325 @@
+// Connection control, the command buttons and the reply handling, on a recording channel
+// whose replies the test pushes.
+
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QFrame>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "app/tests/AppTestSupport.h"
+#include "runtime/WySysUtils.h"
+
+namespace {
+
+using TLines = std::vector<std::string>;
+
+std::string CountingLayerText() {
+  std::string text;
+  for (uint32_t i = 0; i < 96; ++i) {
+    text += IntToHex(i, 2);
+  }
+  return text;
+}
+
+class CommandTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    channel->Ports = {"Orvane Labs Split Keyboard /dev/ttyACM0 (COM200)"};
+    form = MakeForm(channel);
+    form->show();
+  }
+
+  // Connects and answers the four connect commands.
+  void ConnectAndAnswer() {
+    QTest::mouseClick(form->btnConnect, Qt::LeftButton);
+    ASSERT_TRUE(form->Timer1->isActive());
+    Answer("Orvane sim 1.0");
+    Answer("OK");
+    Answer(std::string(192, '0'));
+    Answer("000000");
+    channel->Sent.clear();
+  }
+
+  // One tick sends the next command; the reply is pushed and the next tick handles it.
+  void Answer(const std::string& reply) {
+    Tick(*form);
+    channel->RxQueue.PushItem(reply);
+    Tick(*form);
+  }
+
+  std::size_t LogSize() const { return LogLines(*form).size(); }
+  TWyKeymap& keymap() { return TForm1Access::Keymap(*form); }
+  TWyKeyPainter& painter() { return TForm1Access::KeyPainter(*form); }
+
+  std::shared_ptr<TFakeChannelState> channel = std::make_shared<TFakeChannelState>();
+  std::unique_ptr<TForm1> form;
+  TErrorRecorder errors;
+};
+
+TEST_F(CommandTest, ConnectQueuesFourCommandsSentOneAtATimeAfterEachReply) {
+  form->spinLayer->setValue(1);
+  const std::size_t before = LogSize();
+  QTest::mouseClick(form->btnConnect, Qt::LeftButton);
+  EXPECT_EQ(channel->OpenedPort, "COM200");
+  EXPECT_EQ(LogLinesAfter(*form, before),
+            (TLines{"cmd=VER", "cmd=LAYER 1", "cmd=KMS?", "cmd=LED?"}));
+  EXPECT_TRUE(form->Timer1->isActive());
+  EXPECT_FALSE(form->btnRefresh->isEnabled());
+  EXPECT_FALSE(form->btnConnect->isEnabled());
+  EXPECT_FALSE(form->cmbPortList->isEnabled());
+  EXPECT_TRUE(form->btnDisconnect->isEnabled());
+  EXPECT_TRUE(form->PanelCommands->isEnabled());
+  EXPECT_TRUE(channel->Sent.empty());
+
+  Tick(*form);
+  Tick(*form);  // no reply yet: nothing more is sent
+  EXPECT_EQ(channel->Sent, (TLines{"VER"}));
+  channel->RxQueue.PushItem("Orvane sim 1.0");
+  const std::size_t before_reply = LogSize();
+  Tick(*form);
+  EXPECT_EQ(LogLinesAfter(*form, before_reply), (TLines{"res_cmd=VER", "response=Orvane sim 1.0"}));
+  EXPECT_EQ(channel->Sent, (TLines{"VER"}));
+  Answer("OK");
+  EXPECT_EQ(channel->Sent, (TLines{"VER", "LAYER 1"}));
+  EXPECT_EQ(TForm1Access::CurrentLayer(*form), 1);
+  EXPECT_EQ(LogLines(*form).back(), "change new layer=1");
+
+  Answer(CountingLayerText());
+  EXPECT_EQ(LogLines(*form).back(), "update KMS?");
+  Answer("FF8000");
+  // Each slider the colour reply changes sends the colour of that moment.
+  EXPECT_EQ(channel->Sent, (TLines{"VER", "LAYER 1", "KMS?", "LED?", "LED FF0000", "LED FF8000"}));
+  for (int i = 0; i < 96; ++i) {
+    EXPECT_EQ(painter().Objects[i]->Code, i);
+    EXPECT_EQ(keymap().Keymap[1][i], i);
+  }
+  EXPECT_NE(keymap().Keymap[0], keymap().Keymap[1]);
+  EXPECT_EQ(form->TrackBarR->value(), 255);
+  EXPECT_EQ(form->TrackBarG->value(), 128);
+  EXPECT_EQ(form->TrackBarB->value(), 0);
+  EXPECT_TRUE(errors.Messages.empty());
+}
+
+TEST_F(CommandTest, EntryWithoutPortNameLogsCantOpen) {
+  channel->Ports = {"Some Device /dev/ttyX0"};
+  QTest::mouseClick(form->btnRefresh, Qt::LeftButton);
+  QTest::mouseClick(form->btnConnect, Qt::LeftButton);
+  EXPECT_EQ(LogLines(*form).back(), "Cant open = Some Device /dev/ttyX0");
+  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_TRUE(channel->OpenedPort.empty());
+  EXPECT_TRUE(form->btnConnect->isEnabled());
+}
+
+TEST_F(CommandTest, OpenErrorIsReportedAndLeavesTheWindowNotConnected) {
+  channel->FailOpen = true;
+  const std::size_t before = LogSize();
+  QTest::mouseClick(form->btnConnect, Qt::LeftButton);
+  EXPECT_EQ(errors.Messages, (TLines{"オープンエラー ErrorCode = 2"}));
+  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_EQ(LogSize(), before);
+  EXPECT_TRUE(TForm1Access::Sequencer(*form).Commands.empty());
+  EXPECT_TRUE(form->btnConnect->isEnabled());
+  EXPECT_FALSE(form->PanelCommands->isEnabled());
+}
+
+TEST_F(CommandTest, LayerChangeWritesTheShownLayerSelectsAndReadsTheNewOne) {
+  ConnectAndAnswer();
+  keymap().Keymap[0][0] = 0xAB;
+  painter().Objects[0]->Code = 0x11;  // shown, not committed: discarded
+  const std::size_t before = LogSize();
+  form->spinLayer->setValue(2);
+  const std::string row0_text = "AB" + std::string(190, '0');
+  EXPECT_EQ(LogLinesAfter(*form, before),
+            (TLines{"cmd=KMS " + row0_text, "cmd=LAYER 2", "cmd=KMS?"}));
+  EXPECT_EQ(painter().Objects[0]->Code, 0xAB);
+  Answer("OK");
+  Answer("OK");
+  EXPECT_EQ(TForm1Access::CurrentLayer(*form), 2);
+  Answer(CountingLayerText());
+  EXPECT_EQ(channel->Sent, (TLines{"KMS " + row0_text, "LAYER 2", "KMS?"}));
+  EXPECT_EQ(keymap().Keymap[2][95], 95);
+  EXPECT_EQ(keymap().Keymap[0][0], 0xAB);
+}
+
+TEST_F(CommandTest, ButtonsQueueTheirCommandLines) {
+  ConnectAndAnswer();
+  struct TCase {
+    QPushButton* button;
+    TLines lines;
+  };
+  const std::string layer_text = painter().GetKms();
+  const TCase cases[] = {
+      {form->btnVer, {"VER"}},
+      {form->btnNolq, {"NOL?"}},
+      {form->btnLedq, {"LED?"}},
+      {form->btnKmsq, {"KMS?"}},
+      {form->btnKms, {"LAYER 0", "KMS " + layer_text}},
+      {form->btnClearE2P, {"CLRE2P"}},
+      {form->btnLoadFromE2P, {"LOAD"}},
+      {form->btnSaveToE2P, {"SAVE"}},
+      {form->btnDbg1, {"DBG1"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.button->objectName().toStdString());
+    channel->Sent.clear();
+    const std::size_t before = LogSize();
+    QTest::mouseClick(c.button, Qt::LeftButton);
+    TLines logged;
+    for (const std::string& line : c.lines) {
+      logged.push_back("cmd=" + line);
+    }
+    EXPECT_EQ(LogLinesAfter(*form, before), logged);
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+      const std::string& line = c.lines[i];
+      Answer(line == "NOL?" ? "3" : line == "KMS?" ? layer_text : line == "LED?" ? "000000" : "OK");
+    }
+    EXPECT_EQ(channel->Sent, c.lines);
+  }
+  EXPECT_TRUE(errors.Messages.empty());
+}
+
+TEST_F(CommandTest, SlidersSendOneOpenLoopLinePerChangeAndLogNothing) {
+  ConnectAndAnswer();
+  const std::size_t before = LogSize();
+  form->TrackBarR->setValue(255);
+  form->TrackBarG->setValue(128);
+  form->ListBoxLED->setCurrentRow(3);
+  form->TrackBarB->setValue(10);
+  form->TrackBarB->setValue(10);  // no change, nothing sent
+  EXPECT_EQ(channel->Sent, (TLines{"LED FF0000", "LED FF8000", "LED1 2 FF800A"}));
+  EXPECT_EQ(LogSize(), before);
+  EXPECT_TRUE(TForm1Access::Sequencer(*form).Commands.empty());
+}
+
+TEST_F(CommandTest, RepliesSetLayerCountAndColours) {
+  ConnectAndAnswer();
+  struct TCase {
+    const char* command;
+    const char* reply;
+    std::function<void()> check;
+  };
+  form->TrackBarG->setValue(7);
+  const TCase cases[] = {
+      {"LED?", "10",
+       [&] {
+         EXPECT_EQ(form->TrackBarR->value(), 16);
+         EXPECT_EQ(form->TrackBarG->value(), 7);
+       }},
+      {"LED?", "0A0B0C extra",
+       [&] {
+         EXPECT_EQ(form->TrackBarR->value(), 10);
+         EXPECT_EQ(form->TrackBarG->value(), 11);
+         EXPECT_EQ(form->TrackBarB->value(), 12);
+       }},
+      // More layers: rows are added so every selectable layer has one.
+      {"NOL?", "5",
+       [&] {
+         EXPECT_EQ(keymap().NUM_OF_LAYER, 5);
+         EXPECT_EQ(keymap().Keymap.size(), 5u);
+         EXPECT_EQ(keymap().Keymap[4], std::vector<uint8_t>(96, 0));
+         EXPECT_EQ(form->spinLayer->maximum(), 4);
+         EXPECT_EQ(form->spinCopy->maximum(), 4);
+       }},
+      // Fewer layers: rows are kept.
+      {"NOL?", "$2",
+       [&] {
+         EXPECT_EQ(keymap().NUM_OF_LAYER, 2);
+         EXPECT_EQ(keymap().Keymap.size(), 5u);
+         EXPECT_EQ(form->spinLayer->maximum(), 1);
+       }},
+      {"NOL?", "0",
+       [&] {
+         EXPECT_EQ(keymap().NUM_OF_LAYER, 0);
+         EXPECT_EQ(form->spinLayer->minimum(), 0);
+         EXPECT_EQ(form->spinLayer->maximum(), 0);
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.reply);
+    TForm1Access::Sequencer(*form).Commands.push_back(c.command);
+    Answer(c.reply);
+    c.check();
+  }
+  EXPECT_TRUE(errors.Messages.empty());
+}
+
+TEST_F(CommandTest, BadRepliesAreReportedAndCommitNothing) {
+  ConnectAndAnswer();
+  struct TCase {
+    const char* command;
+    std::string reply;
+  };
+  const TCase cases[] = {
+      {"LED?", "ZZ0000"},
+      {"NOL?", "three"},
+      {"NOL?", "100000"},  // more layers than a keymap may hold
+      {"KMS?", "4142ZZ"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.reply);
+    errors.Messages.clear();
+    const auto table = keymap().Keymap;
+    const int32_t layers = keymap().NUM_OF_LAYER;
+    const int red = form->TrackBarR->value();
+    TForm1Access::Sequencer(*form).Commands.push_back(c.command);
+    const std::size_t before = LogSize();
+    Answer(c.reply);
+    EXPECT_EQ(errors.Messages.size(), 1u);
+    EXPECT_EQ(LogLinesAfter(*form, before)[0], std::string("res_cmd=") + c.command);
+    EXPECT_EQ(keymap().Keymap, table);
+    EXPECT_EQ(keymap().NUM_OF_LAYER, layers);
+    EXPECT_EQ(form->TrackBarR->value(), red);
+    EXPECT_TRUE(form->Timer1->isActive());
+  }
+  // The window goes on: the next command is sent and answered.
+  channel->Sent.clear();
+  QTest::mouseClick(form->btnVer, Qt::LeftButton);
+  Answer("OK");
+  EXPECT_EQ(channel->Sent, (TLines{"VER"}));
+}
+
+TEST_F(CommandTest, DisconnectStopsTheTimerAndKeepsTheSequencerState) {
+  ConnectAndAnswer();
+  QTest::mouseClick(form->btnVer, Qt::LeftButton);
+  QTest::mouseClick(form->btnKmsq, Qt::LeftButton);
+  Tick(*form);  // VER in flight
+  QTest::mouseClick(form->btnDisconnect, Qt::LeftButton);
+  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_FALSE(TForm1Access::CommPort(*form).GetConnected());
+  EXPECT_TRUE(form->btnRefresh->isEnabled());
+  EXPECT_TRUE(form->btnConnect->isEnabled());
+  EXPECT_FALSE(form->btnDisconnect->isEnabled());
+  EXPECT_FALSE(form->PanelCommands->isEnabled());
+  EXPECT_EQ(TForm1Access::Sequencer(*form).Commands, (std::deque<std::string>{"KMS?"}));
+
+  // Connecting again: the first line is the old VER's reply, then the old KMS? goes out.
+  channel->Sent.clear();
+  QTest::mouseClick(form->btnConnect, Qt::LeftButton);
+  channel->RxQueue.PushItem("late");
+  Tick(*form);
+  EXPECT_EQ(LogLines(*form).back(), "response=late");
+  Tick(*form);
+  EXPECT_EQ(channel->Sent, (TLines{"KMS?"}));
+}
+
+TEST_F(CommandTest, WriteErrorDuringATickIsReportedAndTicksGoOn) {
+  ConnectAndAnswer();
+  channel->FailSend = true;
+  QTest::mouseClick(form->btnVer, Qt::LeftButton);
+  Tick(*form);
+  EXPECT_EQ(errors.Messages, (TLines{"入出力エラー ErrorCode = 5"}));
+  EXPECT_TRUE(form->Timer1->isActive());
+  // The timer's own ticks run through the error report as well.
+  form->TrackBarR->setValue(1);
+  EXPECT_EQ(errors.Messages.size(), 2u);
+  QTest::qWait(250);
+  EXPECT_EQ(errors.Messages.size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// Project files through the "SaveToFile" and "LoadFromFile" buttons, with the file
+// dialogs replaced by a chosen path.
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+
+#include "app/tests/AppTestSupport.h"
+#include "runtime/WyIniFile.h"
+#include "runtime/WySysUtils.h"
+
+namespace {
+
+class ProjectFileTest : public testing::Test {
+ protected:
+  std::unique_ptr<TForm1> NewForm() {
+    auto form = MakeForm(std::make_shared<TFakeChannelState>());
+    form->RunFileDialog = [this](QFileDialog&) { return chosen; };
+    return form;
+  }
+
+  std::string PathOf(const char* name) const { return (dir.path() + "/" + name).toStdString(); }
+
+  void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+
+  static std::vector<std::string> ListLines(const QListWidget& list) {
+    std::vector<std::string> lines;
+    for (int row = 0; row < list.count(); ++row) {
+      lines.push_back(list.item(row)->text().toStdString());
+    }
+    return lines;
+  }
+
+  QTemporaryDir dir;
+  std::optional<std::string> chosen;
+  TErrorRecorder errors;
+};
+
+TEST_F(ProjectFileTest, SaveThenLoadIntoAFreshWindowRestoresTheWorkingState) {
+  auto first = NewForm();
+  auto& keymap = TForm1Access::Keymap(*first);
+  auto& painter = TForm1Access::KeyPainter(*first);
+  keymap.Keymap[1][5] = 0xC1;
+  keymap.Keymap[0][3] = 0x41;
+  painter.Objects[43]->Position = {3.25f, 5.5f};
+  auto& dict = TForm1Access::KeycodeDictText(*first);
+  dict.Add("KC_EXTRA\t0x01 Extra");
+  chosen = PathOf("project.kmp");
+  QTest::mouseClick(first->btnSaveToFile, Qt::LeftButton);
+  ASSERT_TRUE(errors.Messages.empty()) << errors.Messages.front();
+
+  auto second = NewForm();
+  auto& loaded_keymap = TForm1Access::Keymap(*second);
+  auto& loaded_painter = TForm1Access::KeyPainter(*second);
+  const std::size_t log_before = LogLines(*second).size();
+  QTest::mouseClick(second->btnLoadFromFile, Qt::LeftButton);
+  ASSERT_TRUE(errors.Messages.empty()) << errors.Messages.front();
+  EXPECT_EQ(loaded_keymap.Keymap, keymap.Keymap);
+  EXPECT_EQ(loaded_keymap.NUM_OF_LAYER, 3);
+  EXPECT_EQ(loaded_keymap.KEYMAP_SIZE, 96);
+  EXPECT_EQ(loaded_keymap.AliasList(), keymap.AliasList());
+  EXPECT_EQ(loaded_keymap.CodeList(), keymap.CodeList());
+  EXPECT_EQ(loaded_painter.Objects[43]->Position, (TPointF{3.25f, 5.5f}));
+  EXPECT_EQ(loaded_painter.Objects[0]->Code, 0);  // the view shows layer 0 of the file
+  EXPECT_EQ(loaded_painter.Objects[3]->Code, 0x41);
+  // Lines come back without their leading and trailing blanks.
+  TStringList trimmed;
+  for (const std::string& line : dict) {
+    trimmed.Add(Trim(line));
+  }
+  EXPECT_EQ(TForm1Access::KeycodeDictText(*second), trimmed);
+  // The keycode list follows the loaded dictionary; the key labels do not.
+  EXPECT_EQ(second->lbKeycode->count(), dict.Count());
+  EXPECT_EQ(second->lbKeycode->item(dict.Count() - 1)->text(), "KC_EXTRA\t0x01 Extra");
+  EXPECT_EQ(loaded_painter.FindKeycode(0x01), nullptr);
+  // The store's own log lines of a load are none; the window logs nothing either.
+  EXPECT_EQ(LogLines(*second).size(), log_before);
+}
+
+TEST_F(ProjectFileTest, CancelledDialogsDoNothing) {
+  auto form = NewForm();
+  const auto keymap = TForm1Access::Keymap(*form).Keymap;
+  chosen.reset();
+  QTest::mouseClick(form->btnSaveToFile, Qt::LeftButton);
+  QTest::mouseClick(form->btnLoadFromFile, Qt::LeftButton);
+  EXPECT_TRUE(QDir(dir.path()).isEmpty());
+  EXPECT_EQ(TForm1Access::Keymap(*form).Keymap, keymap);
+  EXPECT_TRUE(errors.Messages.empty());
+}
+
+TEST_F(ProjectFileTest, FailedLoadLeavesTheWindowAsItWas) {
+  auto form = NewForm();
+  chosen = PathOf("good.kmp");
+  QTest::mouseClick(form->btnSaveToFile, Qt::LeftButton);
+  std::ifstream in(*chosen);
+  const std::string good((std::istreambuf_iterator<char>(in)), {});
+
+  struct TCase {
+    const char* name;
+    std::string from;
+    std::string to;
+  };
+  const TCase cases[] = {
+      {"unreadable key position", "\n43=-1,3.5,5,1.25,1", "\n43=-1,abc,5,1.25,1"},
+      {"negative layer count", "NUM_OF_LAYER=3", "NUM_OF_LAYER=-1"},
+      {"fewer keys than cells", "[KeyPos]\nCount=96", "[KeyPos]\nCount=10"},
+  };
+  auto& keymap = TForm1Access::Keymap(*form);
+  auto& painter = TForm1Access::KeyPainter(*form);
+  keymap.Keymap[0][0] = 0x77;  // differs from the saved file
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = good;
+    const std::size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, c.from.size(), c.to);
+    chosen = PathOf("bad.kmp");
+    WriteFile(*chosen, text);
+    form->Edit2->setText("KC_F");
+    errors.Messages.clear();
+    const auto table = keymap.Keymap;
+    const auto aliases = keymap.AliasList();
+    const auto dict_lines = ListLines(*form->lbKeycode);
+    const auto log = LogLines(*form);
+
+    QTest::mouseClick(form->btnLoadFromFile, Qt::LeftButton);
+    EXPECT_EQ(errors.Messages.size(), 1u);
+    EXPECT_EQ(keymap.Keymap, table);
+    EXPECT_EQ(keymap.NUM_OF_LAYER, 3);
+    EXPECT_EQ(keymap.AliasList(), aliases);
+    EXPECT_EQ(painter.Objects.size(), 96u);
+    EXPECT_EQ(painter.Objects[43]->Position, (TPointF{3.5f, 5}));
+    EXPECT_EQ(ListLines(*form->lbKeycode), dict_lines);
+    EXPECT_EQ(LogLines(*form), log);
+  }
+}
+
+TEST_F(ProjectFileTest, LoadWithoutTheCurrentLayerIsRefused) {
+  auto form = NewForm();
+  chosen = PathOf("one-layer.kmp");
+  auto& keymap = TForm1Access::Keymap(*form);
+  keymap.NUM_OF_LAYER = 1;
+  QTest::mouseClick(form->btnSaveToFile, Qt::LeftButton);
+  keymap.NUM_OF_LAYER = 3;
+  // Layer 2 is on screen (as after a layer reply); the file has layer 0 only.
+  form->spinLayer->setValue(2);
+  const auto table = keymap.Keymap;
+  // current_layer changes only through connect and the layer reply; use the reply.
+  auto& sequencer = TForm1Access::Sequencer(*form);
+  sequencer.Commands.push_back("LAYER 2");
+  Tick(*form);
+  TForm1Access::CommPort(*form).RxQueue->PushItem("OK");
+  Tick(*form);
+  ASSERT_EQ(TForm1Access::CurrentLayer(*form), 2);
+
+  QTest::mouseClick(form->btnLoadFromFile, Qt::LeftButton);
+  EXPECT_EQ(errors.Messages.size(), 1u);
+  EXPECT_EQ(keymap.Keymap, table);
+  EXPECT_EQ(keymap.NUM_OF_LAYER, 3);
+}
+
+TEST_F(ProjectFileTest, SaveThatCannotWriteIsReportedAndKeepsTheOldFile) {
+  auto form = NewForm();
+  chosen = PathOf("missing-folder/project.kmp");
+  QTest::mouseClick(form->btnSaveToFile, Qt::LeftButton);
+  EXPECT_EQ(errors.Messages.size(), 1u);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(*chosen)));
+}
+
+}  // namespace
