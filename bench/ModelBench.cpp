@@ -1,0 +1,87 @@
+// What Orvane knows without a keyboard: the start-up data load, a project save plus load of
+// that state, and the layer text of 96 keys.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "keymap/WyKeymap.h"
+#include "keys/WyKeyPainter.h"
+#include "keys/WyKeycodeDict.h"
+#include "runtime/WyIniFile.h"
+#include "runtime/WyResourceStream.h"
+
+namespace {
+
+// The window's state without the window: store, key layout with catalog, dictionary text.
+struct TModel {
+  TWyKeymap Keymap;
+  TWyKeyPainter KeyPainter;
+  TStringList keycode_dict_text;
+
+  void LoadEmbeddedData() {
+    Keymap.LoadSource("");
+    keycode_dict_text.SetText(TResourceStream("RC_keycode_dict_txt").Text());
+    KeyPainter.LoadKeyPos(TResourceStream("RC_keypos_csv"));
+    KeyPainter.LoadKeyCode(keycode_dict_text);
+  }
+};
+
+// Header import, dictionary decoding, catalog and key layout, as at start-up.
+void BM_StartupDataLoad(benchmark::State& state) {
+  for (auto _ : state) {
+    TModel model;
+    model.LoadEmbeddedData();
+    benchmark::DoNotOptimize(model.KeyPainter.Objects.data());
+  }
+}
+BENCHMARK(BM_StartupDataLoad)->Unit(benchmark::kMicrosecond);
+
+// Save the embedded state into a new project file and load it back, as the two buttons do.
+void BM_ProjectSaveAndLoad(benchmark::State& state) {
+  std::string dir = (std::filesystem::temp_directory_path() / "orvane-bench-XXXXXX").string();
+  if (mkdtemp(dir.data()) == nullptr) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::string path = dir + "/project.kmp";
+  TModel source;
+  source.LoadEmbeddedData();
+  TModel target;
+  for (auto _ : state) {
+    std::filesystem::remove(path);
+    TIniFile out(path);
+    source.Keymap.SaveToIni(out);
+    source.KeyPainter.KeyposSaveToIni(out);
+    DictSaveToIni(out, source.keycode_dict_text);
+    out.UpdateFile();
+
+    TIniFile in(path);
+    target.Keymap.LoadFromIni(in);
+    target.KeyPainter.KeyposLoadFromIni(in);
+    DictLoadFromIni(in, target.keycode_dict_text);
+    benchmark::DoNotOptimize(target.Keymap.Keymap.data());
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ProjectSaveAndLoad)->Unit(benchmark::kMicrosecond);
+
+// GetKms + SetKms over the embedded layout of 96 keys.
+void BM_LayerTextRoundTrip(benchmark::State& state) {
+  TWyKeyPainter painter;
+  painter.LoadKeyPos(TResourceStream("RC_keypos_csv"));
+  for (std::size_t i = 0; i < painter.Objects.size(); ++i) {
+    painter.Objects[i]->Code = static_cast<uint8_t>(i * 7);
+  }
+  for (auto _ : state) {
+    const std::string text = painter.GetKms();
+    painter.SetKms(text);
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+BENCHMARK(BM_LayerTextRoundTrip);
+
+}  // namespace
+
+BENCHMARK_MAIN();
