@@ -17,26 +17,11 @@ std::unique_ptr<TWyKey> KeyFromLine(std::string_view line) {
   return key;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
 // One or two hex digits of a layer text; anything else is no integer.
 uint8_t HexPairValue(std::string_view pair) {
-  int value = 0;
-  for (char c : pair) {
-    const int digit = HexDigit(c);
-    if (digit < 0)
-      throw NotAnIntegerError("$" + std::string(pair));
-    value = value * 16 + digit;
-  }
-  return static_cast<uint8_t>(value);
+  if (const auto value = TryHexToByte(pair))
+    return *value;
+  throw NotAnIntegerError("$" + std::string(pair));
 }
 
 }  // namespace

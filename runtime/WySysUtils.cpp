@@ -105,6 +105,19 @@ int32_t StrToIntDef(std::string_view text, int32_t fallback) {
   return ParseInteger(text).value_or(fallback);
 }
 
+std::optional<uint8_t> TryHexToByte(std::string_view digits) {
+  if (digits.empty() || digits.size() > 2)
+    return std::nullopt;
+  int value = 0;
+  for (const char c : digits) {
+    const int digit = HexDigitValue(c);
+    if (digit < 0)
+      return std::nullopt;
+    value = value * 16 + digit;
+  }
+  return static_cast<uint8_t>(value);
+}
+
 std::optional<double> TryStrToFloat(std::string_view text) {
   const std::string trimmed = Trim(text);
   std::string_view digits = trimmed;

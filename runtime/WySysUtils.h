@@ -21,6 +21,9 @@ std::optional<int32_t> TryStrToInt(std::string_view text);
 int32_t StrToInt(std::string_view text);
 int32_t StrToIntDef(std::string_view text, int32_t fallback);
 
+// One or two hexadecimal digits (either case) as a byte; nothing for anything else.
+std::optional<uint8_t> TryHexToByte(std::string_view digits);
+
 // Decimal floating-point number with "." as separator and optional exponent, whatever
 // the locale; surrounding blanks allowed. Raises "'text' は浮動小数点数ではありません".
 double StrToFloat(std::string_view text);

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "keymap/WyKeymap.h"
+#include "runtime/WySysUtils.h"
 
 namespace {
 
@@ -21,26 +22,11 @@ constexpr std::size_t kReadChunk = 4096;
 // How long the thread rests while nobody holds the other end of the line open.
 constexpr int kIdlePollMs = 20;
 
-// Value of one hex digit, or -1.
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  return -1;
-}
-
 // The byte of the hex pair at `pos`, or nothing when either digit is not hexadecimal.
 std::optional<uint8_t> HexPairAt(std::string_view text, std::size_t pos) {
   if (pos + 2 > text.size())
     return std::nullopt;
-  const int high = HexDigit(text[pos]);
-  const int low = HexDigit(text[pos + 1]);
-  if (high < 0 || low < 0)
-    return std::nullopt;
-  return static_cast<uint8_t>(high * 16 + low);
+  return TryHexToByte(text.substr(pos, 2));
 }
 
 // Three hex pairs RRGGBB as 0xRRGGBB, or nothing.

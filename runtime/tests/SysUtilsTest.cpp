@@ -51,6 +51,15 @@ TEST(ConversionErrorTest, MessagesNameTheOffendingText) {
   EXPECT_EQ(message([] { StrToBool("yes"); }), "'yes' は正しい論理型ではありません");
 }
 
+TEST(TryHexToByteTest, OneOrTwoHexDigits) {
+  EXPECT_EQ(TryHexToByte("ff"), 0xFF);
+  EXPECT_EQ(TryHexToByte("0A"), 0x0A);
+  EXPECT_EQ(TryHexToByte("F"), 0x0F);
+  for (const char* bad : {"", "G1", " 1", "-1", "100", "$1"}) {
+    EXPECT_EQ(TryHexToByte(bad), std::nullopt) << bad;
+  }
+}
+
 TEST(StrToFloatTest, ReadsPointDecimalsWithOptionalExponent) {
   EXPECT_DOUBLE_EQ(StrToFloat("3.5"), 3.5);
   EXPECT_DOUBLE_EQ(StrToFloat("-0.25"), -0.25);
