@@ -121,9 +121,11 @@ std::optional<uint8_t> TryHexToByte(std::string_view digits) {
 std::optional<double> TryStrToFloat(std::string_view text) {
   const std::string trimmed = Trim(text);
   std::string_view digits = trimmed;
-  if (!digits.empty() && digits.front() == '+')
+  // from_chars reads a leading "-" but no "+"; either sign may stand once.
+  const bool plus = digits.starts_with('+');
+  if (plus)
     digits.remove_prefix(1);
-  if (digits.empty() || digits.front() == '+')
+  if (digits.empty() || digits.front() == '+' || (plus && digits.front() == '-'))
     return std::nullopt;
   double value = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value,

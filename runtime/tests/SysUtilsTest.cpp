@@ -67,7 +67,7 @@ TEST(StrToFloatTest, ReadsPointDecimalsWithOptionalExponent) {
   EXPECT_DOUBLE_EQ(StrToFloat("1.5E2"), 150);
   EXPECT_DOUBLE_EQ(StrToFloat("2e-1"), 0.2);
   EXPECT_DOUBLE_EQ(StrToFloat(" 14.25 "), 14.25);
-  for (const char* bad : {"", "abc", "1,5", "1.5x", "++1", "0x10", "inf", "nan"}) {
+  for (const char* bad : {"", "abc", "1,5", "1.5x", "++1", "+-1", "0x10", "inf", "nan"}) {
     EXPECT_FALSE(TryStrToFloat(bad)) << bad;
   }
 }
