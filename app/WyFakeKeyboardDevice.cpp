@@ -1,5 +1,6 @@
 #include "app/WyFakeKeyboardDevice.h"
 
+#include <fcntl.h>
 #include <umockdev.h>
 #include <unistd.h>
 
@@ -9,8 +10,6 @@
 
 namespace {
 
-constexpr const char* UsbParent = "/devices/usb1/1-2";
-constexpr const char* TtyDevice = "/devices/usb1/1-2/1-2:1.0/tty/ttyACM0";
 constexpr const char* DeviceNode = "/dev/ttyACM0";
 
 constexpr const char* DeviceDescription =
@@ -37,15 +36,17 @@ struct TFakeKeyboardDevice::TImpl {
 };
 
 TFakeKeyboardDevice::TFakeKeyboardDevice() : FImpl(std::make_unique<TImpl>()) {
-  FImpl->Testbed = umockdev_testbed_new();
   PlugIn();
 }
 
 TFakeKeyboardDevice::~TFakeKeyboardDevice() {
-  g_object_unref(FImpl->Testbed);
+  DropTestbed();
 }
 
+// A new testbed each time, so the keyboard comes back on a fresh line.
 void TFakeKeyboardDevice::PlugIn() {
+  DropTestbed();
+  FImpl->Testbed = umockdev_testbed_new();
   GError* error = nullptr;
   if (!umockdev_testbed_add_from_string(FImpl->Testbed, DeviceDescription, &error)) {
     const std::string message = error != nullptr ? error->message : "unknown error";
@@ -54,9 +55,25 @@ void TFakeKeyboardDevice::PlugIn() {
   }
 }
 
+// The testbed keeps its end of the line open; that end is replaced by /dev/null, so the
+// program's end hangs up at once as with a real unplugged keyboard. The testbed itself
+// stays until PlugIn, as it still answers the program's ioctls on the node.
 void TFakeKeyboardDevice::Unplug() {
-  umockdev_testbed_remove_device(FImpl->Testbed, TtyDevice);
-  umockdev_testbed_remove_device(FImpl->Testbed, UsbParent);
+  const int fd = umockdev_testbed_get_dev_fd(FImpl->Testbed, DeviceNode);
+  const int null_fd = open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (fd >= 0 && null_fd >= 0) {
+    dup2(null_fd, fd);
+  }
+  if (null_fd >= 0) {
+    close(null_fd);
+  }
+}
+
+void TFakeKeyboardDevice::DropTestbed() {
+  if (FImpl->Testbed != nullptr) {
+    g_object_unref(FImpl->Testbed);
+    FImpl->Testbed = nullptr;
+  }
 }
 
 int TFakeKeyboardDevice::KeyboardFd() const {

@@ -16,12 +16,14 @@ class TFakeKeyboardDevice {
 
   // A new descriptor of the keyboard's end of the line; the caller owns it.
   int KeyboardFd() const;
-  // Removes the device: the port disappears from the list (the keyboard is unplugged).
+  // Hangs up the line as an unplugged keyboard does. Close the port before PlugIn.
   void Unplug();
-  // Adds the device again after Unplug.
+  // Makes the device anew (after Unplug): a fresh line, as when the keyboard is back.
   void PlugIn();
 
  private:
+  void DropTestbed();
+
   struct TImpl;
   std::unique_ptr<TImpl> FImpl;
 };

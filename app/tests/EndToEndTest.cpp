@@ -1,0 +1,279 @@
+// The window against the simulated keyboard behind a fake /dev/ttyACM0 (umockdev), over the
+// real device channel, line link and serial port. Runs under umockdev-wrapper.
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "app/WyFakeKeyboardDevice.h"
+#include "app/tests/AppTestSupport.h"
+#include "tools/WyKeyboardSim.h"
+
+namespace {
+
+using TLines = std::vector<std::string>;
+constexpr const char* KeyboardEntry = "Orvane Labs Split Keyboard /dev/ttyACM0 (COM200)";
+
+class EndToEndTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    sim = std::make_unique<TWyKeyboardSim>(device.KeyboardFd());
+    sim->Start();
+    form = std::make_unique<TForm1>();
+    form->BlockingWait = [](std::chrono::milliseconds) {};
+    form->show();
+  }
+
+  void TearDown() override {
+    form.reset();
+    sim.reset();
+  }
+
+  // Ticks (each waits at most the receive queue's 10 ms) until `done` holds.
+  bool TickUntil(const std::function<bool()>& done, int max_ticks = 500) {
+    for (int i = 0; i < max_ticks; ++i) {
+      Tick(*form);
+      QCoreApplication::processEvents();
+      if (done()) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  std::size_t CountLog(const std::string& prefix) const {
+    std::size_t count = 0;
+    for (const std::string& line : LogLines(*form)) {
+      count += line.rfind(prefix, 0) == 0 ? 1 : 0;
+    }
+    return count;
+  }
+
+  // Waits until every queued command has been answered.
+  bool Settle() {
+    auto& sequencer = TForm1Access::Sequencer(*form);
+    return TickUntil([&] {
+      return sequencer.Commands.empty() && sequencer.SentCommands.empty() &&
+             CountLog("res_cmd=") == sim->ReceivedLines().size() - open_loop_lines;
+    });
+  }
+
+  void Connect() {
+    QTest::mouseClick(form->btnRefresh, Qt::LeftButton);
+    ASSERT_EQ(form->cmbPortList->currentText().toStdString(), KeyboardEntry);
+    QTest::mouseClick(form->btnConnect, Qt::LeftButton);
+    ASSERT_TRUE(TForm1Access::CommPort(*form).GetConnected());
+  }
+
+  std::vector<uint8_t> SimLayer(int layer) const {
+    const auto codes = sim->Layer(layer);
+    return {codes.begin(), codes.end()};
+  }
+
+  TWyKeymap& keymap() { return TForm1Access::Keymap(*form); }
+
+  TFakeKeyboardDevice device;
+  std::unique_ptr<TWyKeyboardSim> sim;
+  std::unique_ptr<TForm1> form;
+  TErrorRecorder errors;
+  std::size_t open_loop_lines = 0;
+};
+
+TWyKeyboardSim::TLayer Pattern(uint8_t first) {
+  TWyKeyboardSim::TLayer codes{};
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    codes[i] = static_cast<uint8_t>(first + i);
+  }
+  return codes;
+}
+
+TEST_F(EndToEndTest, ConnectSendsFourCommandsEachAfterThePreviousReply) {
+  sim->SetLayer(0, Pattern(0x20));
+  sim->SetReplyDelay(std::chrono::milliseconds(20));
+  Connect();
+  EXPECT_TRUE(form->Timer1->isActive());
+  EXPECT_TRUE(form->PanelCommands->isEnabled());
+  // Never more than one command ahead of the replies handled.
+  ASSERT_TRUE(TickUntil([&] {
+    EXPECT_LE(sim->ReceivedLines().size(), CountLog("res_cmd=") + 1);
+    return CountLog("res_cmd=") == 4;
+  }));
+  EXPECT_EQ(sim->ReceivedLines(), (TLines{"VER", "LAYER 0", "KMS?", "LED?"}));
+  EXPECT_EQ(keymap().Keymap[0], SimLayer(0));
+  EXPECT_EQ(TForm1Access::KeyPainter(*form).GetKms(), TWyKeyboardSim::LayerText(Pattern(0x20)));
+  EXPECT_EQ(LogLines(*form).back().rfind("response=", 0), 0u);
+  EXPECT_TRUE(errors.Messages.empty());
+}
+
+TEST_F(EndToEndTest, LayerChangeWritesSelectsAndReadsTheLayer) {
+  sim->SetLayer(1, Pattern(0x40));
+  Connect();
+  ASSERT_TRUE(Settle());
+  keymap().Keymap[0][0] = 0xC1;
+  form->spinLayer->setValue(1);
+  ASSERT_TRUE(Settle());
+  const TLines received = sim->ReceivedLines();
+  ASSERT_EQ(received.size(), 7u);
+  EXPECT_EQ(TLines(received.begin() + 4, received.end()),
+            (TLines{"KMS " + TWyKeyboardSim::LayerText(sim->Layer(0)), "LAYER 1", "KMS?"}));
+  EXPECT_EQ(sim->Layer(0)[0], 0xC1);
+  EXPECT_EQ(TForm1Access::CurrentLayer(*form), 1);
+  EXPECT_EQ(keymap().Keymap[1], SimLayer(1));
+  EXPECT_EQ(TForm1Access::KeyPainter(*form).Objects[3]->Code, 0x43);
+}
+
+TEST_F(EndToEndTest, CommandButtonsAndSlidersReachTheKeyboard) {
+  Connect();
+  ASSERT_TRUE(Settle());
+  struct TCase {
+    QPushButton* button;
+    TLines lines;
+  };
+  const std::string layer_text = TForm1Access::KeyPainter(*form).GetKms();
+  const TCase cases[] = {
+      {form->btnKms, {"LAYER 0", "KMS " + layer_text}},
+      {form->btnNolq, {"NOL?"}},
+      {form->btnSaveToE2P, {"SAVE"}},
+      {form->btnLoadFromE2P, {"LOAD"}},
+      {form->btnClearE2P, {"CLRE2P"}},
+      {form->btnDbg1, {"DBG1"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.button->objectName().toStdString());
+    const std::size_t before = sim->ReceivedLines().size();
+    QTest::mouseClick(c.button, Qt::LeftButton);
+    ASSERT_TRUE(Settle());
+    const TLines received = sim->ReceivedLines();
+    EXPECT_EQ(TLines(received.begin() + static_cast<long>(before), received.end()), c.lines);
+  }
+  EXPECT_EQ(keymap().NUM_OF_LAYER, TWyKeyboardSim::NUM_OF_LAYER);
+
+  // Sliders: one open-loop line per change, nothing logged.
+  const std::size_t log_before = LogLines(*form).size();
+  const std::size_t before = sim->ReceivedLines().size();
+  form->TrackBarR->setValue(0x12);
+  form->ListBoxLED->setCurrentRow(2);
+  form->TrackBarB->setValue(0x34);
+  ASSERT_TRUE(sim->WaitReceived(before + 2));
+  const TLines received = sim->ReceivedLines();
+  EXPECT_EQ(TLines(received.begin() + static_cast<long>(before), received.end()),
+            (TLines{"LED 120000", "LED1 1 120034"}));
+  EXPECT_EQ(LogLines(*form).size(), log_before);
+  EXPECT_EQ(sim->LedColor(1), 0x120034u);
+  EXPECT_TRUE(errors.Messages.empty());
+}
+
+TEST_F(EndToEndTest, ColourReplySetsTheSlidersAndEachChangeSendsItsLine) {
+  sim->Answer("LED FF8000");
+  Connect();
+  open_loop_lines = 2;
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(form->TrackBarR->value(), 255);
+  EXPECT_EQ(form->TrackBarG->value(), 128);
+  EXPECT_EQ(form->TrackBarB->value(), 0);
+  ASSERT_TRUE(sim->WaitReceived(6));
+  const TLines received = sim->ReceivedLines();
+  EXPECT_EQ(TLines(received.begin() + 4, received.end()), (TLines{"LED FF0000", "LED FF8000"}));
+}
+
+TEST_F(EndToEndTest, DisconnectAndConnectAgainWithACommandInFlight) {
+  Connect();
+  ASSERT_TRUE(Settle());
+  sim->SetSilent(true);
+  QTest::mouseClick(form->btnVer, Qt::LeftButton);
+  ASSERT_TRUE(TickUntil([&] { return sim->ReceivedLines().size() == 5; }));
+  QTest::mouseClick(form->btnDisconnect, Qt::LeftButton);
+  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_FALSE(TForm1Access::CommPort(*form).GetConnected());
+  EXPECT_TRUE(form->btnConnect->isEnabled());
+  EXPECT_FALSE(form->PanelCommands->isEnabled());
+
+  sim->SetSilent(false);
+  QTest::mouseClick(form->btnConnect, Qt::LeftButton);
+  ASSERT_TRUE(TForm1Access::CommPort(*form).GetConnected());
+  // The old VER is still in flight; the first line that arrives answers it.
+  sim->SendLine("late");
+  ASSERT_TRUE(Settle());
+  const TLines received = sim->ReceivedLines();
+  EXPECT_EQ(TLines(received.begin() + 4, received.end()),
+            (TLines{"VER", "VER", "LAYER 0", "KMS?", "LED?"}));
+  const TLines log = LogLines(*form);
+  const auto late = std::find(log.begin(), log.end(), "response=late");
+  ASSERT_NE(late, log.end());
+  EXPECT_EQ(*(late - 1), "res_cmd=VER");
+}
+
+TEST_F(EndToEndTest, SilentKeyboardKeepsTheWindowResponsive) {
+  sim->SetSilent(true);
+  Connect();
+  for (int i = 0; i < 30; ++i) {
+    Tick(*form);
+    QCoreApplication::processEvents();
+  }
+  QTest::mouseClick(form->btnKmsq, Qt::LeftButton);
+  Tick(*form);
+  EXPECT_EQ(sim->ReceivedLines(), (TLines{"VER"}));
+  EXPECT_EQ(TForm1Access::Sequencer(*form).Commands.size(), 4u);
+  EXPECT_TRUE(form->Timer1->isActive());
+  EXPECT_TRUE(errors.Messages.empty());
+}
+
+TEST_F(EndToEndTest, ReplyThatIsNotHexadecimalIsReportedAndCommitsNothing) {
+  Connect();
+  ASSERT_TRUE(Settle());
+  const auto row = keymap().Keymap[0];
+  sim->SetSilent(true);
+  QTest::mouseClick(form->btnKmsq, Qt::LeftButton);
+  ASSERT_TRUE(TickUntil([&] { return sim->ReceivedLines().size() == 5; }));
+  sim->SendLine("00ZZ11");
+  ASSERT_TRUE(TickUntil([&] { return !errors.Messages.empty(); }));
+  EXPECT_EQ(errors.Messages.size(), 1u);
+  EXPECT_EQ(keymap().Keymap[0], row);
+  EXPECT_TRUE(form->Timer1->isActive());
+}
+
+TEST_F(EndToEndTest, UnpluggedKeyboardReportsTheNextWriteAndReconnectsWhenBack) {
+  Connect();
+  ASSERT_TRUE(Settle());
+  sim.reset();  // the keyboard's end of the line closes
+  device.Unplug();
+  for (int i = 0; i < 20; ++i) {
+    Tick(*form);
+    QCoreApplication::processEvents();
+  }
+  QTest::mouseClick(form->btnVer, Qt::LeftButton);
+  ASSERT_TRUE(TickUntil([&] { return !errors.Messages.empty(); }, 50));
+  EXPECT_TRUE(form->Timer1->isActive());
+
+  QTest::mouseClick(form->btnDisconnect, Qt::LeftButton);
+  EXPECT_FALSE(TForm1Access::CommPort(*form).GetConnected());
+  device.PlugIn();
+  sim = std::make_unique<TWyKeyboardSim>(device.KeyboardFd());
+  sim->Start();
+  errors.Messages.clear();
+  Connect();
+  sim->SendLine("answer to the VER lost with the keyboard");
+  ASSERT_TRUE(TickUntil([&] { return CountLog("res_cmd=") == 9; }));
+  EXPECT_EQ(sim->ReceivedLines(), (TLines{"VER", "LAYER 0", "KMS?", "LED?"}));
+  EXPECT_TRUE(errors.Messages.empty());
+}
+
+TEST_F(EndToEndTest, PortThatCannotBeOpenedIsReported) {
+  form->cmbPortList->addItem("Nothing here (COM57)");
+  form->cmbPortList->setCurrentIndex(form->cmbPortList->count() - 1);
+  form->btnConnect->setEnabled(true);
+  QTest::mouseClick(form->btnConnect, Qt::LeftButton);
+  EXPECT_EQ(errors.Messages.size(), 1u);
+  EXPECT_FALSE(TForm1Access::CommPort(*form).GetConnected());
+  EXPECT_FALSE(form->Timer1->isActive());
+}
+
+}  // namespace
