@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Start-up time and peak memory of the Orvane window against a bare Qt window of the same
+# size, both as whole processes, offscreen; then the longest poll tick against the simulated
+# keyboard. Usage: bench/startup.sh [build-dir]   (default: build/)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+ninja -C "$build" -j2 startup_bench startup_bench_bare startup_bench_ticks >/dev/null
+export QT_QPA_PLATFORM=offscreen
+orvane="$build/app/startup_bench"
+bare="$build/app/startup_bench_bare"
+
+json=$(mktemp)
+trap 'rm -f "$json"' EXIT
+hyperfine --warmup 3 --runs 30 --export-json "$json" -N "$orvane" "$bare" >/dev/null 2>&1 ||
+  hyperfine --warmup 3 --runs 30 --export-json "$json" "$orvane" "$bare" >/dev/null
+read -r t_orvane t_bare < <(python3 -c '
+import json, sys
+r = json.load(open(sys.argv[1]))["results"]
+print(r[0]["median"] * 1000, r[1]["median"] * 1000)' "$json")
+
+peak() {  # median peak resident set (KiB) over five runs
+  for _ in 1 2 3 4 5; do
+    /usr/bin/time -v "$1" 2>&1 >/dev/null | awk -F: '/Maximum resident/ {print $2+0}'
+  done | sort -n | sed -n 3p
+}
+m_orvane=$(peak "$orvane")
+m_bare=$(peak "$bare")
+
+printf 'start-up median: orvane %.1f ms, bare window %.1f ms, ratio %.2f\n' \
+  "$t_orvane" "$t_bare" "$(echo "$t_orvane / $t_bare" | bc -l)"
+printf 'peak memory:     orvane %d KiB, bare window %d KiB, ratio %.2f\n' \
+  "$m_orvane" "$m_bare" "$(echo "$m_orvane / $m_bare" | bc -l)"
+umockdev-wrapper "$build/app/startup_bench_ticks" 2>/dev/null | sed 's/^/poll tick:       /'
