@@ -163,8 +163,6 @@ void TForm1::CreateControls() {
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(PollInterval);
-  SaveDialog1 = MakeFileDialog(this, "SaveDialog1", QFileDialog::AcceptSave);
-  OpenDialog1 = MakeFileDialog(this, "OpenDialog1", QFileDialog::AcceptOpen);
 }
 
 void TForm1::CreateButtonBar() {
@@ -341,8 +339,7 @@ void TForm1::FormCreate(TUniComFactory uni_com_factory) {
   LoadEmbeddedData();
   ShowTestButtons(false);
   RefreshViews();
-  SaveDialog1->setNameFilters(QtNameFilters(KeymapDialogFilter));
-  OpenDialog1->setNameFilters(QtNameFilters(KeymapDialogFilter));
+  DialogFilter = KeymapDialogFilter;
 }
 
 void TForm1::LoadEmbeddedData() {
@@ -664,14 +661,24 @@ void TForm1::btnCopyClick() {
   PaintBox1->update();
 }
 
+// The file dialogs are made when first used: building them costs more than the rest of
+// the start-up.
+QFileDialog& TForm1::FileDialog(QFileDialog*& dialog, const char* name, bool save) {
+  if (dialog == nullptr) {
+    dialog = MakeFileDialog(this, name, save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setNameFilters(QtNameFilters(DialogFilter));
+  }
+  return *dialog;
+}
+
 void TForm1::btnSaveToFileClick() {
-  if (const auto file_name = RunFileDialog(*SaveDialog1)) {
+  if (const auto file_name = RunFileDialog(FileDialog(SaveDialog1, "SaveDialog1", true))) {
     SaveProject(*file_name);
   }
 }
 
 void TForm1::btnLoadFromFileClick() {
-  if (const auto file_name = RunFileDialog(*OpenDialog1)) {
+  if (const auto file_name = RunFileDialog(FileDialog(OpenDialog1, "OpenDialog1", false))) {
     LoadProject(*file_name);
   }
 }

@@ -100,8 +100,8 @@ class TForm1 : public QWidget {
   QPushButton* btnTestKeyposLoad;
   QPushButton* btnTestSaveDict;
   QTimer* Timer1;
-  QFileDialog* SaveDialog1;
-  QFileDialog* OpenDialog1;
+  QFileDialog* SaveDialog1 = nullptr;  // made when first used
+  QFileDialog* OpenDialog1 = nullptr;
 
   // Event handlers; each runs through the error report.
   void FormShow();
@@ -172,6 +172,7 @@ class TForm1 : public QWidget {
   uint8_t& KeymapCell(int layer, int index);
   TWyKey& KeyAt(int index);
   std::string ExeDirFile(const char* name) const;
+  QFileDialog& FileDialog(QFileDialog*& dialog, const char* name, bool save);
 
   std::unique_ptr<TMemoLines> MemoLines;  // the log as the keymap store sees it
   std::unique_ptr<TWyKeymap> Keymap;
@@ -180,4 +181,5 @@ class TForm1 : public QWidget {
   std::unique_ptr<TWyCommandSequencer> command_sequencer;
   std::unique_ptr<TStringList> keycode_dict_text;
   int32_t current_layer = 0;
+  std::string DialogFilter;  // filter of both file dialogs
 };

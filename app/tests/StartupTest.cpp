@@ -60,7 +60,18 @@ TEST_F(StartupTest, CaptionSizesAndControlSettings) {
   EXPECT_EQ(form->spinCopy->maximum(), 2);
   EXPECT_EQ(form->Timer1->interval(), 100);
   EXPECT_TRUE(form->Memo1->isReadOnly());
-  for (QFileDialog* dialog : {form->SaveDialog1, form->OpenDialog1}) {
+  std::vector<QFileDialog*> dialogs;
+  form->RunFileDialog = [&](QFileDialog& dialog) {
+    dialogs.push_back(&dialog);
+    return std::nullopt;
+  };
+  form->btnSaveToFileClick();
+  form->btnLoadFromFileClick();
+  ASSERT_EQ(dialogs.size(), 2u);
+  EXPECT_EQ(dialogs[0], form->SaveDialog1);
+  EXPECT_EQ(dialogs[1], form->OpenDialog1);
+  EXPECT_EQ(dialogs[0]->acceptMode(), QFileDialog::AcceptSave);
+  for (QFileDialog* dialog : dialogs) {
     EXPECT_EQ(dialog->nameFilters(), QStringList{"Keymap (*.kmp)"});
     EXPECT_EQ(dialog->defaultSuffix(), "kmp");
   }
