@@ -63,6 +63,9 @@ TWyKeyboardSim::TWyKeyboardSim(int fd) : FFd(fd) {
   if (pipe2(FWakeFd, O_CLOEXEC | O_NONBLOCK) != 0) {
     throw std::system_error(errno, std::generic_category(), "pipe2");
   }
+  // Non-blocking, so that an answer to a line nobody reads cannot hold Stop up for ever.
+  if (FFd >= 0)
+    fcntl(FFd, F_SETFL, fcntl(FFd, F_GETFL) | O_NONBLOCK);
   for (int layer = 0; layer < NUM_OF_LAYER; ++layer)
     FLayers[layer] = DefaultLayer(layer);
   FEeprom = FLayers;
@@ -300,12 +303,19 @@ void TWyKeyboardSim::WriteAll(std::string_view bytes) {
     if (count > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(count));
     } else if (count < 0 && (errno == EAGAIN || errno == EINTR)) {
+      if (Stopping())
+        return;  // nobody reads the line: what was not written is lost
       pollfd out = {FFd, POLLOUT, 0};
       poll(&out, 1, kIdlePollMs);
     } else {
       return;  // the line is gone; what was not written is lost, as on a real cable
     }
   }
+}
+
+bool TWyKeyboardSim::Stopping() const {
+  std::lock_guard lock(FMutex);
+  return FStopping;
 }
 
 void TWyKeyboardSim::WakeThread() {

@@ -29,7 +29,8 @@ class TWyKeyboardSim {
   // Takes ownership of `fd` (closed by HangUp or the destructor); hand it a dup() of a
   // descriptor that something else closes (umockdev_testbed_get_dev_fd). -1 gives a sim
   // without a line, for calling Answer alone. Every layer starts with the default keymap,
-  // layer 0 selected, every LED off, the EEPROM image equal to the layers.
+  // layer 0 selected, every LED off, the EEPROM image equal to the layers. The descriptor
+  // is made non-blocking.
   explicit TWyKeyboardSim(int fd);
   ~TWyKeyboardSim();  // stops the thread and closes the descriptor
   TWyKeyboardSim(const TWyKeyboardSim&) = delete;
@@ -78,6 +79,7 @@ class TWyKeyboardSim {
   void HandleLine(const std::string& line);
   bool WaitUnlessStopping(std::chrono::milliseconds delay);
   void WriteAll(std::string_view bytes);
+  bool Stopping() const;
   void WakeThread();
 
   std::string AnswerLayer(const std::string& arg);

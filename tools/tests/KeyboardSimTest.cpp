@@ -175,6 +175,18 @@ TEST_F(KeyboardSimLineTest, HangUpEndsTheLine) {
   EXPECT_LE(read(slave, &byte, 1), 0);
 }
 
+// The answers fill the line because nobody reads them: stopping must not wait for room.
+TEST_F(KeyboardSimLineTest, StopsWhileItsAnswersFillALineNobodyReads) {
+  std::string commands;
+  for (int i = 0; i < 400; ++i)
+    commands += "KMS?\n";
+  Send(commands);
+  ASSERT_TRUE(sim->WaitReceived(10));
+  sim->Stop();  // returned: the answers that found no room were dropped
+  const std::string answer = TWyKeyboardSim::LayerText(sim->Layer(0)) + "\r\n";
+  EXPECT_TRUE(Receive(answer.size()).starts_with(answer));
+}
+
 TEST(KeyboardSimReopenTest, AnswersAgainAfterTheOtherEndReopens) {
   TWyPseudoTerminal terminal;
   TWyKeyboardSim sim(terminal.ReleaseMaster());
