@@ -343,7 +343,10 @@ void TForm1::FormCreate(TUniComFactory uni_com_factory) {
 }
 
 void TForm1::LoadEmbeddedData() {
-  Keymap->LoadSource(S(QCoreApplication::applicationDirPath()) + "/");
+  {
+    const TMemoLinesUpdate batch(*MemoLines);
+    Keymap->LoadSource(S(QCoreApplication::applicationDirPath()) + "/");
+  }
   keycode_dict_text->SetText(TResourceStream("RC_keycode_dict_txt").Text());
   KeyPainter->LoadKeyPos(TResourceStream("RC_keypos_csv"));
   KeyPainter->LoadKeyCode(*keycode_dict_text);
