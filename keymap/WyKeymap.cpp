@@ -4,7 +4,7 @@
 #include <limits>
 #include <optional>
 
-#include "keymap/WyRegex.h"
+#include "runtime/WyRegex.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WyIniFile.h"
 #include "runtime/WyLines.h"

@@ -1,4 +1,4 @@
-#include "keymap/WyRegex.h"
+#include "runtime/WyRegex.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>

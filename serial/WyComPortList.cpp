@@ -1,8 +1,6 @@
 #include "serial/WyComPortList.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 8
 #include <libudev.h>
-#include <pcre2.h>
 
 #include <algorithm>
 #include <map>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "runtime/WyExceptions.h"
+#include "runtime/WyRegex.h"
 #include "runtime/WySysUtils.h"
 
 namespace {
@@ -46,33 +45,11 @@ std::optional<int> ParseIndex(std::string_view digits) {
 std::mutex OverrideLock;
 std::map<std::string, std::string, std::less<>> Overrides;
 
-// A pattern compiled once, searched unanchored; capture group 1 is the result.
-class TPattern {
- public:
-  explicit TPattern(const char* pattern) {
-    int error = 0;
-    PCRE2_SIZE offset = 0;
-    FCode = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED, 0, &error,
-                          &offset, nullptr);
-  }
-  ~TPattern() { pcre2_code_free(FCode); }
-  TPattern(const TPattern&) = delete;
-  TPattern& operator=(const TPattern&) = delete;
-
-  std::string Group1(std::string_view text) const {
-    std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> match(
-        pcre2_match_data_create_from_pattern(FCode, nullptr), &pcre2_match_data_free);
-    int rc = pcre2_match(FCode, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0,
-                         match.get(), nullptr);
-    if (rc < 2)
-      return "";
-    const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(match.get());
-    return std::string(text.substr(ovector[2], ovector[3] - ovector[2]));
-  }
-
- private:
-  pcre2_code* FCode;
-};
+// Capture group 1 of the first match, or empty.
+std::string FirstGroup(const TWyRegex& pattern, std::string_view text) {
+  const auto groups = pattern.Match(text);
+  return groups ? (*groups)[1] : "";
+}
 
 // --- udev ---
 
@@ -104,8 +81,15 @@ struct TPortEntry {
   std::string DisplayName;
 };
 
+// A ttyS slot the 8250 driver registered without finding a UART behind it.
+bool IsPhantomSerial8250(udev_device* parent) {
+  return Text(udev_device_get_subsystem(parent)) == "platform" &&
+         Text(udev_device_get_sysname(parent)) == "serial8250";
+}
+
 std::optional<TPortEntry> PortEntry(udev_device* tty) {
-  if (!udev_device_get_parent(tty))
+  udev_device* parent = udev_device_get_parent(tty);
+  if (!parent || IsPhantomSerial8250(parent))
     return std::nullopt;  // virtual ttys have no parent
   std::string node = Text(udev_device_get_devnode(tty));
   std::string alias = ComPortAlias(node);
@@ -117,6 +101,18 @@ std::optional<TPortEntry> PortEntry(udev_device* tty) {
   return TPortEntry{IntToHex(StrToInt(ExtractComPortNumber(name)), 4), manufacturer + " " + name};
 }
 
+// Limits the scan to the node families that have COM aliases; a desktop has hundreds of
+// virtual ttys whose sysfs entries would otherwise all be read.
+bool MatchAliasedNames(udev_enumerate* enumerate) {
+  for (const TNodeFamily& family : NodeFamilies) {
+    const std::string pattern =
+        std::string(family.Prefix.substr(std::string_view("/dev/").size())) + "*";
+    if (udev_enumerate_add_match_sysname(enumerate, pattern.c_str()) < 0)
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void EnumComPorts(TStringList& strings) {
@@ -125,7 +121,7 @@ void EnumComPorts(TStringList& strings) {
     throw Exception("udev is not available");
   TUdevPtr<udev_enumerate> enumerate(udev_enumerate_new(context.get()));
   if (!enumerate || udev_enumerate_add_match_subsystem(enumerate.get(), "tty") < 0 ||
-      udev_enumerate_scan_devices(enumerate.get()) < 0)
+      !MatchAliasedNames(enumerate.get()) || udev_enumerate_scan_devices(enumerate.get()) < 0)
     throw Exception("udev cannot list the tty devices");
 
   std::vector<TPortEntry> entries;
@@ -148,13 +144,13 @@ void EnumComPorts(TStringList& strings) {
 }
 
 std::string ExtractComPortName(std::string_view text) {
-  static const TPattern pattern(R"(\((COM\d+)\)$)");
-  return pattern.Group1(text);
+  static const TWyRegex pattern(R"(\((COM\d+)\)$)");
+  return FirstGroup(pattern, text);
 }
 
 std::string ExtractComPortNumber(std::string_view text) {
-  static const TPattern pattern(R"(\(COM(\d+)\)$)");
-  return pattern.Group1(text);
+  static const TWyRegex pattern(R"(\(COM(\d+)\)$)");
+  return FirstGroup(pattern, text);
 }
 
 std::string ComPortAlias(std::string_view device_node) {

@@ -1,4 +1,4 @@
-#include "keymap/WyRegex.h"
+#include "runtime/WyRegex.h"
 
 #include <gtest/gtest.h>
 

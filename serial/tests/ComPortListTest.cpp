@@ -58,6 +58,22 @@ N: ttyS7
 E: DEVNAME=/dev/ttyS7
 E: SUBSYSTEM=tty
 
+P: /devices/pnp0/00:05
+E: SUBSYSTEM=pnp
+
+P: /devices/pnp0/00:05/tty/ttyS0
+N: ttyS0
+E: DEVNAME=/dev/ttyS0
+E: SUBSYSTEM=tty
+
+P: /devices/platform/serial8250
+E: SUBSYSTEM=platform
+
+P: /devices/platform/serial8250/tty/ttyS1
+N: ttyS1
+E: DEVNAME=/dev/ttyS1
+E: SUBSYSTEM=tty
+
 P: /devices/usb1/1-5
 N: bus/usb/001/006
 E: SUBSYSTEM=usb
@@ -103,23 +119,26 @@ std::string ReadLine(int fd) {
 TEST_F(ComPortListTest, ListsSerialPortsWithAliasInPortOrder) {
   TStringList ports{"stale entry"};
   EnumComPorts(ports);
-  EXPECT_THAT(ports.Lines(), ElementsAre(" USB-Serial Controller /dev/ttyUSB3 (COM103)",
-                                         "Maker Works Split Keyboard /dev/ttyACM0 (COM200)",
-                                         "Hwdb Vendor Hwdb Model /dev/ttyACM1 (COM201)"));
-  EXPECT_EQ(ExtractComPortName(ports[1]), "COM200");
+  // The virtual ttyS7 and the 8250 driver's empty ttyS1 slot are left out, as is ttyGS0,
+  // which has no COM name.
+  EXPECT_THAT(ports.Lines(),
+              ElementsAre("  /dev/ttyS0 (COM1)", " USB-Serial Controller /dev/ttyUSB3 (COM103)",
+                          "Maker Works Split Keyboard /dev/ttyACM0 (COM200)",
+                          "Hwdb Vendor Hwdb Model /dev/ttyACM1 (COM201)"));
+  EXPECT_EQ(ExtractComPortName(ports[2]), "COM200");
 }
 
 TEST_F(ComPortListTest, LinkTalksToTheListedKeyboard) {
   TStringList ports;
   EnumComPorts(ports);
-  ASSERT_EQ(ports.Count(), 3);
+  ASSERT_EQ(ports.Count(), 4);
   int keyboard = FarEnd("/dev/ttyACM0");
   ASSERT_GE(keyboard, 0);
 
   TWyQueueComm link;
   link.SetNewLine(nlLF);
   link.Baudrate = 115200;
-  link.Open(ExtractComPortName(ports[1]));
+  link.Open(ExtractComPortName(ports[2]));
   link.SendLine("VER");
   EXPECT_EQ(ReadLine(keyboard), "VER\n");
   ASSERT_EQ(write(keyboard, "Orvane keyboard 1.0\r\n", 21), 21);
