@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -118,6 +119,28 @@ QFileDialog* MakeFileDialog(QWidget* parent, const char* name, QFileDialog::Acce
                                                       : QFileDialog::ExistingFile);
   dialog->setDefaultSuffix(QStringLiteral("kmp"));
   return dialog;
+}
+
+// The next two characters of `text` from byte `at`, fewer at its end; a character that is
+// not ASCII takes all its bytes, so an error names it whole.
+std::string NextTwoCharacters(const std::string& text, std::size_t at) {
+  std::size_t end = at;
+  for (int characters = 0; characters < 2 && end < text.size(); ++characters) {
+    ++end;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+      ++end;
+    }
+  }
+  return text.substr(at, end - at);
+}
+
+// A click position in the general number format with the user's decimal separator.
+std::string LocaleFloatToStr(double value) {
+  std::string text = FloatToStr(value);
+  if (const std::size_t point = text.find('.'); point != std::string::npos) {
+    text.replace(point, 1, S(QLocale().decimalPoint()));
+  }
+  return text;
 }
 
 std::optional<std::string> ExecFileDialog(QFileDialog& dialog) {
@@ -476,11 +499,14 @@ void TForm1::HandleReply(const std::string& command, const std::string& reply) {
 
 void TForm1::ApplyLedColor(const std::string& reply) {
   QSlider* sliders[] = {TrackBarR, TrackBarG, TrackBarB};
-  for (std::size_t i = 0; i < 3; ++i) {
-    if (2 * i >= reply.size()) {
+  std::size_t at = 0;
+  for (QSlider* slider : sliders) {
+    if (at >= reply.size()) {
       return;
     }
-    sliders[i]->setValue(StrToInt("$" + reply.substr(2 * i, 2)));
+    const std::string pair = NextTwoCharacters(reply, at);
+    slider->setValue(StrToInt("$" + pair));
+    at += pair.size();
   }
 }
 
@@ -506,10 +532,12 @@ void TForm1::spinLayerChange() {
 }
 
 void TForm1::TrackBarRChange() {
-  const int k = ListBoxLED->currentRow();
-  if (k < 0) {
+  // The selected entry, not the current one: a deselected list has a current row still.
+  const QList<QListWidgetItem*> selected = ListBoxLED->selectedItems();
+  if (selected.isEmpty()) {
     return;
   }
+  const int k = ListBoxLED->row(selected.first());
   const std::string color = IntToHex(TrackBarR->value(), 2) + IntToHex(TrackBarG->value(), 2) +
                             IntToHex(TrackBarB->value(), 2);
   const std::string line = k == 0 ? "LED " + color : "LED1 " + std::to_string(k - 1) + " " + color;
@@ -630,7 +658,7 @@ void TForm1::PaintBox1Paint(QPainter& painter) {
 }
 
 void TForm1::PaintBox1MouseDown(QPointF position) {
-  Memo("x=" + FloatToStr(position.x()) + " y=" + FloatToStr(position.y()));
+  Memo("x=" + LocaleFloatToStr(position.x()) + " y=" + LocaleFloatToStr(position.y()));
   if (KeyPainter->HitCheck(static_cast<float>(position.x()), static_cast<float>(position.y()))) {
     Memo(std::to_string(KeyPainter->SelectedKey->Code));
   }

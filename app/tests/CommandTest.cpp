@@ -191,7 +191,9 @@ TEST_F(CommandTest, SlidersSendOneOpenLoopLinePerChangeAndLogNothing) {
   form->TrackBarG->setValue(128);
   form->ListBoxLED->setCurrentRow(3);
   form->TrackBarB->setValue(10);
-  form->TrackBarB->setValue(10);  // no change, nothing sent
+  form->TrackBarB->setValue(10);       // no change, nothing sent
+  form->ListBoxLED->clearSelection();  // the current row stays; no entry is selected
+  form->TrackBarR->setValue(1);
   EXPECT_EQ(channel->Sent, (TLines{"LED FF0000", "LED FF8000", "LED1 2 FF800A"}));
   EXPECT_EQ(LogSize(), before);
   EXPECT_TRUE(TForm1Access::Sequencer(*form).Commands.empty());
@@ -254,9 +256,12 @@ TEST_F(CommandTest, BadRepliesAreReportedAndCommitNothing) {
   struct TCase {
     const char* command;
     std::string reply;
+    const char* message = nullptr;
   };
   const TCase cases[] = {
       {"LED?", "ZZ0000"},
+      // A colour pair is two characters, not two bytes: the error names the whole pair.
+      {"LED?", "0€00", "'$0€' は整数ではありません"},
       {"NOL?", "three"},
       {"NOL?", "100000"},  // more layers than a keymap may hold
       {"KMS?", "4142ZZ"},
@@ -270,7 +275,10 @@ TEST_F(CommandTest, BadRepliesAreReportedAndCommitNothing) {
     TForm1Access::Sequencer(*form).Commands.push_back(c.command);
     const std::size_t before = LogSize();
     Answer(c.reply);
-    EXPECT_EQ(errors.Messages.size(), 1u);
+    ASSERT_EQ(errors.Messages.size(), 1u);
+    if (c.message != nullptr) {
+      EXPECT_EQ(errors.Messages[0], c.message);
+    }
     EXPECT_EQ(LogLinesAfter(*form, before)[0], std::string("res_cmd=") + c.command);
     EXPECT_EQ(keymap().Keymap, table);
     EXPECT_EQ(keymap().NUM_OF_LAYER, layers);

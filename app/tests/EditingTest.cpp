@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTest>
@@ -90,6 +91,29 @@ TEST_F(EditingTest, ClickOnAKeyLogsItAndOutlinesItInRed) {
   EXPECT_EQ(LogLinesAfter(*form, after_first), (std::vector<std::string>{"x=87 y=50"}));
   EXPECT_EQ(painter().SelectedKey, nullptr);
   EXPECT_FALSE(HasRedIn({43, 60, 4, 10}));
+}
+
+TEST_F(EditingTest, ClickPositionIsLoggedWithTheUsersDecimalSeparator) {
+  struct TCase {
+    QLocale locale;
+    QPointF position;
+    const char* line;
+  };
+  const QLocale german(QLocale::German, QLocale::Germany);
+  const TCase cases[] = {
+      {QLocale::c(), {50.5, 7.25}, "x=50.5 y=7.25"},
+      {german, {50.5, 7.25}, "x=50,5 y=7,25"},
+      {german, {50, 50}, "x=50 y=50"},
+  };
+  const QLocale previous;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    QLocale::setDefault(c.locale);
+    const std::size_t before = LogLines(*form).size();
+    Guard([&] { form->PaintBox1MouseDown(c.position); });
+    EXPECT_EQ(LogLinesAfter(*form, before).front(), c.line);
+  }
+  QLocale::setDefault(previous);
 }
 
 TEST_F(EditingTest, DoubleClickAssignsTheCodeAndCommitsTheWholeView) {
