@@ -2,6 +2,7 @@
 // dialogs replaced by a chosen path.
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <fstream>
 
+#include "app/WyErrorReport.h"
 #include "app/tests/AppTestSupport.h"
 #include "runtime/WyIniFile.h"
 #include "runtime/WySysUtils.h"
@@ -174,6 +176,39 @@ TEST_F(ProjectFileTest, SaveThatCannotWriteIsReportedAndKeepsTheOldFile) {
   QTest::mouseClick(form->btnSaveToFile, Qt::LeftButton);
   EXPECT_EQ(errors.Messages.size(), 1u);
   EXPECT_FALSE(QFile::exists(QString::fromStdString(*chosen)));
+}
+
+TEST_F(ProjectFileTest, HiddenTestButtonsUseFilesBesideTheExecutable) {
+  auto form = NewForm();
+  auto& keymap = TForm1Access::Keymap(*form);
+  auto& painter = TForm1Access::KeyPainter(*form);
+  const auto beside = [](const char* name) {
+    return QCoreApplication::applicationDirPath() + "/" + name;
+  };
+  const char* files[] = {"test.keymap", "test.keypos", "test.dict"};
+  for (const char* name : files) {
+    QFile::remove(beside(name));
+  }
+  const auto table = keymap.Keymap;
+  Guard([&] { form->btnTestKeymapSaveClick(); });
+  Guard([&] { form->btnTestKeyposSaveClick(); });
+  Guard([&] { form->btnTestSaveDictClick(); });
+  EXPECT_EQ(keymap.Keymap, table);
+
+  // Loading the key positions back shows the current layer's row on the new keys.
+  painter.Objects[43]->Position = {9, 9};
+  painter.Objects[0]->Code = 0x99;
+  Guard([&] { form->btnTestKeyposLoadClick(); });
+  EXPECT_EQ(painter.Objects[43]->Position, (TPointF{3.5f, 5}));
+  EXPECT_EQ(painter.Objects[0]->Code, keymap.Keymap[0][0]);
+  EXPECT_TRUE(errors.Messages.empty()) << errors.Messages.front();
+
+  std::ifstream dict(beside("test.dict").toStdString());
+  const std::string dict_text((std::istreambuf_iterator<char>(dict)), {});
+  EXPECT_NE(dict_text.find("[SECT_KEYCODE_DICT]"), std::string::npos);
+  for (const char* name : files) {
+    EXPECT_TRUE(QFile::remove(beside(name))) << name;
+  }
 }
 
 }  // namespace

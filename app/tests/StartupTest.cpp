@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFrame>
 #include <QListWidget>
@@ -12,7 +13,9 @@
 #include <QSplitter>
 #include <QTimer>
 
+#include "app/WyProgram.h"
 #include "app/tests/AppTestSupport.h"
+#include "runtime/WyExceptions.h"
 
 namespace {
 
@@ -111,6 +114,17 @@ TEST_F(StartupTest, ViewsShowLayerZeroAndTheWholeDictionary) {
   EXPECT_EQ(form->lbKeycode->item(0)->text().toStdString(), "KC_NONE\t\t0x00 ■");
   EXPECT_EQ(form->ListBoxLED->currentRow(), 0);
   EXPECT_EQ(form->ListBoxLED->item(0)->text(), "All");
+}
+
+TEST(StartupFailure, ErrorDuringStartUpIsShownAndEndsWithAFailureStatus) {
+  TErrorRecorder errors;
+  // Should the window come up anyway, this ends its event loop with status 2.
+  QObject context;
+  QTimer::singleShot(0, &context, [] { QCoreApplication::exit(2); });
+  const int status =
+      RunMainWindow([]() -> std::unique_ptr<TWyUniCom> { throw Exception("no channel"); });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(errors.Messages, std::vector<std::string>{"no channel"});
 }
 
 }  // namespace
