@@ -286,6 +286,9 @@ void TForm1::CreateMiddleAndBottom() {
   Memo1 = new QPlainTextEdit(PanelBottom);
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setReadOnly(true);
+  // One log line per row: a long reply (a layer text) scrolls instead of wrapping into
+  // what reads as further lines.
+  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setPlainText(QStringLiteral("\n"));  // two empty lines
   bottom_layout->addWidget(Memo1);
   Splitter2->addWidget(PanelMid);

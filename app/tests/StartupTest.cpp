@@ -63,6 +63,7 @@ TEST_F(StartupTest, CaptionSizesAndControlSettings) {
   EXPECT_EQ(form->spinCopy->maximum(), 2);
   EXPECT_EQ(form->Timer1->interval(), 100);
   EXPECT_TRUE(form->Memo1->isReadOnly());
+  EXPECT_EQ(form->Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
   std::vector<QFileDialog*> dialogs;
   form->RunFileDialog = [&](QFileDialog& dialog) {
     dialogs.push_back(&dialog);
