@@ -287,8 +287,10 @@ void TForm1::CreateMiddleAndBottom() {
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setReadOnly(true);
   // One log line per row: a long reply (a layer text) scrolls instead of wrapping into
-  // what reads as further lines.
+  // what reads as further lines. The scroll bar is always there, so its coming does not
+  // hide the newest line.
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setPlainText(QStringLiteral("\n"));  // two empty lines
   bottom_layout->addWidget(Memo1);
   Splitter2->addWidget(PanelMid);
