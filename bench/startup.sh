@@ -8,8 +8,8 @@ build=${1:-$root/build}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 ninja -C "$build" -j2 startup_bench startup_bench_bare startup_bench_ticks >/dev/null
 export QT_QPA_PLATFORM=offscreen
-orvane="$build/app/startup_bench"
-bare="$build/app/startup_bench_bare"
+orvane="$build/bench/startup_bench"
+bare="$build/bench/startup_bench_bare"
 
 json=$(mktemp)
 trap 'rm -f "$json"' EXIT
@@ -32,4 +32,4 @@ printf 'start-up median: orvane %.1f ms, bare window %.1f ms, ratio %.2f\n' \
   "$t_orvane" "$t_bare" "$(echo "$t_orvane / $t_bare" | bc -l)"
 printf 'peak memory:     orvane %d KiB, bare window %d KiB, ratio %.2f\n' \
   "$m_orvane" "$m_bare" "$(echo "$m_orvane / $m_bare" | bc -l)"
-umockdev-wrapper "$build/app/startup_bench_ticks" 2>/dev/null | sed 's/^/poll tick:       /'
+umockdev-wrapper "$build/bench/startup_bench_ticks" 2>/dev/null | sed 's/^/poll tick:       /'
