@@ -121,19 +121,6 @@ QFileDialog* MakeFileDialog(QWidget* parent, const char* name, QFileDialog::Acce
   return dialog;
 }
 
-// The next two characters of `text` from byte `at`, fewer at its end; a character that is
-// not ASCII takes all its bytes, so an error names it whole.
-std::string NextTwoCharacters(const std::string& text, std::size_t at) {
-  std::size_t end = at;
-  for (int characters = 0; characters < 2 && end < text.size(); ++characters) {
-    ++end;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-      ++end;
-    }
-  }
-  return text.substr(at, end - at);
-}
-
 // A click position in the general number format with the user's decimal separator.
 std::string LocaleFloatToStr(double value) {
   std::string text = FloatToStr(value);
@@ -509,8 +496,8 @@ void TForm1::ApplyLedColor(const std::string& reply) {
     if (at >= reply.size()) {
       return;
     }
-    const std::string pair = NextTwoCharacters(reply, at);
-    slider->setValue(StrToInt("$" + pair));
+    const std::string_view pair = NextTwoCharacters(reply, at);
+    slider->setValue(StrToInt("$" + std::string(pair)));
     at += pair.size();
   }
 }

@@ -17,18 +17,6 @@ std::unique_ptr<TWyKey> KeyFromLine(std::string_view line) {
   return key;
 }
 
-// The next two characters of `text` from byte `at`, fewer at its end; a character that
-// is not ASCII takes its lead byte and every continuation byte.
-std::string_view NextTwoCharacters(std::string_view text, std::size_t at) {
-  std::size_t end = at;
-  for (int characters = 0; characters < 2 && end < text.size(); ++characters) {
-    ++end;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-      ++end;
-  }
-  return text.substr(at, end - at);
-}
-
 // One or two hex digits of a layer text; anything else is no integer.
 uint8_t HexPairValue(std::string_view pair) {
   if (const auto value = TryHexToByte(pair))

@@ -91,6 +91,16 @@ bool SameText(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string_view NextTwoCharacters(std::string_view text, std::size_t at) {
+  std::size_t end = at;
+  for (int characters = 0; characters < 2 && end < text.size(); ++characters) {
+    ++end;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+      ++end;
+  }
+  return text.substr(at, end - at);
+}
+
 std::optional<int32_t> TryStrToInt(std::string_view text) {
   return ParseInteger(text);
 }

@@ -13,6 +13,10 @@ std::string UpperCase(std::string_view text);
 // Case-insensitive (ASCII) equality.
 bool SameText(std::string_view a, std::string_view b);
 
+// The next two UTF-8 characters of `text` from byte `at`, fewer at its end. Replies and
+// layer texts are read by characters, so an error names whole characters.
+std::string_view NextTwoCharacters(std::string_view text, std::size_t at);
+
 // Whole-text integer: optional leading blanks, optional sign, then decimal digits, or
 // hexadecimal digits after "$", "x", "X", "0x" or "0X". Decimal must fit 32 signed bits;
 // hexadecimal may use all 32 bits (FFFFFFFF is -1). Nothing may follow the digits.

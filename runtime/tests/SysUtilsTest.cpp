@@ -60,6 +60,14 @@ TEST(TryHexToByteTest, OneOrTwoHexDigits) {
   }
 }
 
+TEST(NextTwoCharactersTest, TakesWholeCharacters) {
+  EXPECT_EQ(NextTwoCharacters("0041F0", 2), "41");
+  EXPECT_EQ(NextTwoCharacters("0041F", 4), "F");
+  EXPECT_EQ(NextTwoCharacters("00é1", 2), "é1");
+  EXPECT_EQ(NextTwoCharacters("0€00", 0), "0€");
+  EXPECT_EQ(NextTwoCharacters("00", 2), "");
+}
+
 TEST(StrToFloatTest, ReadsPointDecimalsWithOptionalExponent) {
   EXPECT_DOUBLE_EQ(StrToFloat("3.5"), 3.5);
   EXPECT_DOUBLE_EQ(StrToFloat("-0.25"), -0.25);
