@@ -1,9 +1,26 @@
 #include "app/WyTabStopDelegate.h"
 
+#include <QApplication>
+#include <QStyle>
+
+namespace {
+constexpr int TabWidth = 8;  // characters between tab stops
+}  // namespace
+
 void TTabStopDelegate::initStyleOption(QStyleOptionViewItem* option,
                                        const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);
-  option->text = ExpandTabs(option->text, 8);
+  option->text = ExpandTabs(option->text, TabWidth);
+}
+
+QSize TTabStopDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
+  const QString text = ExpandTabs(index.data(Qt::DisplayRole).toString(), TabWidth);
+  const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+  const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, option.widget) + 1;
+  // The list's font is fixed-pitch: every character is as wide as a blank.
+  const int width = option.fontMetrics.horizontalAdvance(QLatin1Char(' ')) * text.size();
+  return QSize(width + 2 * margin, option.fontMetrics.height() + 2);
 }
 
 QString ExpandTabs(const QString& text, int tab_width) {

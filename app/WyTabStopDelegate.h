@@ -9,6 +9,10 @@ class TTabStopDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
 
+  // One line of fixed-pitch text: sized by its character count instead of by the style's
+  // full item layout, which for the whole keycode list was a good part of the start-up.
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
