@@ -28,8 +28,18 @@ peak() {  # median peak resident set (KiB) over five runs
 m_orvane=$(peak "$orvane")
 m_bare=$(peak "$bare")
 
+# Instructions executed: repeatable where wall-clock times on a shared machine are not.
+instructions() {
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" 2>&1 |
+    awk '/Collected/ {print $NF}'
+}
+i_orvane=$(instructions "$orvane")
+i_bare=$(instructions "$bare")
+
 printf 'start-up median: orvane %.1f ms, bare window %.1f ms, ratio %.2f\n' \
   "$t_orvane" "$t_bare" "$(echo "$t_orvane / $t_bare" | bc -l)"
 printf 'peak memory:     orvane %d KiB, bare window %d KiB, ratio %.2f\n' \
   "$m_orvane" "$m_bare" "$(echo "$m_orvane / $m_bare" | bc -l)"
+printf 'instructions:    orvane %d, bare window %d, ratio %.2f\n' \
+  "$i_orvane" "$i_bare" "$(echo "$i_orvane / $i_bare" | bc -l)"
 umockdev-wrapper "$build/bench/startup_bench_ticks" 2>/dev/null | sed 's/^/poll tick:       /'
