@@ -4,10 +4,10 @@
 #include <limits>
 #include <optional>
 
-#include "runtime/WyRegex.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WyIniFile.h"
 #include "runtime/WyLines.h"
+#include "runtime/WyRegex.h"
 #include "runtime/WyResourceStream.h"
 #include "runtime/WySysUtils.h"
 
