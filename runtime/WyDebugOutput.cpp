@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 
 namespace {
 std::mutex sink_mutex;
@@ -15,9 +16,10 @@ void SetDebugSink(TDebugSink new_sink) {
   sink = std::move(new_sink);
 }
 
-void OutputDebugText(std::string_view text) {
+void OutputDebugText(std::string_view prefix, std::string_view value) {
   if (!enabled)
     return;
+  const std::string text = std::string(prefix) + std::string(value);
   std::lock_guard lock(sink_mutex);
   if (sink)
     sink(text);

@@ -176,7 +176,7 @@ void TWyQueueComm::CommPortReceive(TWyComm* Sender, uint16_t Size) {
   std::vector<uint8_t> buffer(Size);
   uint32_t count = 0;
   Sender->Read(buffer.data(), Size, count);
-  OutputDebugText("read=" + std::to_string(count));
+  OutputDebugText("read=", std::to_string(count));
   if (count == 0)
     return;
   FNumTotalReceived += static_cast<int32_t>(count);
@@ -194,7 +194,7 @@ void TWyQueueComm::CompleteLine() {
   std::string line =
       Trim(SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(arr.data()), arr_count)));
   arr_count = 0;
-  OutputDebugText("str=" + line);
+  OutputDebugText("str=", line);
   if (!line.empty())
     RxQueue.PushItem(line);
   if (FOnReceivedLine)
