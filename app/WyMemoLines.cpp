@@ -7,13 +7,20 @@ void TMemoLines::Add(std::string_view line) {
   if (FUpdateCount > 0) {
     FPending << text;
   } else {
-    FMemo.appendPlainText(text);
+    Append(text);
   }
 }
 
 void TMemoLines::EndUpdate() {
   if (--FUpdateCount > 0 || FPending.isEmpty())
     return;
-  FMemo.appendPlainText(FPending.join(QLatin1Char('\n')));
+  Append(FPending.join(QLatin1Char('\n')));
   FPending.clear();
+}
+
+// Appends and scrolls to the new last line.
+void TMemoLines::Append(const QString& text) {
+  FMemo.appendPlainText(text);
+  FMemo.moveCursor(QTextCursor::End);
+  FMemo.ensureCursorVisible();
 }

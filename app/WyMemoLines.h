@@ -1,5 +1,6 @@
 #pragma once
-// The log pane as the keymap store sees it: each line is appended to a QPlainTextEdit.
+// The log pane as the session sees it: each line is appended to a QPlainTextEdit, which
+// scrolls to it.
 
 #include <QStringList>
 
@@ -19,6 +20,8 @@ class TMemoLines : public TWyLines {
   void EndUpdate();
 
  private:
+  void Append(const QString& text);
+
   QPlainTextEdit& FMemo;
   int FUpdateCount = 0;
   QStringList FPending;

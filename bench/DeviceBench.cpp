@@ -30,10 +30,8 @@ void BM_CommandRoundTrip(benchmark::State& state) {
 
   for (auto _ : state) {
     sequencer.Commands.push_back("KMS?");
-    while (!sequencer.Update()) {
+    while (!sequencer.Step()) {
     }
-    sequencer.Response.pop_front();
-    sequencer.SentCommands.pop_front();
   }
   channel.Close();
   SetComPortDeviceNode("COM252", "");
@@ -63,9 +61,7 @@ void BM_SequencerStep(benchmark::State& state) {
   for (auto _ : state) {
     sequencer.Commands.push_back("LAYER 2");
     sequencer.Update();
-    benchmark::DoNotOptimize(sequencer.Update());
-    sequencer.Response.pop_front();
-    sequencer.SentCommands.pop_front();
+    benchmark::DoNotOptimize(sequencer.Step());
   }
 }
 BENCHMARK(BM_SequencerStep);

@@ -12,6 +12,8 @@ bool TWyCommandSequencer::Update() {
     SentCommands.push_back(CommandWord(line));
     // In flight before the send: a send that fails still waits for a reply.
     state_send = false;
+    FSentAt = Now();
+    FOverdueReported = false;
     Comm->SendLine(line);
     return false;
   }
@@ -23,8 +25,31 @@ bool TWyCommandSequencer::Update() {
   return true;
 }
 
+std::optional<TWyCommandReply> TWyCommandSequencer::Step() {
+  if (!Update())
+    return std::nullopt;
+  TWyCommandReply pair{std::move(SentCommands.front()), std::move(Response.front())};
+  SentCommands.pop_front();
+  Response.pop_front();
+  return pair;
+}
+
 void TWyCommandSequencer::SendOpenLoop(const std::string& cmd) {
   Comm->SendLine(cmd);
+}
+
+void TWyCommandSequencer::Clear() {
+  Commands.clear();
+  Response.clear();
+  SentCommands.clear();
+  state_send = true;
+}
+
+std::optional<std::string> TWyCommandSequencer::TakeOverdueCommand(TClock::duration limit) {
+  if (state_send || FOverdueReported || SentCommands.empty() || Now() - FSentAt < limit)
+    return std::nullopt;
+  FOverdueReported = true;
+  return SentCommands.back();
 }
 
 std::string CommandWord(const std::string& line) {

@@ -2,26 +2,52 @@
 // Sends queued command lines one at a time and pairs each reply line with the command
 // word of the command in flight. Stepped by the poll timer; owns no thread.
 
+#include <chrono>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 
 class TWyUniCom;
 
+// One reply line with the command word it answers.
+struct TWyCommandReply {
+  std::string Command;
+  std::string Reply;
+  bool operator==(const TWyCommandReply&) const = default;
+};
+
 class TWyCommandSequencer {
  public:
+  using TClock = std::chrono::steady_clock;
+
   TWyUniCom* Comm = nullptr;             // not owned
   std::deque<std::string> Commands;      // lines waiting to be sent, oldest first
   std::deque<std::string> Response;      // replies taken from the channel, oldest first
   std::deque<std::string> SentCommands;  // command word of every command sent
+  // When a command counts as sent; tests replace it.
+  std::function<TClock::time_point()> Now = TClock::now;
 
   // One step: send the next command when none is in flight, else take at most one reply
   // (waiting at most the receive queue's pop time-out). True when a reply was taken.
   bool Update();
+  // One Update; when it took a reply, hands it back with its command word, both removed
+  // from Response and SentCommands.
+  std::optional<TWyCommandReply> Step();
   // Sends `cmd` at once; no reply is awaited.
   void SendOpenLoop(const std::string& cmd);
+  // Forgets every queued command, reply and command in flight: ready to send.
+  void Clear();
+  // The word of the command in flight once it has waited `limit` for its reply; only
+  // once per command. It stays in flight, so a late reply is still paired with it.
+  std::optional<std::string> TakeOverdueCommand(TClock::duration limit);
 
  protected:
   bool state_send = true;  // true: ready to send; false: a command is in flight
+
+ private:
+  TClock::time_point FSentAt;
+  bool FOverdueReported = false;
 };
 
 // The text before the first blank of `line`, trimmed; the whole line trimmed when there

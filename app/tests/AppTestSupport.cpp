@@ -5,32 +5,6 @@
 #include "app/WyErrorReport.h"
 #include "runtime/WyExceptions.h"
 
-TFakeUniCom::TFakeUniCom(std::shared_ptr<TFakeChannelState> state) : FState(std::move(state)) {
-  RxQueue = &FState->RxQueue;
-}
-
-void TFakeUniCom::EnumDevice(TStringList& strlist) {
-  strlist.Clear();
-  for (const std::string& port : FState->Ports) {
-    strlist.Add(port);
-  }
-}
-
-void TFakeUniCom::Open() {
-  if (FState->FailOpen) {
-    throw Exception("オープンエラー ErrorCode = 2");
-  }
-  FState->OpenedPort = FPort;
-  FConnected = true;
-}
-
-void TFakeUniCom::SendLine(const std::string& str) {
-  if (FState->FailSend) {
-    throw Exception("入出力エラー ErrorCode = 5");
-  }
-  FState->Sent.push_back(str);
-}
-
 namespace {
 TErrorReporter previous_reporter;
 }

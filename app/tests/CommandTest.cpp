@@ -199,100 +199,40 @@ TEST_F(CommandTest, SlidersSendOneOpenLoopLinePerChangeAndLogNothing) {
   EXPECT_TRUE(TForm1Access::Sequencer(*form).Commands.empty());
 }
 
-TEST_F(CommandTest, RepliesSetLayerCountAndColours) {
+TEST_F(CommandTest, RepliesReachTheSpinBoxesAndSliders) {
   ConnectAndAnswer();
-  struct TCase {
-    const char* command;
-    const char* reply;
-    std::function<void()> check;
-  };
-  form->TrackBarG->setValue(7);
-  const TCase cases[] = {
-      {"LED?", "10",
-       [&] {
-         EXPECT_EQ(form->TrackBarR->value(), 16);
-         EXPECT_EQ(form->TrackBarG->value(), 7);
-       }},
-      {"LED?", "0A0B0C extra",
-       [&] {
-         EXPECT_EQ(form->TrackBarR->value(), 10);
-         EXPECT_EQ(form->TrackBarG->value(), 11);
-         EXPECT_EQ(form->TrackBarB->value(), 12);
-       }},
-      // More layers: rows are added so every selectable layer has one.
-      {"NOL?", "5",
-       [&] {
-         EXPECT_EQ(keymap().NUM_OF_LAYER, 5);
-         EXPECT_EQ(keymap().Keymap.size(), 5u);
-         EXPECT_EQ(keymap().Keymap[4], std::vector<uint8_t>(96, 0));
-         EXPECT_EQ(form->spinLayer->maximum(), 4);
-         EXPECT_EQ(form->spinCopy->maximum(), 4);
-       }},
-      // Fewer layers: rows are kept.
-      {"NOL?", "$2",
-       [&] {
-         EXPECT_EQ(keymap().NUM_OF_LAYER, 2);
-         EXPECT_EQ(keymap().Keymap.size(), 5u);
-         EXPECT_EQ(form->spinLayer->maximum(), 1);
-       }},
-      {"NOL?", "0",
-       [&] {
-         EXPECT_EQ(keymap().NUM_OF_LAYER, 0);
-         EXPECT_EQ(form->spinLayer->minimum(), 0);
-         EXPECT_EQ(form->spinLayer->maximum(), 0);
-       }},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(std::string(c.command) + " " + c.reply);
-    TForm1Access::Sequencer(*form).Commands.push_back(c.command);
-    Answer(c.reply);
-    c.check();
-  }
-  EXPECT_TRUE(errors.Messages.empty());
+  TForm1Access::Sequencer(*form).Commands = {"NOL?", "LED?"};
+  Answer("5");
+  EXPECT_EQ(form->spinLayer->maximum(), 4);
+  EXPECT_EQ(form->spinCopy->maximum(), 4);
+  Answer("0A0B0C");
+  EXPECT_EQ(form->TrackBarR->value(), 10);
+  EXPECT_EQ(form->TrackBarG->value(), 11);
+  EXPECT_EQ(form->TrackBarB->value(), 12);
+  EXPECT_EQ(channel->Sent, (TLines{"NOL?", "LED?", "LED 0A0000", "LED 0A0B00", "LED 0A0B0C"}));
+
+  TForm1Access::Sequencer(*form).Commands = {"NOL?"};
+  Answer("0");
+  EXPECT_EQ(errors.Messages, TLines{"範囲チェックエラー"});
+  EXPECT_EQ(form->spinLayer->maximum(), 4);
 }
 
-TEST_F(CommandTest, BadRepliesAreReportedAndCommitNothing) {
+// Values the program sets (the maximum clamping the value after a layer-count reply or a
+// project load) are no user's choice: they send nothing to the keyboard.
+TEST_F(CommandTest, ClampedLayerSpinBoxSendsNothing) {
+  form->spinLayer->setValue(2);
   ConnectAndAnswer();
-  struct TCase {
-    const char* command;
-    std::string reply;
-    const char* message = nullptr;
-  };
-  const TCase cases[] = {
-      {"LED?", "ZZ0000"},
-      // A colour pair is two characters, not two bytes: the error names the whole pair.
-      {"LED?", "0€00", "'$0€' は整数ではありません"},
-      {"NOL?", "three"},
-      {"NOL?", "100000"},  // more layers than a keymap may hold
-      {"KMS?", "4142ZZ"},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(std::string(c.command) + " " + c.reply);
-    errors.Messages.clear();
-    const auto table = keymap().Keymap;
-    const int32_t layers = keymap().NUM_OF_LAYER;
-    const int red = form->TrackBarR->value();
-    TForm1Access::Sequencer(*form).Commands.push_back(c.command);
-    const std::size_t before = LogSize();
-    Answer(c.reply);
-    ASSERT_EQ(errors.Messages.size(), 1u);
-    if (c.message != nullptr) {
-      EXPECT_EQ(errors.Messages[0], c.message);
-    }
-    EXPECT_EQ(LogLinesAfter(*form, before)[0], std::string("res_cmd=") + c.command);
-    EXPECT_EQ(keymap().Keymap, table);
-    EXPECT_EQ(keymap().NUM_OF_LAYER, layers);
-    EXPECT_EQ(form->TrackBarR->value(), red);
-    EXPECT_TRUE(form->Timer1->isActive());
-  }
-  // The window goes on: the next command is sent and answered.
-  channel->Sent.clear();
-  QTest::mouseClick(form->btnVer, Qt::LeftButton);
-  Answer("OK");
-  EXPECT_EQ(channel->Sent, (TLines{"VER"}));
+  const std::size_t before = LogSize();
+  TForm1Access::Sequencer(*form).Commands = {"NOL?"};
+  Answer("2");
+  EXPECT_EQ(form->spinLayer->value(), 1);
+  EXPECT_EQ(channel->Sent, TLines{"NOL?"});
+  EXPECT_EQ(LogLinesAfter(*form, before), (TLines{"res_cmd=NOL?", "response=2"}));
+  Tick(*form);
+  EXPECT_EQ(channel->Sent, TLines{"NOL?"});
 }
 
-TEST_F(CommandTest, DisconnectStopsTheTimerAndKeepsTheSequencerState) {
+TEST_F(CommandTest, DisconnectStopsTheTimerAndForgetsQueuedCommands) {
   ConnectAndAnswer();
   QTest::mouseClick(form->btnVer, Qt::LeftButton);
   QTest::mouseClick(form->btnKmsq, Qt::LeftButton);
@@ -304,16 +244,28 @@ TEST_F(CommandTest, DisconnectStopsTheTimerAndKeepsTheSequencerState) {
   EXPECT_TRUE(form->btnConnect->isEnabled());
   EXPECT_FALSE(form->btnDisconnect->isEnabled());
   EXPECT_FALSE(form->PanelCommands->isEnabled());
-  EXPECT_EQ(TForm1Access::Sequencer(*form).Commands, (std::deque<std::string>{"KMS?"}));
+  EXPECT_TRUE(TForm1Access::Sequencer(*form).Commands.empty());
 
-  // Connecting again: the first line is the old VER's reply, then the old KMS? goes out.
+  // Connecting again starts afresh: VER goes out first and gets the first line.
   channel->Sent.clear();
   QTest::mouseClick(form->btnConnect, Qt::LeftButton);
-  channel->RxQueue.PushItem("late");
   Tick(*form);
-  EXPECT_EQ(LogLines(*form).back(), "response=late");
+  EXPECT_EQ(channel->Sent, (TLines{"VER"}));
+  channel->RxQueue.PushItem("v1");
   Tick(*form);
-  EXPECT_EQ(channel->Sent, (TLines{"KMS?"}));
+  EXPECT_EQ(LogLines(*form).back(), "response=v1");
+}
+
+TEST_F(CommandTest, KeyboardThatWentAwayLeavesTheControlsIdle) {
+  ConnectAndAnswer();
+  channel->Broken = true;
+  Tick(*form);
+  EXPECT_EQ(LogLines(*form).back(), "the keyboard on COM200 went away");
+  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_TRUE(form->btnConnect->isEnabled());
+  EXPECT_FALSE(form->btnDisconnect->isEnabled());
+  EXPECT_FALSE(form->PanelCommands->isEnabled());
+  EXPECT_TRUE(errors.Messages.empty());
 }
 
 TEST_F(CommandTest, WriteErrorDuringATickIsReportedAndTicksGoOn) {

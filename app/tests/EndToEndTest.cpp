@@ -196,19 +196,16 @@ TEST_F(EndToEndTest, DisconnectAndConnectAgainWithACommandInFlight) {
   EXPECT_TRUE(form->btnConnect->isEnabled());
   EXPECT_FALSE(form->PanelCommands->isEnabled());
 
+  // Connecting again starts afresh: the VER that never got its reply is forgotten.
   sim->SetSilent(false);
   QTest::mouseClick(form->btnConnect, Qt::LeftButton);
   ASSERT_TRUE(TForm1Access::CommPort(*form).GetConnected());
-  // The old VER is still in flight; the first line that arrives answers it.
-  sim->SendLine("late");
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(TickUntil([&] { return CountLog("res_cmd=") == 8; }));
   const TLines received = sim->ReceivedLines();
   EXPECT_EQ(TLines(received.begin() + 4, received.end()),
             (TLines{"VER", "VER", "LAYER 0", "KMS?", "LED?"}));
-  const TLines log = LogLines(*form);
-  const auto late = std::find(log.begin(), log.end(), "response=late");
-  ASSERT_NE(late, log.end());
-  EXPECT_EQ(*(late - 1), "res_cmd=VER");
+  EXPECT_EQ(CountLog("res_cmd=VER"), 2);
+  EXPECT_TRUE(errors.Messages.empty());
 }
 
 TEST_F(EndToEndTest, SilentKeyboardKeepsTheWindowResponsive) {
@@ -260,8 +257,7 @@ TEST_F(EndToEndTest, UnpluggedKeyboardReportsTheNextWriteAndReconnectsWhenBack) 
   sim->Start();
   errors.Messages.clear();
   Connect();
-  sim->SendLine("answer to the VER lost with the keyboard");
-  ASSERT_TRUE(TickUntil([&] { return CountLog("res_cmd=") == 9; }));
+  ASSERT_TRUE(TickUntil([&] { return CountLog("res_cmd=") == 8; }));
   EXPECT_EQ(sim->ReceivedLines(), (TLines{"VER", "LAYER 0", "KMS?", "LED?"}));
   EXPECT_TRUE(errors.Messages.empty());
 }

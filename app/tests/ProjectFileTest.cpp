@@ -146,30 +146,6 @@ TEST_F(ProjectFileTest, FailedLoadLeavesTheWindowAsItWas) {
   }
 }
 
-TEST_F(ProjectFileTest, LoadWithoutTheCurrentLayerIsRefused) {
-  auto form = NewForm();
-  chosen = PathOf("one-layer.kmp");
-  auto& keymap = TForm1Access::Keymap(*form);
-  keymap.NUM_OF_LAYER = 1;
-  QTest::mouseClick(form->btnSaveToFile, Qt::LeftButton);
-  keymap.NUM_OF_LAYER = 3;
-  // Layer 2 is on screen (as after a layer reply); the file has layer 0 only.
-  form->spinLayer->setValue(2);
-  const auto table = keymap.Keymap;
-  // current_layer changes only through connect and the layer reply; use the reply.
-  auto& sequencer = TForm1Access::Sequencer(*form);
-  sequencer.Commands.push_back("LAYER 2");
-  Tick(*form);
-  TForm1Access::CommPort(*form).RxQueue->PushItem("OK");
-  Tick(*form);
-  ASSERT_EQ(TForm1Access::CurrentLayer(*form), 2);
-
-  QTest::mouseClick(form->btnLoadFromFile, Qt::LeftButton);
-  EXPECT_EQ(errors.Messages.size(), 1u);
-  EXPECT_EQ(keymap.Keymap, table);
-  EXPECT_EQ(keymap.NUM_OF_LAYER, 3);
-}
-
 TEST_F(ProjectFileTest, SaveThatCannotWriteIsReportedAndKeepsTheOldFile) {
   auto form = NewForm();
   chosen = PathOf("missing-folder/project.kmp");

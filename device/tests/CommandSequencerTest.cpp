@@ -120,6 +120,50 @@ TEST_F(CommandSequencerTest, FailedSendStillLeavesTheCommandInFlight) {
   EXPECT_EQ(ToLines(sequencer.Response), Lines{"late"});
 }
 
+TEST_F(CommandSequencerTest, StepHandsBackEachReplyWithItsCommand) {
+  sequencer.Commands = {"LAYER 2", "KMS?"};
+  EXPECT_EQ(sequencer.Step(), std::nullopt);  // sends LAYER 2
+  channel.Queue.PushItem("OK");
+  EXPECT_EQ(sequencer.Step(), (TWyCommandReply{"LAYER", "OK"}));
+  EXPECT_EQ(sequencer.Step(), std::nullopt);  // sends KMS?
+  channel.Queue.PushItem("0001");
+  EXPECT_EQ(sequencer.Step(), (TWyCommandReply{"KMS?", "0001"}));
+  EXPECT_TRUE(sequencer.Response.empty());
+  EXPECT_TRUE(sequencer.SentCommands.empty());
+}
+
+TEST_F(CommandSequencerTest, ClearForgetsTheCommandInFlightAndTheQueuedOnes) {
+  sequencer.Commands = {"VER", "NOL?"};
+  sequencer.Update();  // VER in flight, never answered
+  sequencer.Clear();
+  EXPECT_TRUE(sequencer.Commands.empty());
+  EXPECT_TRUE(sequencer.SentCommands.empty());
+
+  sequencer.Commands = {"LED?"};
+  EXPECT_FALSE(sequencer.Update());
+  EXPECT_EQ(channel.Sent, (Lines{"VER", "LED?"}));
+  channel.Queue.PushItem("FF8000");
+  EXPECT_EQ(sequencer.Step(), (TWyCommandReply{"LED?", "FF8000"}));
+}
+
+TEST_F(CommandSequencerTest, OverdueCommandIsReportedOnceAndStaysInFlight) {
+  TWyCommandSequencer::TClock::time_point now{};
+  sequencer.Now = [&] { return now; };
+  sequencer.Commands = {"VER"};
+  EXPECT_EQ(sequencer.TakeOverdueCommand(2s), std::nullopt);  // nothing in flight
+  sequencer.Update();
+  now += 1999ms;
+  EXPECT_EQ(sequencer.TakeOverdueCommand(2s), std::nullopt);
+  now += 1ms;
+  EXPECT_EQ(sequencer.TakeOverdueCommand(2s), std::optional<std::string>("VER"));
+  now += 10s;
+  EXPECT_EQ(sequencer.TakeOverdueCommand(2s), std::nullopt);
+
+  channel.Queue.PushItem("late");
+  EXPECT_EQ(sequencer.Step(), (TWyCommandReply{"VER", "late"}));
+  EXPECT_EQ(sequencer.TakeOverdueCommand(2s), std::nullopt);
+}
+
 TEST(CommandWordTest, IsTheTrimmedTextBeforeTheFirstBlank) {
   const std::pair<std::string, std::string> cases[] = {
       {"LAYER 2", "LAYER"},

@@ -1,0 +1,218 @@
+#include "app/Unit1Controls.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/WyPaintBox.h"
+#include "app/WyTabStopDelegate.h"
+
+namespace {
+
+constexpr int ClientWidth = 1191;
+constexpr int ClientHeight = 678;
+constexpr int MinimumWidth = 1040;  // the right end of the LED list, and a margin
+constexpr int MinimumHeight = 440;
+constexpr int MinimumLogHeight = 110;  // a few log lines and the scroll bar
+constexpr int PollInterval = 100;      // ms
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QRect geometry) {
+  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+  button->setObjectName(QString::fromUtf8(name));
+  button->setGeometry(geometry);
+  return button;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, QRect geometry) {
+  auto* label = new QLabel(QString::fromUtf8(caption), parent);
+  label->setObjectName(QString::fromUtf8(name));
+  label->setGeometry(geometry);
+  return label;
+}
+
+QFrame* MakePanel(QWidget* parent, const char* name) {
+  auto* panel = new QFrame(parent);
+  panel->setObjectName(QString::fromUtf8(name));
+  panel->setFrameShape(QFrame::StyledPanel);
+  return panel;
+}
+
+QSpinBox* MakeSpinBox(QWidget* parent, const char* name, QRect geometry) {
+  auto* spin = new QSpinBox(parent);
+  spin->setObjectName(QString::fromUtf8(name));
+  spin->setGeometry(geometry);
+  spin->setMinimum(0);
+  spin->setSingleStep(1);
+  spin->setKeyboardTracking(false);  // a typed number counts once it is complete
+  return spin;
+}
+
+QSlider* MakeSlider(QWidget* parent, const char* name, QRect geometry) {
+  auto* slider = new QSlider(Qt::Horizontal, parent);
+  slider->setObjectName(QString::fromUtf8(name));
+  slider->setGeometry(geometry);
+  slider->setRange(0, 255);
+  slider->setValue(0);
+  return slider;
+}
+
+}  // namespace
+
+void TForm1Controls::SetupControls(QWidget* form) {
+  form->setObjectName(QStringLiteral("Form1"));
+  form->setWindowTitle(QStringLiteral("Orvane"));
+  form->resize(ClientWidth, ClientHeight);
+  // Small enough for a laptop, large enough that every control and a few log lines show.
+  form->setMinimumSize(MinimumWidth, MinimumHeight);
+
+  auto* layout = new QVBoxLayout(form);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  CreateButtonBar(form);
+  CreateCommandPanel(form);
+  CreateMiddleAndBottom(form);
+  layout->addWidget(Panel1);
+  layout->addWidget(PanelCommands);
+  layout->addWidget(Splitter2, 1);
+  CreateTestButtons();
+
+  Timer1 = new QTimer(form);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(PollInterval);
+}
+
+void TForm1Controls::CreateButtonBar(QWidget* form) {
+  Panel1 = MakePanel(form, "Panel1");
+  Panel1->setFixedHeight(41);
+  btnRefresh = MakeButton(Panel1, "btnRefresh", "Refresh", {8, 8, 80, 25});
+  cmbPortList = new QComboBox(Panel1);
+  cmbPortList->setObjectName(QStringLiteral("cmbPortList"));
+  cmbPortList->setGeometry(96, 8, 289, 25);
+  btnConnect = MakeButton(Panel1, "btnConnect", "Connect", {393, 8, 80, 25});
+  btnDisconnect = MakeButton(Panel1, "btnDisconnect", "Disconnect", {481, 8, 80, 25});
+  btnSaveToFile = MakeButton(Panel1, "btnSaveToFile", "SaveToFile", {593, 8, 100, 25});
+  btnLoadFromFile = MakeButton(Panel1, "btnLoadFromFile", "LoadFromFile", {701, 8, 100, 25});
+}
+
+void TForm1Controls::CreateCommandPanel(QWidget* form) {
+  PanelCommands = MakePanel(form, "PanelCommands");
+  PanelCommands->setFixedHeight(104);
+  QWidget* p = PanelCommands;
+  btnVer = MakeButton(p, "btnVer", "Version", {8, 8, 80, 25});
+  btnNolq = MakeButton(p, "btnNolq", "NOL?", {8, 40, 80, 25});
+  btnLedq = MakeButton(p, "btnLedq", "LED?", {8, 72, 80, 25});
+
+  Label1 = MakeLabel(p, "Label1", "Layer", {104, 8, 44, 25});
+  spinLayer = MakeSpinBox(p, "spinLayer", {148, 8, 64, 25});
+  btnKmsq = MakeButton(p, "btnKmsq", "KMS?", {104, 40, 108, 25});
+  btnKms = MakeButton(p, "btnKms", "KMS", {104, 72, 108, 25});
+
+  btnClearE2P = MakeButton(p, "btnClearE2P", "E2P Clear", {228, 8, 96, 25});
+  btnLoadFromE2P = MakeButton(p, "btnLoadFromE2P", "E2P Load", {228, 40, 96, 25});
+  btnSaveToE2P = MakeButton(p, "btnSaveToE2P", "E2P Save", {228, 72, 96, 25});
+
+  Label2 = MakeLabel(p, "Label2", "Source Layer", {340, 8, 84, 25});
+  spinCopy = MakeSpinBox(p, "spinCopy", {424, 8, 64, 25});
+  btnCopy = MakeButton(p, "btnCopy", "Copy From", {340, 40, 148, 25});
+  btnDbg1 = MakeButton(p, "btnDbg1", "btnDbg1", {340, 72, 148, 25});
+
+  Label3 = MakeLabel(p, "Label3", "R", {504, 8, 16, 25});
+  Label4 = MakeLabel(p, "Label4", "G", {504, 40, 16, 25});
+  Label5 = MakeLabel(p, "Label5", "B", {504, 72, 16, 25});
+  TrackBarR = MakeSlider(p, "TrackBarR", {524, 8, 289, 25});
+  TrackBarG = MakeSlider(p, "TrackBarG", {524, 40, 289, 25});
+  TrackBarB = MakeSlider(p, "TrackBarB", {524, 72, 289, 25});
+
+  ListBoxLED = new QListWidget(p);
+  ListBoxLED->setObjectName(QStringLiteral("ListBoxLED"));
+  ListBoxLED->setGeometry(829, 8, 200, 89);
+}
+
+void TForm1Controls::CreateMiddleAndBottom(QWidget* form) {
+  Splitter2 = new QSplitter(Qt::Vertical, form);
+  Splitter2->setObjectName(QStringLiteral("Splitter2"));
+  Splitter2->setHandleWidth(16);
+  Splitter2->setChildrenCollapsible(false);
+
+  PanelMid = MakePanel(Splitter2, "PanelMid");
+  PanelMid->setMinimumHeight(20);
+  auto* mid_layout = new QHBoxLayout(PanelMid);
+  mid_layout->setContentsMargins(8, 8, 8, 8);
+  Splitter1 = new QSplitter(Qt::Horizontal, PanelMid);
+  Splitter1->setObjectName(QStringLiteral("Splitter1"));
+  Splitter1->setHandleWidth(16);
+  Splitter1->setChildrenCollapsible(false);
+  mid_layout->addWidget(Splitter1);
+
+  PaintBox1 = new TPaintBox(Splitter1);
+  PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+  PaintBox1->setMinimumWidth(20);
+  Panel2 = MakePanel(Splitter1, "Panel2");
+  Panel2->setMinimumWidth(20);
+  auto* right_layout = new QVBoxLayout(Panel2);
+  right_layout->setContentsMargins(0, 0, 0, 0);
+  right_layout->setSpacing(0);
+  Panel3 = MakePanel(Panel2, "Panel3");
+  Panel3->setFixedHeight(41);
+  auto* filter_layout = new QHBoxLayout(Panel3);
+  filter_layout->setContentsMargins(8, 8, 8, 8);
+  Edit2 = new QLineEdit(Panel3);
+  Edit2->setObjectName(QStringLiteral("Edit2"));
+  filter_layout->addWidget(Edit2);
+  lbKeycode = new QListWidget(Panel2);
+  lbKeycode->setObjectName(QStringLiteral("lbKeycode"));
+  lbKeycode->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  lbKeycode->setItemDelegate(new TTabStopDelegate(lbKeycode));
+  right_layout->addWidget(Panel3);
+  right_layout->addWidget(lbKeycode);
+  Splitter1->addWidget(PaintBox1);
+  Splitter1->addWidget(Panel2);
+  Splitter1->setStretchFactor(0, 1);
+  Splitter1->setStretchFactor(1, 0);
+  const int mid_inner = ClientWidth - 2 * 8 - Splitter1->handleWidth();
+  Splitter1->setSizes({mid_inner - 232, 232});
+
+  PanelBottom = MakePanel(Splitter2, "PanelBottom");
+  PanelBottom->setMinimumHeight(MinimumLogHeight);
+  auto* bottom_layout = new QVBoxLayout(PanelBottom);
+  bottom_layout->setContentsMargins(8, 8, 8, 8);
+  Memo1 = new QPlainTextEdit(PanelBottom);
+  Memo1->setObjectName(QStringLiteral("Memo1"));
+  Memo1->setReadOnly(true);
+  // One log line per row: a long reply (a layer text) scrolls instead of wrapping into
+  // what reads as further lines. The scroll bar is always there, so its coming does not
+  // hide the newest line.
+  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setPlainText(QStringLiteral("\n"));  // two empty lines
+  bottom_layout->addWidget(Memo1);
+  Splitter2->addWidget(PanelMid);
+  Splitter2->addWidget(PanelBottom);
+  Splitter2->setStretchFactor(0, 0);
+  Splitter2->setStretchFactor(1, 1);
+  const int rest = ClientHeight - 41 - 104 - Splitter2->handleWidth();
+  Splitter2->setSizes({368, rest - 368});
+}
+
+void TForm1Controls::CreateTestButtons() {
+  btnTestKeymapSave =
+      MakeButton(PaintBox1, "btnTestKeymapSave", "btnTestKeymapSave", {8, 8, 140, 25});
+  btnTestLoadKeymap =
+      MakeButton(PaintBox1, "btnTestLoadKeymap", "btnTestLoadKeymap", {156, 8, 140, 25});
+  btnTestKeyposSave =
+      MakeButton(PaintBox1, "btnTestKeyposSave", "btnTestKeyposSave", {304, 8, 140, 25});
+  btnTestKeyposLoad =
+      MakeButton(PaintBox1, "btnTestKeyposLoad", "btnTestKeyposLoad", {452, 8, 140, 25});
+  btnTestSaveDict = MakeButton(PaintBox1, "btnTestSaveDict", "btnTestSaveDict", {600, 8, 140, 25});
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The controls of the main window, built apart from what they do: every control with its
+// name, caption, place and size. TForm1 inherits them and wires their signals.
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QSplitter;
+class QTimer;
+class QWidget;
+class TPaintBox;
+
+struct TForm1Controls {
+  // Builds every control on `form` (client area 1191 by 678), named as its objectName.
+  void SetupControls(QWidget* form);
+
+  QFrame* Panel1;
+  QPushButton* btnRefresh;
+  QComboBox* cmbPortList;
+  QPushButton* btnConnect;
+  QPushButton* btnDisconnect;
+  QPushButton* btnSaveToFile;
+  QPushButton* btnLoadFromFile;
+  QFrame* PanelCommands;
+  QPushButton* btnVer;
+  QPushButton* btnNolq;
+  QPushButton* btnLedq;
+  QLabel* Label1;
+  QSpinBox* spinLayer;
+  QPushButton* btnKmsq;
+  QPushButton* btnKms;
+  QPushButton* btnClearE2P;
+  QPushButton* btnLoadFromE2P;
+  QPushButton* btnSaveToE2P;
+  QLabel* Label2;
+  QSpinBox* spinCopy;
+  QPushButton* btnCopy;
+  QPushButton* btnDbg1;
+  QLabel* Label3;
+  QLabel* Label4;
+  QLabel* Label5;
+  QSlider* TrackBarR;
+  QSlider* TrackBarG;
+  QSlider* TrackBarB;
+  QListWidget* ListBoxLED;
+  QSplitter* Splitter2;
+  QFrame* PanelMid;
+  QSplitter* Splitter1;
+  TPaintBox* PaintBox1;
+  QFrame* Panel2;
+  QFrame* Panel3;
+  QLineEdit* Edit2;
+  QListWidget* lbKeycode;
+  QFrame* PanelBottom;
+  QPlainTextEdit* Memo1;
+  QPushButton* btnTestKeymapSave;
+  QPushButton* btnTestLoadKeymap;
+  QPushButton* btnTestKeyposSave;
+  QPushButton* btnTestKeyposLoad;
+  QPushButton* btnTestSaveDict;
+  QTimer* Timer1;
+
+ private:
+  void CreateButtonBar(QWidget* form);
+  void CreateCommandPanel(QWidget* form);
+  void CreateMiddleAndBottom(QWidget* form);
+  void CreateTestButtons();
+};

@@ -1,0 +1,132 @@
+#pragma once
+// A keyboard session: the keymap store, the key layout, the keycode dictionary text, the
+// device channel and the command sequencer, with the rules that tie them together: which
+// commands a user action queues, what each reply does, which layer the view shows, and
+// loading and saving projects. No Qt: the window shows what the session reports through
+// its listener, and a command-line tool can drive the same session.
+//
+// Threads: everything runs on the caller's (the GUI) thread.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "device/WyCommandSequencer.h"
+#include "runtime/WyStringList.h"
+
+class TWyKey;
+class TWyKeyPainter;
+class TWyKeymap;
+class TWyLines;
+class TWyUniCom;
+
+// What the window must show when the session changes something on its own.
+class TWyKeyboardSessionListener {
+ public:
+  virtual ~TWyKeyboardSessionListener() = default;
+  // The key layout shows other codes: repaint the drawing.
+  virtual void KeysChanged() {}
+  // A colour reply set the value (0..255) of colour channel `index` (0 red, 1 green,
+  // 2 blue). The window sets its slider, which sends the colour as a user's move does.
+  virtual void LedValueChanged(int /*index*/, int /*value*/) {}
+  // The highest selectable layer changed (a project load, a layer-count reply).
+  virtual void LayerMaximumChanged(int32_t /*maximum*/) {}
+  // The link broke (unplugged, write failed): the session is no longer connected.
+  virtual void ConnectionLost() {}
+};
+
+// How long a command may wait for its reply before the log says so.
+inline constexpr std::chrono::seconds OverdueReplyTime{2};
+
+class TWyKeyboardSession {
+ public:
+  // `log` receives every log line (the keymap store's too); neither is owned.
+  TWyKeyboardSession(std::unique_ptr<TWyUniCom> channel, TWyLines& log,
+                     TWyKeyboardSessionListener& listener);
+  ~TWyKeyboardSession();  // closes the channel
+  TWyKeyboardSession(const TWyKeyboardSession&) = delete;
+  TWyKeyboardSession& operator=(const TWyKeyboardSession&) = delete;
+
+  TWyKeymap& Keymap() { return *FKeymap; }
+  TWyKeyPainter& KeyPainter() { return *FKeyPainter; }
+  TWyUniCom& Channel() { return *FChannel; }
+  TWyCommandSequencer& Sequencer() { return FSequencer; }
+  TStringList& KeycodeDictText() { return FKeycodeDictText; }
+  int32_t CurrentLayer() const { return FCurrentLayer; }
+  bool Connected() const { return FConnected; }
+
+  // Imports the embedded firmware headers, dictionary and key layout.
+  void LoadEmbeddedData(const std::string& exe_dir);
+
+  // ---- Connection
+  // The ports present, as the port list shows them.
+  std::vector<std::string> PortEntries();
+  // Opens the port named at the end of a port list entry, on layer `layer`. False (and a
+  // log line) when the entry names no port; an open error is raised. The sequencer starts
+  // empty: nothing queued before reaches this keyboard.
+  bool Open(const std::string& entry, int32_t layer);
+  // Closes the channel and forgets every queued command and the one in flight.
+  void Disconnect();
+  // Logs "cmd=<line>" and queues the line.
+  void QueueCommand(const std::string& line);
+  // Queues "LAYER <layer>".
+  void QueueLayer(int32_t layer);
+  // Queues the LAYER line, then the view's layer text: writes the view to that layer.
+  void QueueKms(int32_t layer);
+  // One poll tick: notices a broken link, sends a command or handles one reply.
+  // `selected_layer` is the layer the user selects at this moment.
+  void Poll(int32_t selected_layer);
+  // What a reply does; `selected_layer` as for Poll.
+  void HandleReply(const TWyCommandReply& reply, int32_t selected_layer);
+  // The user selected another layer: the view shows the current one again and, while
+  // connected, the view is written back and `new_layer` read.
+  void ChangeLayer(int32_t new_layer);
+  // Sends the colour of LED list entry `entry` (0 "All", k: LED k) at once, unanswered.
+  void SendLedColor(int entry, int red, int green, int blue);
+
+  // ---- Editing view
+  void ShowCurrentLayer();
+  // Shows keymap row `layer` on the keys.
+  void ShowLayer(int32_t layer);
+  // The keys' codes become keymap row CurrentLayer.
+  void CommitCurrentLayer();
+  // Assigns the code of a keycode list line to the selected key and commits the view;
+  // nothing when no key is selected.
+  void AssignKeycode(const std::string& list_line);
+  // The dictionary lines that contain `filter` (letter case ignored); all when empty.
+  std::vector<std::string> FilterKeycodes(std::string_view filter) const;
+
+  // ---- Project files
+  // Writes the whole working state; a failed save leaves the old file as it was.
+  void SaveProject(const std::string& file_name) const;
+  // Reads all three parts, then applies them, so a failed load changes nothing.
+  void LoadProject(const std::string& file_name);
+
+ private:
+  void ApplyLedColor(const std::string& reply);
+  void ApplyLayerCount(const std::string& reply);
+  void ReportOverdueCommand();
+  void LoseConnection(const std::string& line);
+  template <class TSend>
+  void Send(TSend&& send);
+  uint8_t& KeymapCell(int32_t layer, int32_t index);
+  TWyKey& KeyAt(int32_t index);
+
+  TWyLines& FLog;
+  TWyKeyboardSessionListener& FListener;
+  std::unique_ptr<TWyKeymap> FKeymap;
+  std::unique_ptr<TWyKeyPainter> FKeyPainter;
+  std::unique_ptr<TWyUniCom> FChannel;
+  TWyCommandSequencer FSequencer;
+  TStringList FKeycodeDictText;
+  int32_t FCurrentLayer = 0;
+  bool FConnected = false;
+};
+
+// The LED line for LED list entry `entry`: "LED RRGGBB" for 0, "LED1 <entry-1> RRGGBB".
+std::string LedLine(int entry, int red, int green, int blue);
+// The code of a keycode list line: its second field, "0x" read as hexadecimal.
+uint8_t KeycodeOfListLine(const std::string& list_line);

@@ -1,0 +1,343 @@
+// The rules of a keyboard session without a window: reply handling, the layer-count
+// policy, LED lines, the editing view's rows and keys, project loads, and what happens
+// when the keyboard stops answering or goes away.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "device/tests/FakeUniCom.h"
+#include "keymap/WyKeymap.h"
+#include "keymap/tests/RecordingLines.h"
+#include "keys/WyKeyPainter.h"
+#include "runtime/WyExceptions.h"
+#include "runtime/WySysUtils.h"
+#include "session/WyKeyboardSession.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using TLines = std::vector<std::string>;
+
+// Records what the session reports, as the window would show it.
+struct TRecordingListener : TWyKeyboardSessionListener {
+  void KeysChanged() override { ++Repaints; }
+  void LedValueChanged(int index, int value) override { Led[index] = value; }
+  void LayerMaximumChanged(int32_t maximum) override { LayerMaximum = maximum; }
+  void ConnectionLost() override { ++Lost; }
+
+  int Repaints = 0;
+  int Led[3] = {-1, -1, -1};
+  int32_t LayerMaximum = -1;
+  int Lost = 0;
+};
+
+std::string CountingLayerText() {
+  std::string text;
+  for (uint32_t i = 0; i < 96; ++i) {
+    text += IntToHex(i, 2);
+  }
+  return text;
+}
+
+class KeyboardSessionTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    session.LoadEmbeddedData("");
+    channel->Ports = {"Orvane Labs Split Keyboard /dev/ttyACM0 (COM200)"};
+    log.Lines.clear();
+  }
+
+  void Connect(int32_t layer = 0) { ASSERT_TRUE(session.Open(channel->Ports[0], layer)); }
+
+  // Queues `line`, lets one poll send it and a second handle `reply`.
+  void Exchange(const std::string& line, const std::string& reply, int32_t selected = 0) {
+    session.QueueCommand(line);
+    session.Poll(selected);
+    channel->RxQueue.PushItem(reply);
+    session.Poll(selected);
+  }
+
+  TLines LogAfter(std::size_t skip) const { return {log.Lines.begin() + skip, log.Lines.end()}; }
+
+  std::shared_ptr<TFakeChannelState> channel = std::make_shared<TFakeChannelState>();
+  TRecordingLines log;
+  TRecordingListener listener;
+  TWyKeyboardSession session{std::make_unique<TFakeUniCom>(channel), log, listener};
+  TWyKeymap& keymap = session.Keymap();
+  TWyKeyPainter& painter = session.KeyPainter();
+};
+
+TEST_F(KeyboardSessionTest, RepliesActByTheirCommandWord) {
+  Connect();
+  struct TCase {
+    const char* command;
+    std::string reply;
+    int32_t selected;
+    TLines extra_log;  // after "res_cmd=" and "response="
+    std::function<void()> check;
+  };
+  const TCase cases[] = {
+      {"VER", "Orvane sim 1.0", 0, {}, [] {}},
+      // The layer reply takes the layer selected when it is handled, whatever it says.
+      {"LAYER 1",
+       "whatever",
+       2,
+       {"change new layer=2"},
+       [&] { EXPECT_EQ(session.CurrentLayer(), 2); }},
+      {"KMS?",
+       CountingLayerText(),
+       2,
+       {"update KMS?"},
+       [&] {
+         EXPECT_EQ(painter.Objects[95]->Code, 95);
+         EXPECT_EQ(keymap.Keymap[2][95], 95);
+         EXPECT_EQ(listener.Repaints, 1);
+       }},
+      // A short keymap reply leaves the keys after it as they were, then commits them all.
+      {"KMS?",
+       "FFFE",
+       2,
+       {"update KMS?"},
+       [&] {
+         EXPECT_EQ(keymap.Keymap[2][0], 0xFF);
+         EXPECT_EQ(keymap.Keymap[2][1], 0xFE);
+         EXPECT_EQ(keymap.Keymap[2][2], 2);
+       }},
+      {"LED?",
+       "0A0B0C extra",
+       2,
+       {},
+       [&] {
+         EXPECT_EQ((std::vector<int>(listener.Led, listener.Led + 3)),
+                   (std::vector<int>{10, 11, 12}));
+       }},
+      {"LED?", "10", 2, {}, [&] { EXPECT_EQ(listener.Led[0], 16); }},
+      // More layers: rows are added so every selectable layer has one.
+      {"NOL?",
+       "5",
+       2,
+       {},
+       [&] {
+         EXPECT_EQ(keymap.NUM_OF_LAYER, 5);
+         EXPECT_EQ(keymap.Keymap.size(), 5u);
+         EXPECT_EQ(keymap.Keymap[4], std::vector<uint8_t>(96, 0));
+         EXPECT_EQ(listener.LayerMaximum, 4);
+       }},
+      // Fewer layers: rows are kept.
+      {"NOL?",
+       "$2",
+       2,
+       {},
+       [&] {
+         EXPECT_EQ(keymap.NUM_OF_LAYER, 2);
+         EXPECT_EQ(keymap.Keymap.size(), 5u);
+         EXPECT_EQ(listener.LayerMaximum, 1);
+       }},
+      {"SAVE", "OK", 2, {}, [] {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.reply);
+    const std::size_t before = log.Lines.size();
+    Exchange(c.command, c.reply, c.selected);
+    TLines expected = {"cmd=" + std::string(c.command), "res_cmd=" + CommandWord(c.command),
+                       "response=" + c.reply};
+    expected.insert(expected.end(), c.extra_log.begin(), c.extra_log.end());
+    EXPECT_EQ(LogAfter(before), expected);
+    c.check();
+  }
+}
+
+TEST_F(KeyboardSessionTest, BadRepliesAreRaisedAndChangeNothing) {
+  Connect();
+  struct TCase {
+    const char* command;
+    std::string reply;
+    const char* message;
+  };
+  const TCase cases[] = {
+      {"LED?", "ZZ0000", "'$ZZ' は整数ではありません"},
+      // A colour pair is two characters, not two bytes: the error names the whole pair.
+      {"LED?", "0€00", "'$0€' は整数ではありません"},
+      {"NOL?", "three", "'three' は整数ではありません"},
+      {"NOL?", "100000", "範囲チェックエラー"},  // more layers than a keymap may hold
+      // No keyboard has no layers: a saved project would not load again.
+      {"NOL?", "0", "範囲チェックエラー"},
+      {"NOL?", "-3", "範囲チェックエラー"},
+      {"KMS?", "4142ZZ", "'$ZZ' は整数ではありません"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.reply);
+    const auto table = keymap.Keymap;
+    const int32_t layers = keymap.NUM_OF_LAYER;
+    session.QueueCommand(c.command);
+    session.Poll(0);
+    channel->RxQueue.PushItem(c.reply);
+    try {
+      session.Poll(0);
+      ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+    EXPECT_EQ(keymap.Keymap, table);
+    EXPECT_EQ(keymap.NUM_OF_LAYER, layers);
+    EXPECT_EQ(listener.Led[0], -1);
+    EXPECT_EQ(listener.LayerMaximum, -1);
+  }
+  // The session goes on: the next command is sent and answered.
+  channel->Sent.clear();
+  Exchange("VER", "OK");
+  EXPECT_EQ(channel->Sent, TLines{"VER"});
+}
+
+TEST_F(KeyboardSessionTest, LayerChangeWritesTheCurrentLayerSelectsAndReadsTheNewOne) {
+  Connect();
+  keymap.Keymap[0][0] = 0xAB;
+  painter.Objects[0]->Code = 0x11;  // shown, not committed: discarded
+  session.ChangeLayer(2);
+  std::string row0;
+  for (uint8_t code : keymap.Keymap[0]) {
+    row0 += IntToHex(code, 2);
+  }
+  ASSERT_EQ(row0.substr(0, 2), "AB");
+  EXPECT_EQ(log.Lines, (TLines{"cmd=KMS " + row0, "cmd=LAYER 2", "cmd=KMS?"}));
+  EXPECT_EQ(painter.Objects[0]->Code, 0xAB);
+  EXPECT_EQ(listener.Repaints, 1);
+
+  session.Disconnect();
+  log.Lines.clear();
+  session.ChangeLayer(1);  // not connected: the view only
+  EXPECT_TRUE(log.Lines.empty());
+}
+
+// A keyboard that never answered (another device on the port) must not hold up the next
+// connection: both Disconnect and Open start from an empty sequencer, and the channel's
+// queue is the channel's to empty.
+TEST_F(KeyboardSessionTest, DisconnectAndOpenForgetCommandsOfTheLastConnection) {
+  Connect();
+  session.QueueCommand("VER");
+  session.QueueCommand("KMS?");
+  session.Poll(0);  // VER in flight, never answered
+  session.Disconnect();
+  EXPECT_TRUE(session.Sequencer().Commands.empty());
+
+  session.Sequencer().Commands.push_back("stale");
+  Connect();
+  channel->Sent.clear();
+  Exchange("LED?", "000000");
+  EXPECT_EQ(channel->Sent, TLines{"LED?"});
+  EXPECT_EQ(log.Lines.back(), "response=000000");
+}
+
+TEST_F(KeyboardSessionTest, UnansweredCommandIsLoggedOnceAndALateReplyStillPairs) {
+  TWyCommandSequencer::TClock::time_point now{};
+  session.Sequencer().Now = [&] { return now; };
+  Connect();
+  session.QueueCommand("VER");
+  session.Poll(0);
+  now += 1900ms;
+  session.Poll(0);
+  now += 100ms;
+  session.Poll(0);
+  now += 5s;
+  session.Poll(0);
+  EXPECT_EQ(log.Lines,
+            (TLines{"cmd=VER", "no reply to VER after 2 s: is this the keyboard's port?"}));
+  channel->RxQueue.PushItem("late");
+  session.Poll(0);
+  EXPECT_EQ(log.Lines.back(), "response=late");
+}
+
+TEST_F(KeyboardSessionTest, KeyboardThatWentAwayEndsTheConnection) {
+  Connect();
+  session.QueueCommand("KMS?");
+  channel->Broken = true;  // unplugged while idle
+  session.Poll(0);
+  EXPECT_EQ(log.Lines.back(), "the keyboard on COM200 went away");
+  EXPECT_EQ(listener.Lost, 1);
+  EXPECT_FALSE(session.Connected());
+  EXPECT_TRUE(session.Sequencer().Commands.empty());
+  EXPECT_TRUE(channel->Sent.empty());
+}
+
+TEST_F(KeyboardSessionTest, FailedWriteThatBreaksTheLinkEndsTheConnection) {
+  Connect();
+  channel->FailSend = true;
+  session.QueueCommand("VER");
+  EXPECT_THROW(session.Poll(0), Exception);  // the link stays: reported, ticks go on
+  EXPECT_TRUE(session.Connected());
+
+  channel->BreakOnSend = true;
+  EXPECT_THROW(session.SendLedColor(0, 1, 2, 3), Exception);
+  EXPECT_EQ(log.Lines.back(), "the link to COM200 broke; connect again");
+  EXPECT_EQ(listener.Lost, 1);
+  EXPECT_FALSE(session.Connected());
+}
+
+TEST_F(KeyboardSessionTest, EntryWithoutPortNameIsLoggedAndNotOpened) {
+  EXPECT_FALSE(session.Open("Some Device /dev/ttyX0", 1));
+  EXPECT_EQ(log.Lines, TLines{"Cant open = Some Device /dev/ttyX0"});
+  EXPECT_TRUE(channel->OpenedPort.empty());
+  EXPECT_EQ(session.CurrentLayer(), 1);
+}
+
+TEST(LedLineTest, AllOrOneLedWithThreeHexPairs) {
+  EXPECT_EQ(LedLine(0, 255, 128, 0), "LED FF8000");
+  EXPECT_EQ(LedLine(3, 255, 128, 10), "LED1 2 FF800A");
+  EXPECT_EQ(LedLine(1, 0, 0, 0), "LED1 0 000000");
+}
+
+TEST(KeycodeOfListLineTest, ReadsTheSecondField) {
+  EXPECT_EQ(KeycodeOfListLine("KC_A, 0x04, A"), 0x04);
+  EXPECT_EQ(KeycodeOfListLine("\"KC A\"  0x1F"), 0x1F);
+  EXPECT_EQ(KeycodeOfListLine("X 300"), 300 % 256);  // the low 8 bits
+  EXPECT_THROW(KeycodeOfListLine("KC_A"), EArgumentOutOfRangeException);
+  EXPECT_THROW(KeycodeOfListLine("KC_A zz"), EConvertError);
+}
+
+TEST_F(KeyboardSessionTest, AssigningAKeycodeCommitsTheWholeView) {
+  session.AssignKeycode("KC_B, 0x05");  // no key selected: nothing
+  EXPECT_EQ(listener.Repaints, 0);
+
+  session.ShowLayer(2);  // "Copy From" layer 2
+  const std::vector<uint8_t> layer2 = keymap.Keymap[2];
+  painter.SelectedKey = painter.Objects[1].get();
+  session.AssignKeycode("KC_B, 0x05");
+  std::vector<uint8_t> expected = layer2;
+  expected[1] = 0x05;
+  EXPECT_EQ(keymap.Keymap[0], expected);
+  EXPECT_EQ(keymap.Keymap[2], layer2);
+  EXPECT_EQ(listener.Repaints, 1);
+}
+
+TEST_F(KeyboardSessionTest, FilterIgnoresLetterCase) {
+  const std::vector<std::string> lower = session.FilterKeycodes("kc_f1");
+  ASSERT_FALSE(lower.empty());
+  EXPECT_EQ(lower, session.FilterKeycodes("KC_F1"));
+  for (const std::string& line : lower) {
+    EXPECT_NE(UpperCase(line).find("KC_F1"), std::string::npos);
+  }
+  EXPECT_EQ(session.FilterKeycodes("").size(), session.KeycodeDictText().Count());
+}
+
+TEST_F(KeyboardSessionTest, ProjectWithoutTheCurrentLayerIsRefused) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / "orvane-session-one-layer.kmp";
+  {
+    TRecordingLines other_log;
+    TWyKeyboardSession other(std::make_unique<TFakeUniCom>(channel), other_log, listener);
+    other.LoadEmbeddedData("");
+    other.Keymap().NUM_OF_LAYER = 1;
+    other.Keymap().Keymap.resize(1);
+    other.SaveProject(file.string());
+  }
+  Connect(2);
+  const auto table = keymap.Keymap;
+  EXPECT_THROW(session.LoadProject(file.string()), EArgumentOutOfRangeException);
+  EXPECT_EQ(keymap.Keymap, table);
+  std::filesystem::remove(file);
+}
+
+}  // namespace
