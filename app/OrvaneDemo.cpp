@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "app/WyFakeKeyboardDevice.h"
+#include "tools/WyFakeKeyboardDevice.h"
 #include "app/WyProgram.h"
 #include "tools/WyKeyboardSim.h"
 

@@ -11,7 +11,7 @@
 
 #include "app/Unit1.h"
 #include "app/WyErrorReport.h"
-#include "app/WyFakeKeyboardDevice.h"
+#include "tools/WyFakeKeyboardDevice.h"
 #include "tools/WyKeyboardSim.h"
 
 int main(int argc, char* argv[]) {

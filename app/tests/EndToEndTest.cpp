@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/WyFakeKeyboardDevice.h"
+#include "tools/WyFakeKeyboardDevice.h"
 #include "app/tests/AppTestSupport.h"
 #include "tools/WyKeyboardSim.h"
 

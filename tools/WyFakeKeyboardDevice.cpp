@@ -1,4 +1,4 @@
-#include "app/WyFakeKeyboardDevice.h"
+#include "tools/WyFakeKeyboardDevice.h"
 
 #include <fcntl.h>
 #include <umockdev.h>
