@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "tools/WyFakeKeyboardDevice.h"
 #include "app/WyProgram.h"
+#include "tools/WyFakeKeyboardDevice.h"
 #include "tools/WyKeyboardSim.h"
 
 int main(int argc, char* argv[]) {

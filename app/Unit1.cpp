@@ -1,20 +1,27 @@
 #include "app/Unit1.h"
 
+#include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
+#include <QUndoStack>
+#include <filesystem>
 #include <thread>
 
 #include "app/WyErrorReport.h"
@@ -26,6 +33,7 @@
 #include "keys/WyKeycodeDict.h"
 #include "runtime/WyIniFile.h"
 #include "runtime/WySysUtils.h"
+#include "session/WyKeyNavigation.h"
 
 namespace {
 
@@ -82,15 +90,57 @@ std::optional<std::string> ExecFileDialog(QFileDialog& dialog) {
   return S(dialog.selectedFiles().first());
 }
 
+QMessageBox::StandardButton AskWithMessageBox(QWidget* parent) {
+  return QMessageBox::question(
+      parent, QStringLiteral("Orvane"),
+      QStringLiteral("The keymap has changes that are not saved. Save them first?"),
+      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+}
+
+// Runs one keymap edit's undo or redo through QUndoStack. The edit is already applied
+// when it is pushed, so the push's own redo does nothing.
+class TUndoEdit : public QUndoCommand {
+ public:
+  TUndoEdit(std::shared_ptr<TWyKeymapEdit> edit, std::function<void(const TWyKeymapEdit&)> shown)
+      : QUndoCommand(Q(edit->Text())), FEdit(std::move(edit)), FShown(std::move(shown)) {}
+
+  void undo() override {
+    Guard([&] {
+      FEdit->Undo();
+      FShown(*FEdit);
+    });
+  }
+
+  void redo() override {
+    if (FApplied) {
+      FApplied = false;
+      return;
+    }
+    Guard([&] {
+      FEdit->Redo();
+      FShown(*FEdit);
+    });
+  }
+
+ private:
+  std::shared_ptr<TWyKeymapEdit> FEdit;
+  std::function<void(const TWyKeymapEdit&)> FShown;
+  bool FApplied = true;
+};
+
 }  // namespace
 
 TForm1::TForm1(TUniComFactory uni_com_factory, QWidget* parent)
     : QWidget(parent),
       RunFileDialog(ExecFileDialog),
-      BlockingWait([](std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }) {
+      BlockingWait([](std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }),
+      AskToSaveChanges([this] { return AskWithMessageBox(this); }),
+      UndoStack(new QUndoStack(this)) {
   SetupControls(this);
   ConnectHandlers();
+  ConnectEditing();
   FormCreate(std::move(uni_com_factory));
+  ShowProjectState();
 }
 
 TForm1::~TForm1() {
@@ -134,6 +184,49 @@ void TForm1::ConnectHandlers() {
   };
 }
 
+// Undo and redo, the keys of the drawing, the filter and the list, drag and drop, and
+// the unsaved-changes state.
+void TForm1::ConnectEditing() {
+  QAction* undo = UndoStack->createUndoAction(this);
+  undo->setShortcuts(QKeySequence::Undo);
+  QAction* redo = UndoStack->createRedoAction(this);
+  redo->setShortcuts({QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  addActions({undo, redo});
+  connect(UndoStack, &QUndoStack::cleanChanged, this, [this] { ShowProjectState(); });
+
+  auto* find = new QShortcut(QKeySequence::Find, this);
+  connect(find, &QShortcut::activated, this, [this] {
+    Edit2->setFocus(Qt::ShortcutFocusReason);
+    Edit2->selectAll();
+  });
+  Edit2->installEventFilter(this);
+  lbKeycode->installEventFilter(this);
+
+  PaintBox1->OnKeyDown = [this](const QKeyEvent& event) {
+    bool used = false;
+    Guard([&] { used = PaintBox1KeyDown(event); });
+    return used;
+  };
+  PaintBox1->OnMouseMove = [this](std::optional<QPointF> position) {
+    const int hovered = position
+                            ? KeyIndexAt(Session->KeyPainter(), static_cast<float>(position->x()),
+                                         static_cast<float>(position->y()))
+                            : -1;
+    if (hovered != HoveredKey) {
+      HoveredKey = hovered;
+      PaintBox1->update();
+    }
+  };
+  PaintBox1->OnToolTip = [this](QPointF position) { return KeyToolTip(position); };
+  PaintBox1->CanDrop = [this](QPointF position) {
+    return KeyIndexAt(Session->KeyPainter(), static_cast<float>(position.x()),
+                      static_cast<float>(position.y())) >= 0;
+  };
+  PaintBox1->OnDrop = [this](QPointF position, const QString& text) {
+    Guard([&] { DropKeycode(position, S(text)); });
+  };
+}
+
 // ---- Start-up, shutdown, log -----------------------------------------------------------
 
 void TForm1::FormCreate(TUniComFactory uni_com_factory) {
@@ -156,6 +249,12 @@ void TForm1::FormCreate(TUniComFactory uni_com_factory) {
 void TForm1::FormDestroy() {
   Timer1->stop();
   Session.reset();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  bool resolved = false;
+  Guard([&] { resolved = ResolveUnsavedChanges(); });
+  event->setAccepted(resolved);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -192,6 +291,11 @@ void TForm1::LayerMaximumChanged(int32_t maximum) {
 void TForm1::ConnectionLost() {
   Timer1->stop();
   UpdateControlStates(true);
+}
+
+void TForm1::EditMade(std::shared_ptr<TWyKeymapEdit> edit) {
+  UndoStack->push(new TUndoEdit(std::move(edit),
+                                [this](const TWyKeymapEdit& shown) { ShowEditUndone(shown); }));
 }
 
 // ---- Connection control ------------------------------------------------------------------
@@ -337,8 +441,11 @@ void TForm1::ShowTestButtons(bool visible) {
 }
 
 void TForm1::PaintBox1Paint(QPainter& painter) {
-  TQtCanvas canvas(painter);
-  Session->KeyPainter().Draw(canvas);
+  {
+    TQtCanvas canvas(painter);
+    Session->KeyPainter().Draw(canvas);
+  }
+  PaintFocusAndHover(painter);
 }
 
 void TForm1::PaintBox1MouseDown(QPointF position) {
@@ -362,8 +469,7 @@ void TForm1::Edit2Typing() {
 }
 
 void TForm1::btnCopyClick() {
-  Session->ShowLayer(spinCopy->value());
-  PaintBox1->update();
+  Session->CopyLayerIntoView(spinCopy->value());
 }
 
 // The file dialogs are made when first used: building them costs more than the rest of
@@ -377,15 +483,176 @@ QFileDialog& TForm1::FileDialog(QFileDialog*& dialog, const char* name, bool sav
 }
 
 void TForm1::btnSaveToFileClick() {
-  if (const auto file_name = RunFileDialog(FileDialog(SaveDialog1, "SaveDialog1", true))) {
-    Session->SaveProject(*file_name);
-  }
+  SaveProjectAs();
 }
 
 void TForm1::btnLoadFromFileClick() {
+  if (!ResolveUnsavedChanges()) {
+    return;
+  }
   if (const auto file_name = RunFileDialog(FileDialog(OpenDialog1, "OpenDialog1", false))) {
     Session->LoadProject(*file_name);
     RefreshViews();
+    ProjectFileName = *file_name;
+    UndoStack->setClean();
+    ShowProjectState();
+  }
+}
+
+// True when the project was saved; false when the user cancelled the dialog.
+bool TForm1::SaveProjectAs() {
+  const auto file_name = RunFileDialog(FileDialog(SaveDialog1, "SaveDialog1", true));
+  if (!file_name) {
+    return false;
+  }
+  Session->SaveProject(*file_name);
+  ProjectFileName = *file_name;
+  UndoStack->setClean();
+  ShowProjectState();
+  return true;
+}
+
+bool TForm1::ResolveUnsavedChanges() {
+  if (UndoStack->isClean()) {
+    return true;
+  }
+  switch (AskToSaveChanges()) {
+    case QMessageBox::Save:
+      return SaveProjectAs();
+    case QMessageBox::Discard:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TForm1::ShowProjectState() {
+  const std::string name = ProjectFileName.empty()
+                               ? std::string("embedded keymap")
+                               : std::filesystem::path(ProjectFileName).filename().string();
+  StatusLine->setText(Q("Project: " + name + (UndoStack->isClean() ? "" : "*")));
+}
+
+// ---- Editing without the mouse -------------------------------------------------------------
+
+bool TForm1::PaintBox1KeyDown(const QKeyEvent& event) {
+  const TWyKeyList& keys = Session->KeyPainter().Objects;
+  int selected = -1;
+  for (int i = 0; i < static_cast<int>(keys.size()); ++i) {
+    if (keys[i].get() == Session->KeyPainter().SelectedKey) {
+      selected = i;
+    }
+  }
+  switch (event.key()) {
+    case Qt::Key_Left:
+      SelectKey(NearestKey(keys, selected, kdLeft));
+      return true;
+    case Qt::Key_Right:
+      SelectKey(NearestKey(keys, selected, kdRight));
+      return true;
+    case Qt::Key_Up:
+      SelectKey(NearestKey(keys, selected, kdUp));
+      return true;
+    case Qt::Key_Down:
+      SelectKey(NearestKey(keys, selected, kdDown));
+      return true;
+    case Qt::Key_Home:
+      SelectKey(FirstVisibleKey(keys));
+      return true;
+    case Qt::Key_End:
+      SelectKey(LastVisibleKey(keys));
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      lbKeycodeDblClick();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TForm1::SelectKey(int index) {
+  TWyKeyPainter& painter = Session->KeyPainter();
+  if (index >= 0 && index < static_cast<int>(painter.Objects.size())) {
+    painter.SelectedKey = painter.Objects[index].get();
+    PaintBox1->update();
+  }
+}
+
+// The focus frame around the drawing and a tint over the key under the pointer.
+void TForm1::PaintFocusAndHover(QPainter& painter) {
+  const TWyKeyPainter& keys = Session->KeyPainter();
+  if (HoveredKey >= 0 && HoveredKey < static_cast<int>(keys.Objects.size())) {
+    const TRectF rect = keys.GetKeyRect(*keys.Objects[HoveredKey]);
+    QColor tint = palette().color(QPalette::Highlight);
+    tint.setAlpha(48);
+    painter.fillRect(QRectF(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top),
+                     tint);
+  }
+  if (PaintBox1->hasFocus()) {
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(PaintBox1->rect()).adjusted(1, 1, -1, -1));
+  }
+}
+
+// "KC_A 0x04": the name and number of the code the key under `position` shows.
+QString TForm1::KeyToolTip(QPointF position) const {
+  const TWyKeyPainter& painter = Session->KeyPainter();
+  const int index =
+      KeyIndexAt(painter, static_cast<float>(position.x()), static_cast<float>(position.y()));
+  if (index < 0) {
+    return {};
+  }
+  const uint8_t code = painter.Objects[index]->Code;
+  const TWyKeycode* entry = painter.FindKeycode(code);
+  const std::string number = "0x" + IntToHex(code, 2);
+  return Q(entry != nullptr ? entry->KC_XX + " " + number : number);
+}
+
+// A keycode list line dropped on a key: that key is selected and gets the code, as by a
+// double-click.
+void TForm1::DropKeycode(QPointF position, const std::string& line) {
+  TWyKeyPainter& painter = Session->KeyPainter();
+  if (painter.HitCheck(static_cast<float>(position.x()), static_cast<float>(position.y()))) {
+    Session->AssignKeycode(line);
+  }
+  PaintBox1->update();
+}
+
+void TForm1::AssignCurrentKeycodeLine() {
+  if (QListWidgetItem* item = lbKeycode->currentItem()) {
+    item->setSelected(true);
+    lbKeycodeDblClick();
+  }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) {
+    return QWidget::eventFilter(watched, event);
+  }
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+  if (watched == Edit2 && key == Qt::Key_Down) {
+    lbKeycode->setFocus(Qt::TabFocusReason);
+    if (lbKeycode->currentRow() < 0 && lbKeycode->count() > 0) {
+      lbKeycode->setCurrentRow(0);
+    }
+    return true;
+  }
+  if ((watched == Edit2 || watched == lbKeycode) && enter) {
+    Guard([this] { AssignCurrentKeycodeLine(); });
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// After an undo or redo: a project load changed the lists and limits too.
+void TForm1::ShowEditUndone(const TWyKeymapEdit& edit) {
+  if (edit.Kind() == ekLoad) {
+    RefreshViews();
+  } else {
+    PaintBox1->update();
   }
 }
 

@@ -4,6 +4,7 @@
 // (session/WyKeyboardSession.h), which holds the rules. The controls are built in
 // Unit1Controls; here they are wired.
 
+#include <QMessageBox>
 #include <QWidget>
 #include <chrono>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "session/WyKeyboardSession.h"
 
 class QFileDialog;
+class QUndoStack;
 class TWyUniCom;
 
 // Makes the device channel; tests hand in a channel of their own.
@@ -26,6 +28,8 @@ using TUniComFactory = std::function<std::unique_ptr<TWyUniCom>()>;
 using TFileDialogRunner = std::function<std::optional<std::string>(QFileDialog& dialog)>;
 // Blocks the GUI thread for the given time.
 using TBlockingWait = std::function<void(std::chrono::milliseconds)>;
+// Asks whether to save unsaved changes: Save, Discard or Cancel.
+using TSaveQuestion = std::function<QMessageBox::StandardButton()>;
 
 class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSessionListener {
  public:
@@ -36,9 +40,14 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
   // Appends `str` as one line to the log and scrolls to it.
   void Memo(std::string_view str);
 
-  // Test seams: the file dialogs and the blocking waits of Connect.
+  // Test seams: the file dialogs, the blocking waits of Connect and the question about
+  // unsaved changes.
   TFileDialogRunner RunFileDialog;
   TBlockingWait BlockingWait;
+  TSaveQuestion AskToSaveChanges;
+
+  // Every change of the keymap made in the window, to undo and redo.
+  QUndoStack* UndoStack;
 
   QFileDialog* SaveDialog1 = nullptr;  // made when first used
   QFileDialog* OpenDialog1 = nullptr;
@@ -74,11 +83,16 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // With unsaved changes, asks first; Cancel keeps the window open.
+  void closeEvent(QCloseEvent* event) override;
+  // Enter in the keycode list and Down and Enter in its filter.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   friend struct TForm1Access;  // tests read the owned objects
 
   void ConnectHandlers();
+  void ConnectEditing();
   void FormCreate(TUniComFactory uni_com_factory);
   void FormDestroy();
 
@@ -87,6 +101,7 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
   void LedValueChanged(int index, int value) override;
   void LayerMaximumChanged(int32_t maximum) override;
   void ConnectionLost() override;
+  void EditMade(std::shared_ptr<TWyKeymapEdit> edit) override;
 
   void RefreshPortList();
   void UpdateControlStates(bool Idle);
@@ -97,9 +112,24 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
   void ShowTestButtons(bool visible);
   void SetLayerMaxima(int32_t maximum);
   std::string ExeDirFile(const char* name) const;
+
+  // Editing comfort.
+  bool PaintBox1KeyDown(const QKeyEvent& event);
+  void SelectKey(int index);
+  void PaintFocusAndHover(QPainter& painter);
+  QString KeyToolTip(QPointF position) const;
+  void DropKeycode(QPointF position, const std::string& line);
+  void AssignCurrentKeycodeLine();
+  void ShowEditUndone(const TWyKeymapEdit& edit);
+  // False when the user cancelled: unsaved changes are saved or discarded first.
+  bool ResolveUnsavedChanges();
+  bool SaveProjectAs();
+  void ShowProjectState();
   QFileDialog& FileDialog(QFileDialog*& dialog, const char* name, bool save);
 
   std::unique_ptr<TMemoLines> MemoLines;  // the log as the session sees it
   std::unique_ptr<TWyKeyboardSession> Session;
-  std::string DialogFilter;  // filter of both file dialogs
+  std::string DialogFilter;     // filter of both file dialogs
+  std::string ProjectFileName;  // last loaded or saved; empty for the embedded keymap
+  int HoveredKey = -1;          // the key under the pointer
 };

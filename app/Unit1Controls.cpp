@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/WyKeycodeListBox.h"
 #include "app/WyPaintBox.h"
 #include "app/WyTabStopDelegate.h"
 
@@ -170,7 +171,7 @@ void TForm1Controls::CreateMiddleAndBottom(QWidget* form) {
   Edit2 = new QLineEdit(Panel3);
   Edit2->setObjectName(QStringLiteral("Edit2"));
   filter_layout->addWidget(Edit2);
-  lbKeycode = new QListWidget(Panel2);
+  lbKeycode = new TKeycodeListBox(Panel2);
   lbKeycode->setObjectName(QStringLiteral("lbKeycode"));
   lbKeycode->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   lbKeycode->setItemDelegate(new TTabStopDelegate(lbKeycode));
@@ -197,6 +198,9 @@ void TForm1Controls::CreateMiddleAndBottom(QWidget* form) {
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setPlainText(QStringLiteral("\n"));  // two empty lines
   bottom_layout->addWidget(Memo1);
+  StatusLine = new QLabel(PanelBottom);
+  StatusLine->setObjectName(QStringLiteral("StatusLine"));
+  bottom_layout->addWidget(StatusLine);
   Splitter2->addWidget(PanelMid);
   Splitter2->addWidget(PanelBottom);
   Splitter2->setStretchFactor(0, 0);

@@ -59,6 +59,7 @@ struct TForm1Controls {
   QListWidget* lbKeycode;
   QFrame* PanelBottom;
   QPlainTextEdit* Memo1;
+  QLabel* StatusLine;  // the project file, with "*" while there are unsaved changes
   QPushButton* btnTestKeymapSave;
   QPushButton* btnTestLoadKeymap;
   QPushButton* btnTestKeyposSave;

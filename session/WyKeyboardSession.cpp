@@ -1,6 +1,7 @@
 #include "session/WyKeyboardSession.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "device/WyUniCom.h"
 #include "keymap/WyKeymap.h"
@@ -101,8 +102,10 @@ void TWyKeyboardSession::HandleReply(const TWyCommandReply& reply, int32_t selec
     FLog.Add("change new layer=" + std::to_string(FCurrentLayer));
   } else if (reply.Command == "KMS?") {
     FLog.Add("update KMS?");
-    FKeyPainter->SetKms(reply.Reply);
-    CommitCurrentLayer();
+    RecordEdit(ekRead, "Read layer " + std::to_string(FCurrentLayer) + " from the keyboard", [&] {
+      FKeyPainter->SetKms(reply.Reply);
+      CommitCurrentLayer();
+    });
     FListener.KeysChanged();
   } else if (reply.Command == "LED?") {
     ApplyLedColor(reply.Reply);
@@ -213,13 +216,33 @@ void TWyKeyboardSession::CommitCurrentLayer() {
   }
 }
 
+void TWyKeyboardSession::CopyLayerIntoView(int32_t layer) {
+  RecordEdit(ekCopy, "Copy layer " + std::to_string(layer) + " into the view",
+             [&] { ShowLayer(layer); });
+  FListener.KeysChanged();
+}
+
 void TWyKeyboardSession::AssignKeycode(const std::string& list_line) {
   if (FKeyPainter->SelectedKey == nullptr) {
     return;
   }
-  FKeyPainter->SelectedKey->Code = KeycodeOfListLine(list_line);
-  CommitCurrentLayer();
+  const uint8_t code = KeycodeOfListLine(list_line);
+  const std::vector<std::string> fields = SplitCommaText(list_line);
+  RecordEdit(ekAssign, "Assign " + fields[0], [&] {
+    FKeyPainter->SelectedKey->Code = code;
+    CommitCurrentLayer();
+  });
   FListener.KeysChanged();
+}
+
+// The edit reaches the listener only when the change went through; a change that failed
+// half-way is reported as an error and is no edit.
+template <class TChange>
+void TWyKeyboardSession::RecordEdit(TWyKeymapEditKind kind, std::string text, TChange&& change) {
+  auto edit = std::make_shared<TWyKeymapEdit>(*this, kind, std::move(text));
+  change();
+  edit->Finish();
+  FListener.EditMade(std::move(edit));
 }
 
 std::vector<std::string> TWyKeyboardSession::FilterKeycodes(std::string_view filter) const {
@@ -253,9 +276,12 @@ void TWyKeyboardSession::LoadProject(const std::string& file_name) {
                                    static_cast<int32_t>(keys.size()) < sections.KEYMAP_SIZE)) {
     throw EArgumentOutOfRangeException();
   }
-  FKeymap->Apply(std::move(sections));
-  FKeyPainter->ApplyKeypos(std::move(keys));
-  ApplyDict(FKeycodeDictText, std::move(dict));
+  RecordEdit(ekLoad, "Load " + std::filesystem::path(file_name).filename().string(), [&] {
+    FKeymap->Apply(std::move(sections));
+    FKeyPainter->ApplyKeypos(std::move(keys));
+    ApplyDict(FKeycodeDictText, std::move(dict));
+    ShowCurrentLayer();
+  });
 }
 
 // ---- Rules without state -------------------------------------------------------------------

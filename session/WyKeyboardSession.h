@@ -16,6 +16,7 @@
 
 #include "device/WyCommandSequencer.h"
 #include "runtime/WyStringList.h"
+#include "session/WyKeymapEdit.h"
 
 class TWyKey;
 class TWyKeyPainter;
@@ -36,6 +37,8 @@ class TWyKeyboardSessionListener {
   virtual void LayerMaximumChanged(int32_t /*maximum*/) {}
   // The link broke (unplugged, write failed): the session is no longer connected.
   virtual void ConnectionLost() {}
+  // The keymap changed in a way the user can undo: `edit` has been applied.
+  virtual void EditMade(std::shared_ptr<TWyKeymapEdit> /*edit*/) {}
 };
 
 // How long a command may wait for its reply before the log says so.
@@ -93,6 +96,8 @@ class TWyKeyboardSession {
   void ShowLayer(int32_t layer);
   // The keys' codes become keymap row CurrentLayer.
   void CommitCurrentLayer();
+  // "Copy From": shows keymap row `layer` on the keys; the rows stay as they are.
+  void CopyLayerIntoView(int32_t layer);
   // Assigns the code of a keycode list line to the selected key and commits the view;
   // nothing when no key is selected.
   void AssignKeycode(const std::string& list_line);
@@ -112,6 +117,9 @@ class TWyKeyboardSession {
   void LoseConnection(const std::string& line);
   template <class TSend>
   void Send(TSend&& send);
+  // Runs `change` as one edit the user can undo.
+  template <class TChange>
+  void RecordEdit(TWyKeymapEditKind kind, std::string text, TChange&& change);
   uint8_t& KeymapCell(int32_t layer, int32_t index);
   TWyKey& KeyAt(int32_t index);
 

@@ -35,6 +35,7 @@ std::vector<std::string> LogLinesAfter(const TForm1& form, std::size_t skip) {
 std::unique_ptr<TForm1> MakeForm(std::shared_ptr<TFakeChannelState> state) {
   auto form = std::make_unique<TForm1>([state] { return std::make_unique<TFakeUniCom>(state); });
   form->BlockingWait = [](std::chrono::milliseconds) {};
+  form->AskToSaveChanges = [] { return QMessageBox::Discard; };
   return form;
 }
 

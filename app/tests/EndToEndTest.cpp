@@ -13,8 +13,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "tools/WyFakeKeyboardDevice.h"
 #include "app/tests/AppTestSupport.h"
+#include "tools/WyFakeKeyboardDevice.h"
 #include "tools/WyKeyboardSim.h"
 
 namespace {

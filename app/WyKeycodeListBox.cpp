@@ -1,0 +1,24 @@
+#include "app/WyKeycodeListBox.h"
+
+#include <QMimeData>
+
+#include "app/WyPaintBox.h"
+
+TKeycodeListBox::TKeycodeListBox(QWidget* parent) : QListWidget(parent) {
+  setDragEnabled(true);
+  setDragDropMode(QAbstractItemView::DragOnly);
+  setDefaultDropAction(Qt::CopyAction);
+}
+
+QStringList TKeycodeListBox::mimeTypes() const {
+  return {TPaintBox::DropMimeType};
+}
+
+QMimeData* TKeycodeListBox::mimeData(const QList<QListWidgetItem*>& items) const {
+  if (items.isEmpty()) {
+    return nullptr;
+  }
+  auto* data = new QMimeData;
+  data->setData(TPaintBox::DropMimeType, items.first()->text().toUtf8());
+  return data;
+}

@@ -1,0 +1,91 @@
+#include "session/WyKeymapEdit.h"
+
+#include <algorithm>
+
+#include "keys/WyKeyPainter.h"
+#include "keys/WyKeycodeDict.h"
+#include "session/WyKeyboardSession.h"
+
+namespace {
+
+TWyKeymapSections StoreOf(const TWyKeymap& keymap) {
+  TWyKeymapSections store;
+  store.kcxx_to_kcxx = keymap.AliasList();
+  store.kcxx_to_kc = keymap.CodeList();
+  store.SPLIT_KEYBOARD = keymap.SPLIT_KEYBOARD;
+  store.NUM_OF_LAYER = keymap.NUM_OF_LAYER;
+  store.MATRIX_ROWS = keymap.MATRIX_ROWS;
+  store.MATRIX_COLS = keymap.MATRIX_COLS;
+  store.KEYMAP_SIZE = keymap.KEYMAP_SIZE;
+  store.Keymap = keymap.Keymap;
+  return store;
+}
+
+TWyKeyList CopyOf(const std::vector<TWyKey>& layout) {
+  TWyKeyList keys;
+  keys.reserve(layout.size());
+  for (const TWyKey& key : layout) {
+    keys.push_back(std::make_unique<TWyKey>(key));
+  }
+  return keys;
+}
+
+}  // namespace
+
+TWyKeymapEdit::TWyKeymapEdit(TWyKeyboardSession& session, TWyKeymapEditKind kind, std::string text)
+    : FSession(session), FKind(kind), FText(std::move(text)), FBefore(Capture()) {}
+
+void TWyKeymapEdit::Finish() {
+  FAfter = Capture();
+}
+
+void TWyKeymapEdit::Undo() const {
+  Restore(FBefore);
+}
+
+void TWyKeymapEdit::Redo() const {
+  Restore(FAfter);
+}
+
+TWyKeymapEdit::TState TWyKeymapEdit::Capture() const {
+  TState state;
+  const TWyKeymap& keymap = FSession.Keymap();
+  const TWyKeyPainter& painter = FSession.KeyPainter();
+  state.Layer = FSession.CurrentLayer();
+  if (state.Layer >= 0 && state.Layer < static_cast<int32_t>(keymap.Keymap.size())) {
+    state.Row = keymap.Keymap[state.Layer];
+  }
+  for (const auto& key : painter.Objects) {
+    state.View.push_back(key->Code);
+  }
+  if (FKind == ekLoad) {
+    state.Store = StoreOf(keymap);
+    std::vector<TWyKey> layout;
+    for (const auto& key : painter.Objects) {
+      layout.push_back(*key);
+    }
+    state.Layout = std::move(layout);
+    state.Dict = FSession.KeycodeDictText();
+  }
+  return state;
+}
+
+void TWyKeymapEdit::Restore(const TState& state) const {
+  TWyKeymap& keymap = FSession.Keymap();
+  TWyKeyPainter& painter = FSession.KeyPainter();
+  if (state.Store) {
+    keymap.Apply(TWyKeymapSections(*state.Store));
+    painter.ApplyKeypos(CopyOf(*state.Layout));
+    ApplyDict(FSession.KeycodeDictText(), TStringList(*state.Dict));
+  } else if (state.Layer >= 0 && state.Layer < static_cast<int32_t>(keymap.Keymap.size()) &&
+             keymap.Keymap[state.Layer].size() == state.Row.size()) {
+    keymap.Keymap[state.Layer] = state.Row;
+  }
+  if (state.Layer != FSession.CurrentLayer()) {
+    return;
+  }
+  const std::size_t count = std::min(state.View.size(), painter.Objects.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    painter.Objects[i]->Code = state.View[i];
+  }
+}

@@ -1,0 +1,60 @@
+#pragma once
+// One change of the keymap the user can undo and redo: a keycode assigned, a layer copied
+// into the view, a layer read from the keyboard, a project loaded. It records what the
+// change touched before and after; undo and redo put that back into the session. Nothing
+// is sent to the keyboard.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "keymap/WyKeymap.h"
+#include "keys/WyKey.h"
+#include "runtime/WyStringList.h"
+
+class TWyKeyboardSession;
+
+enum TWyKeymapEditKind : uint8_t {
+  ekAssign,  // a keycode assigned to a key; the view became the layer's row
+  ekCopy,    // another layer copied into the view
+  ekRead,    // a layer read from the keyboard
+  ekLoad     // a project loaded: store, key layout and dictionary
+};
+
+class TWyKeymapEdit {
+ public:
+  // Records the state before the change.
+  TWyKeymapEdit(TWyKeyboardSession& session, TWyKeymapEditKind kind, std::string text);
+  // Records the state after the change.
+  void Finish();
+  // Puts the state before (Undo) or after (Redo) the change back. A row or view of a
+  // layer other than the one on screen goes back into the store only: the view keeps
+  // showing the current layer.
+  void Undo() const;
+  void Redo() const;
+
+  TWyKeymapEditKind Kind() const { return FKind; }
+  // What the change did, for the Edit menu: "Assign KC_A".
+  const std::string& Text() const { return FText; }
+
+ private:
+  struct TState {
+    int32_t Layer = 0;          // the layer on screen
+    std::vector<uint8_t> Row;   // keymap row Layer
+    std::vector<uint8_t> View;  // the codes the keys show
+    // What a project load replaces besides.
+    std::optional<TWyKeymapSections> Store;
+    std::optional<std::vector<TWyKey>> Layout;
+    std::optional<TStringList> Dict;
+  };
+
+  TState Capture() const;
+  void Restore(const TState& state) const;
+
+  TWyKeyboardSession& FSession;
+  TWyKeymapEditKind FKind;
+  std::string FText;
+  TState FBefore;
+  TState FAfter;
+};
