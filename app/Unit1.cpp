@@ -190,7 +190,14 @@ void TForm1::ConnectEditing() {
   QAction* undo = UndoStack->createUndoAction(this);
   undo->setShortcuts(QKeySequence::Undo);
   QAction* redo = UndoStack->createRedoAction(this);
-  redo->setShortcuts({QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  QList<QKeySequence> redo_keys = QKeySequence::keyBindings(QKeySequence::Redo);
+  for (const QKeySequence extra :
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
+    if (!redo_keys.contains(extra)) {
+      redo_keys << extra;
+    }
+  }
+  redo->setShortcuts(redo_keys);
   addActions({undo, redo});
   connect(UndoStack, &QUndoStack::cleanChanged, this, [this] { ShowProjectState(); });
 
@@ -620,7 +627,12 @@ void TForm1::DropKeycode(QPointF position, const std::string& line) {
   PaintBox1->update();
 }
 
+// The current line of the keycode list, or its first line when none is current (right
+// after typing a filter).
 void TForm1::AssignCurrentKeycodeLine() {
+  if (lbKeycode->currentRow() < 0 && lbKeycode->count() > 0) {
+    lbKeycode->setCurrentRow(0);
+  }
   if (QListWidgetItem* item = lbKeycode->currentItem()) {
     item->setSelected(true);
     lbKeycodeDblClick();

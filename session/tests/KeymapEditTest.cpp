@@ -138,7 +138,7 @@ TEST_F(KeymapEditTest, FailedChangeIsNoEdit) {
   session.KeyPainter().SelectedKey = session.KeyPainter().Objects[0].get();
   EXPECT_THROW(session.AssignKeycode("KC_B"), Exception);
   const auto bad = std::filesystem::temp_directory_path() / "orvane-edit-bad.kmp";
-  std::ofstream(bad) << "[keymap]\nNUM_OF_LAYER=x\n";
+  std::ofstream(bad) << "[KeyPos]\nCount=1\n0=-1,abc,5,1,1\n";
   EXPECT_THROW(session.LoadProject(bad.string()), Exception);
   std::filesystem::remove(bad);
   EXPECT_TRUE(listener.Edits.empty());
