@@ -208,12 +208,15 @@ TWyPortDiagnosis Refused(const std::string& node, int error, const struct stat& 
   }
 }
 
-// What the open node itself says: a tty nobody else has made exclusive or locked.
+// What the open node says: a tty that no other process holds, made exclusive or locked.
 TWyPortDiagnosis Examine(const std::string& node, int fd, const struct stat& status) {
   if (!isatty(fd))
     return Finding(TWyPortDiagnosis::pdNotTerminal, node,
                    node + " is not a terminal but " + FileKind(status.st_mode) +
                        ": pick the keyboard's serial port");
+  std::vector<TWyPortHolder> holders = FindPortHolders(node);
+  if (!holders.empty())
+    return HeldBy(node, std::move(holders));
   if (IsExclusive(fd))
     return Busy(node, "another program (or another connection) has it open for exclusive use");
   if (flock(fd, LOCK_EX | LOCK_NB) != 0)
@@ -230,9 +233,6 @@ TWyPortDiagnosis DiagnosePort(const std::string& port) {
   struct stat status {};
   if (stat(node.c_str(), &status) != 0)
     return errno == ENOENT ? Gone(node) : Other(node, errno);
-  std::vector<TWyPortHolder> holders = FindPortHolders(node);
-  if (!holders.empty())
-    return HeldBy(node, std::move(holders));
   const int fd = open(node.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0)
     return Refused(node, errno, status);

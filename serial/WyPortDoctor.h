@@ -23,5 +23,6 @@ struct TWyPortDiagnosis {
 };
 
 // `port` is a COM name ("COM200") or a device node ("/dev/ttyACM0"). Opens the node briefly
-// to try it, as Open would; changes nothing.
+// to try it, as Open would, and sets nothing on it. Other users' processes are seen as
+// holders only when running as root (serial/WyPortHolders.h).
 TWyPortDiagnosis DiagnosePort(const std::string& port);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -14,14 +15,16 @@ namespace fs = std::filesystem;
 namespace {
 
 // `path` with its symbolic links followed, link by link: a fake udev tree links its nodes
-// to pseudo-terminals and answers stat() on the link with a made-up device number.
+// to pseudo-terminals and answers stat() on the link with a made-up device number. Uses
+// readlink() itself, as lstat() on such a link claims a device node.
 fs::path FollowLinks(fs::path path) {
   for (int hops = 0; hops < 40; ++hops) {
-    std::error_code error;
-    fs::path target = fs::read_symlink(path, error);
-    if (error)
+    char target[PATH_MAX];
+    const ssize_t length = readlink(path.c_str(), target, sizeof target);
+    if (length <= 0 || static_cast<size_t>(length) == sizeof target)
       return path;
-    path = target.is_absolute() ? target : path.parent_path() / target;
+    const fs::path next(std::string(target, static_cast<size_t>(length)));
+    path = next.is_absolute() ? next : path.parent_path() / next;
   }
   return path;
 }
