@@ -17,6 +17,8 @@ class TWyUniCom {
 
   virtual std::string GetPort() const = 0;
   virtual void SetPort(const std::string& port) = 0;
+  // True from a successful Open until Close, or until the link breaks on its own (the
+  // keyboard hung up, the device failed, a write failed): see LinkLostReason.
   virtual bool GetConnected() const = 0;
   // Replaces the contents of `strlist` with the display names of the ports present.
   virtual void EnumDevice(TStringList& strlist) = 0;
@@ -26,6 +28,14 @@ class TWyUniCom {
   virtual void SendLine(const std::string& str) = 0;
   // Called on every poll tick while connected; nothing to do for a serial channel.
   virtual void Update() {}
+  // Why the link broke without a Close, in a few plain words ("the device hung up
+  // (unplugged?)"); "" while it works. Open and Close clear it, so read it first.
+  virtual std::string LinkLostReason() const { return ""; }
+  // A descriptor that becomes readable when serial devices come or go; -1 when the channel
+  // cannot tell. When it is readable, call TakeDeviceChanges: true when the port list may
+  // have changed and is worth listing again.
+  virtual int DeviceChangeFd() const { return -1; }
+  virtual bool TakeDeviceChanges() { return false; }
 };
 
 // The channel of the platform Orvane runs on.

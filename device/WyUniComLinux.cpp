@@ -1,7 +1,20 @@
 #include "device/WyUniComLinux.h"
 
+#include <cstring>
+
 #include "serial/WyComPortList.h"
+#include "serial/WyPortMonitor.h"
 #include "serial/WyQueueComm.h"
+
+namespace {
+
+std::string WriteFailureReason(const EWyCommReadWriteError& error) {
+  if (error.ErrorCode() == ETIMEDOUT)
+    return "write timed out: the keyboard stopped reading";
+  return std::string("write failed: ") + std::strerror(static_cast<int>(error.ErrorCode()));
+}
+
+}  // namespace
 
 TWyUniComLinux::TWyUniComLinux() : comm_port(std::make_unique<TWyQueueComm>()) {
   RxQueue = &comm_port->RxQueue;
@@ -18,7 +31,7 @@ void TWyUniComLinux::SetPort(const std::string& port) {
 }
 
 bool TWyUniComLinux::GetConnected() const {
-  return comm_port->Conneced();
+  return comm_port->Conneced() && comm_port->LinkLostReason().empty();
 }
 
 void TWyUniComLinux::EnumDevice(TStringList& strlist) {
@@ -27,6 +40,7 @@ void TWyUniComLinux::EnumDevice(TStringList& strlist) {
 }
 
 void TWyUniComLinux::Open() {
+  FLinkLostReason.clear();
   comm_port->LocalEchoCancel = false;
   comm_port->SetNewLine(nlLF);
   comm_port->Baudrate = Baudrate;
@@ -34,9 +48,37 @@ void TWyUniComLinux::Open() {
 }
 
 void TWyUniComLinux::Close() {
+  FLinkLostReason.clear();
   comm_port->Close();
 }
 
 void TWyUniComLinux::SendLine(const std::string& str) {
-  comm_port->SendLine(str);
+  try {
+    comm_port->SendLine(str);
+  } catch (const EWyCommReadWriteError& error) {
+    // What went wrong first counts: a hang-up the watch thread saw explains the write.
+    FLinkLostReason = comm_port->LinkLostReason();
+    if (FLinkLostReason.empty())
+      FLinkLostReason = WriteFailureReason(error);
+    comm_port->Close();
+    throw;
+  }
+}
+
+std::string TWyUniComLinux::LinkLostReason() const {
+  return FLinkLostReason.empty() ? comm_port->LinkLostReason() : FLinkLostReason;
+}
+
+int TWyUniComLinux::DeviceChangeFd() const {
+  return PortMonitor().Fd();
+}
+
+bool TWyUniComLinux::TakeDeviceChanges() {
+  return PortMonitor().TakeChanges();
+}
+
+TWyPortMonitor& TWyUniComLinux::PortMonitor() const {
+  if (!FPortMonitor)
+    FPortMonitor = std::make_unique<TWyPortMonitor>();
+  return *FPortMonitor;
 }

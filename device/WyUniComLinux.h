@@ -1,5 +1,7 @@
 #pragma once
-// The device channel on Linux: a thin wrapper around the line link and port discovery.
+// The device channel on Linux: a thin wrapper around the line link, port discovery and the
+// udev monitor of serial ports. A link that breaks (hang-up, device error, a failed write,
+// a watch thread ended by an exception) reads as not connected at once.
 
 #include <memory>
 #include <string>
@@ -7,6 +9,7 @@
 #include "device/WyUniCom.h"
 
 class TWyQueueComm;
+class TWyPortMonitor;
 
 class TWyUniComLinux : public TWyUniCom {
  public:
@@ -18,13 +21,25 @@ class TWyUniComLinux : public TWyUniCom {
   void SetPort(const std::string& port) override;
   bool GetConnected() const override;
   void EnumDevice(TStringList& strlist) override;
-  // Lines end in LF both ways, no echo cancelling, speed from Baudrate.
+  // Lines end in LF both ways, no echo cancelling, speed from Baudrate. Starts with an
+  // empty receive queue.
   void Open() override;
   void Close() override;
-  // Raises EWyCommError ("通信が開始されていない。") when the channel is not open.
+  // Raises EWyCommError ("通信が開始されていない。") when the channel is not open. A write
+  // that fails or times out closes the port and raises the write's own error.
   void SendLine(const std::string& str) override;
+  std::string LinkLostReason() const override;
+  // The udev monitor is made on the first call.
+  int DeviceChangeFd() const override;
+  bool TakeDeviceChanges() override;
 
  protected:
   std::string FPort;
   std::unique_ptr<TWyQueueComm> comm_port;
+
+ private:
+  TWyPortMonitor& PortMonitor() const;
+
+  std::string FLinkLostReason;  // a failed write's; the port keeps the watch thread's
+  mutable std::unique_ptr<TWyPortMonitor> FPortMonitor;
 };

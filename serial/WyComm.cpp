@@ -10,9 +10,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
+#include "runtime/WyDebugOutput.h"
 #include "serial/WyComPortList.h"
+#include "serial/WyPortDoctor.h"
+#include "serial/WyPortHolders.h"
 #include "serial/WyTermios.h"
 
 namespace {
@@ -32,6 +36,41 @@ int WaitingBytes(int fd) {
   return ioctl(fd, FIONREAD, &count) == 0 ? count : -1;
 }
 
+// 0 when the open tty is free for us alone, else the errno that refuses it. Root may open a
+// node someone made exclusive, so the flag is checked here too; it is theirs and stays set.
+int Refusal(int fd, const std::string& node) {
+  if (!isatty(fd))
+    return errno;
+  if (IsExclusive(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || !FindPortHolders(node).empty())
+    return EBUSY;
+  return 0;
+}
+
+// The open descriptor, or -1 with the errno in `error` (0 for a name with no node).
+int OpenForThisPortAlone(const std::string& node, int& error) {
+  error = 0;
+  if (node.empty())
+    return -1;
+  int fd = open(node.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+    return -1;
+  }
+  error = Refusal(fd, node);
+  if (error == 0)
+    return fd;
+  close(fd);  // also drops our lock, if we got it
+  return -1;
+}
+
+// The doctor's finding, or the system's reason when the doctor sees nothing wrong now.
+std::string OpenFailureReason(const std::string& port, int error) {
+  TWyPortDiagnosis diagnosis = DiagnosePort(port);
+  if (diagnosis.Kind != TWyPortDiagnosis::pdOk || error == 0)
+    return diagnosis.Text;
+  return std::strerror(error);
+}
+
 }  // namespace
 
 EWyCommError::EWyCommError() : Exception("通信が開始されていない。") {}
@@ -39,6 +78,12 @@ EWyCommError::EWyCommError() : Exception("通信が開始されていない。")
 EWyCommOpenError::EWyCommOpenError(int32_t OpenErrorCode)
     : EWyCommError(FormatCode("オープンエラー ErrorCode = ", OpenErrorCode)),
       FErrorCode(OpenErrorCode) {}
+
+EWyCommOpenError::EWyCommOpenError(int32_t OpenErrorCode, int system_error, std::string reason)
+    : EWyCommOpenError(OpenErrorCode) {
+  FSystemError = system_error;
+  FReason = std::move(reason);
+}
 
 EWyCommReadWriteError::EWyCommReadWriteError(uint32_t ReadWriteErrorCode)
     : EWyCommError(
@@ -68,14 +113,24 @@ class TWyCommWatch {
 
  private:
   // An exception from a callback ends the thread here; it must never leave the thread.
+  // An end that Close did not ask for breaks the link, and the port keeps the reason.
   void Execute() {
+    std::string reason;
     try {
-      WatchLoop();
+      reason = WatchLoop();
+    } catch (const EWyCommReadWriteError& e) {
+      reason = std::string("read failed: ") + std::strerror(static_cast<int>(e.ErrorCode()));
+    } catch (const std::exception& e) {
+      reason = std::string("a callback failed: ") + e.what();
     } catch (...) {
+      reason = "a callback failed";
     }
+    if (!reason.empty())
+      FOwner->SetLinkLostReason(reason);
   }
 
-  void WatchLoop() {
+  // Returns why it ended on its own, or "" when told to end.
+  std::string WatchLoop() {
     while (!FTerminated) {
       TWyCommEventMask mask = TWyCommEventMask::FromBits(FOwner->FActiveMask.load());
       bool want_input = mask.Contains(evRxchar) && FOwner->OnCommReceive;
@@ -84,7 +139,7 @@ class TWyCommWatch {
       if (poll(fds, 2, -1) < 0) {
         if (errno == EINTR)
           continue;
-        return;
+        return std::string("waiting for the device failed: ") + std::strerror(errno);
       }
       if (fds[1].revents) {
         uint64_t count;
@@ -97,12 +152,15 @@ class TWyCommWatch {
       if ((events & POLLIN) && (!hung_up || WaitingBytes(FComDev) > 0)) {
         FOwner->NotifyCommReceive();
       } else if (hung_up) {
-        // A hung-up line stays hung up: report it once and stop watching.
+        // A hung-up line stays hung up: report it once and stop watching. The hang-up is
+        // noticed whether or not the mask asks for evErr.
         if (mask.Contains(evErr))
           FOwner->NotifyCommEvent({evErr});
-        return;
+        return events & POLLHUP ? "the device hung up (unplugged?)"
+                                : "the device reported an error";
       }
     }
+    return "";
   }
 
   const int FComDev;
@@ -186,19 +244,16 @@ void TWyComm::Open() {
   if (IsOpen())
     return;
   int wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (wake_fd < 0)
-    throw EWyCommOpenError(-2);
-
-  std::string node = ComPortDeviceNode(FPort);
-  int fd = node.empty() ? -1 : open(node.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  // Exclusive: a node another program holds (or locked) is refused.
-  if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    close(fd);
-    fd = -1;
+  if (wake_fd < 0) {
+    const int error = errno;
+    throw EWyCommOpenError(-2, error, std::strerror(error));
   }
+
+  int error = 0;
+  int fd = OpenForThisPortAlone(ComPortDeviceNode(FPort), error);
   if (fd < 0) {
     close(wake_fd);
-    throw EWyCommOpenError(-1);
+    throw EWyCommOpenError(-1, error, OpenFailureReason(FPort, error));
   }
   SetExclusive(fd, true);
   FlushQueues(fd);
@@ -221,6 +276,19 @@ void TWyComm::Close() {
   SetModemLine(FHandle, ModemLineDtr, false);
   FlushQueues(FHandle);
   CloseDevice();
+  SetLinkLostReason("");
+}
+
+std::string TWyComm::LinkLostReason() const {
+  std::lock_guard lock(FLinkLostLock);
+  return FLinkLostReason;
+}
+
+void TWyComm::SetLinkLostReason(const std::string& reason) {
+  if (!reason.empty())
+    OutputDebugText("watch thread ended: ", reason);
+  std::lock_guard lock(FLinkLostLock);
+  FLinkLostReason = reason;
 }
 
 void TWyComm::CloseDevice() {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "runtime/WyExceptions.h"
@@ -82,15 +83,23 @@ class EWyCommError : public Exception {
 };
 
 // The port cannot be opened: "オープンエラー ErrorCode = %d". -1: no device node for the
-// name, the node is missing, held by another program or not ours to open; -2: the wake
-// descriptor of the watch thread cannot be created.
+// name, the node is missing, no terminal, held by another program or not ours to open; -2:
+// the wake descriptor of the watch thread cannot be created. The message stays that fixed
+// text; the system's reason comes separately.
 class EWyCommOpenError : public EWyCommError {
  public:
   explicit EWyCommOpenError(int32_t OpenErrorCode);
+  EWyCommOpenError(int32_t OpenErrorCode, int system_error, std::string reason);
   int32_t ErrorCode() const { return FErrorCode; }
+  // The errno of the refusal; 0 when no system call failed (a name with no device node).
+  int SystemError() const { return FSystemError; }
+  // One plain-English line: why, and what to do (serial/WyPortDoctor.h); "" when unknown.
+  const std::string& Reason() const { return FReason; }
 
  private:
   int32_t FErrorCode;
+  int FSystemError = 0;
+  std::string FReason;
 };
 
 // A read, write or break the device refused: "入出力エラー ErrorCode = %d" (errno, or
@@ -171,8 +180,10 @@ class TWyComm {
   // The open file descriptor, -1 when not open.
   int Handle() const { return FHandle; }
 
-  // Opens the device node of Port exclusively and applies every setting; nothing when
-  // already open. Raises EWyCommOpenError.
+  // Opens the device node of Port for this port alone and applies every setting; nothing
+  // when already open. Refused with EWyCommOpenError(-1), leaving nothing open: a name with
+  // no node, a missing node, one the user may not open, one that is no terminal, one
+  // another process has open, one someone made exclusive (TIOCEXCL) or locked (flock).
   virtual void Open();
   // Stops the watch thread and closes the device; nothing when not open.
   virtual void Close();
@@ -186,6 +197,11 @@ class TWyComm {
   // Holds the line in the break state for 500 ms.
   virtual void SendBreak();
 
+  // Why the watch thread ended on its own while the port is open: "the device hung up
+  // (unplugged?)", "the device reported an error", "read failed: <system's reason>", "a
+  // callback failed: <message>". "" while it runs; Open and Close clear it.
+  std::string LinkLostReason() const;
+
  protected:
   virtual void NotifyCommEvent(TWyCommEventMask EventMask);
   virtual void NotifyCommReceive();
@@ -197,6 +213,8 @@ class TWyComm {
   bool IsOpen() const { return FHandle >= 0; }
   void ApplyLineSettings();
   void CloseDevice();
+  // Called by the watch thread as it ends on its own.
+  void SetLinkLostReason(const std::string& reason);
 
   int FHandle = -1;
   std::string FPort = "1";
@@ -215,4 +233,6 @@ class TWyComm {
   bool FDtr = false;
   uint32_t FReadTimeOut = 0;
   uint32_t FWriteTimeOut = 0;
+  mutable std::mutex FLinkLostLock;
+  std::string FLinkLostReason;
 };

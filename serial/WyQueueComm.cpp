@@ -64,6 +64,12 @@ void TWyQueueComm::Open(const std::string& port_name) {
   Close();
   if (!port_name.starts_with("COM"))
     throw Exception("not COMx port = " + port_name);
+  // No watch thread runs now: the buffer and the queue are this thread's alone.
+  arr_count = 0;
+  std::string unread;
+  while (RxQueue.QueueSize() > 0)
+    RxQueue.PopItem(unread);
+  FClosing = false;
   CommPort = std::make_unique<TWyComm>();
   CommPort->SetBaudRateUserDefined(static_cast<uint32_t>(Baudrate));
   CommPort->SetByteSize(cbs8);
@@ -79,6 +85,7 @@ void TWyQueueComm::Open(const std::string& port_name) {
 }
 
 void TWyQueueComm::Close() {
+  FClosing = true;
   if (CommPort) {
     CommPort->Close();  // the watch thread has ended when this returns
     CommPort.reset();
@@ -195,7 +202,7 @@ void TWyQueueComm::CompleteLine() {
       Trim(SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(arr.data()), arr_count)));
   arr_count = 0;
   OutputDebugText("str=", line);
-  if (!line.empty())
+  if (!line.empty() && !FClosing)
     RxQueue.PushItem(line);
   if (FOnReceivedLine)
     FOnReceivedLine(line);
@@ -205,6 +212,10 @@ void TWyQueueComm::SendEncoded(const std::string& text) {
   Write(text.data(), static_cast<int32_t>(text.size()));
   std::lock_guard lock(FSendLinesLock);
   rec_count = 0;
+}
+
+std::string TWyQueueComm::LinkLostReason() const {
+  return CommPort ? CommPort->LinkLostReason() : "";
 }
 
 TWyComm& TWyQueueComm::ConnectedPort() {

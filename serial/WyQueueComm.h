@@ -42,11 +42,13 @@ class TWyQueueComm {
   TWyQueueComm(const TWyQueueComm&) = delete;
   TWyQueueComm& operator=(const TWyQueueComm&) = delete;
 
-  // Closes any previous port, then opens `port_name` at Baudrate, 8N1, no handshake.
+  // Closes any previous port, then opens `port_name` at Baudrate, 8N1, no handshake, with
+  // an empty line buffer and an empty RxQueue: nothing from before reaches the consumer.
   // Raises Exception "not COMx port = <name>" for a name not starting with "COM", and
   // passes EWyCommOpenError on.
   void Open(const std::string& port_name);
-  // Closes and frees the port; unread lines stay in RxQueue.
+  // Closes and frees the port; unread lines stay in RxQueue until the next Open. Lines
+  // still arriving while it closes are dropped at once, so it never waits for the queue.
   void Close();
   // Sends `line` followed by the terminator of NewLine; an empty line sends nothing.
   // Raises EWyCommError when not connected.
@@ -65,6 +67,9 @@ class TWyQueueComm {
   void ReceivedLineDefault(const std::string& line);
 
   bool Conneced() const { return FConneced; }
+  // Why the port's watch thread ended on its own (TWyComm::LinkLostReason); "" while it
+  // runs and while no port is open.
+  std::string LinkLostReason() const;
   TWyNewLine NewLine() const { return FNewLine; }
   // Also sets NewLineByte: nlCR -> CR, nlLF and nlCRLF -> LF, nlNone -> NUL.
   void SetNewLine(TWyNewLine value);
@@ -101,6 +106,7 @@ class TWyQueueComm {
   TReceivedLineEvent FOnReceivedLine;
   std::atomic<int32_t> FNumTotalReceived{0};
   bool FConneced = false;
+  std::atomic<bool> FClosing{false};  // Close has begun: received lines are not queued
   std::unique_ptr<TWyComm> CommPort;
   std::array<uint8_t, LineBufferSize> arr{};
   int32_t arr_count = 0;

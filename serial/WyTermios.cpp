@@ -114,3 +114,8 @@ bool FlushQueues(int fd) {
 bool SetExclusive(int fd, bool on) {
   return ioctl(fd, on ? TIOCEXCL : TIOCNXCL) == 0;
 }
+
+bool IsExclusive(int fd) {
+  int exclusive = 0;
+  return ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
+}

@@ -26,6 +26,8 @@ bool SetBreakState(int fd, bool on);
 bool FlushQueues(int fd);
 // Refuses (on) or allows further opens of the tty.
 bool SetExclusive(int fd, bool on);
+// True when the tty refuses further opens; false when it allows them or cannot tell.
+bool IsExclusive(int fd);
 
 inline constexpr int ModemLineRts = 0x004;  // TIOCM_RTS
 inline constexpr int ModemLineDtr = 0x002;  // TIOCM_DTR

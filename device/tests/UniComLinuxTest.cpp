@@ -2,15 +2,21 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "device/WyUniComLinux.h"
 #include "device/tests/SimulatedLine.h"
+#include "runtime/WyDebugOutput.h"
 #include "serial/WyComm.h"
+#include "serial/WyQueueComm.h"
 #include "tools/WyPseudoTerminal.h"
 
 namespace {
@@ -108,7 +114,7 @@ TEST_F(UniComLinuxSimTest, ReplyArrivesTrimmedInTheQueue) {
   EXPECT_EQ(line.Sim.ReceivedLines(), std::vector<std::string>{"NOL?"});
 }
 
-TEST_F(UniComLinuxSimTest, UnreadLineSurvivesCloseAndOpen) {
+TEST_F(UniComLinuxSimTest, OpenStartsWithAnEmptyQueue) {
   line.Sim.SendLine("FIRST");
   for (int wait = 0; wait < 500 && channel.RxQueue->QueueSize() == 0; ++wait) {
     std::this_thread::sleep_for(10ms);
@@ -117,10 +123,10 @@ TEST_F(UniComLinuxSimTest, UnreadLineSurvivesCloseAndOpen) {
 
   channel.Close();
   EXPECT_FALSE(channel.GetConnected());
+  EXPECT_EQ(channel.RxQueue->QueueSize(), 1);  // still there for whoever reads it now
   channel.Open();
   EXPECT_TRUE(channel.GetConnected());
   channel.SendLine("NOL?");
-  EXPECT_EQ(PopWithin(*channel.RxQueue), "FIRST");
   EXPECT_EQ(PopWithin(*channel.RxQueue), "3");
 }
 
@@ -130,6 +136,99 @@ TEST_F(UniComLinuxSimTest, SettingThePortLeavesTheOpenConnectionAlone) {
   channel.SendLine("NOL?");
   EXPECT_EQ(PopWithin(*channel.RxQueue), "3");
   EXPECT_EQ(channel.GetPort(), "COM9");
+}
+
+// Polls `done` for up to five seconds.
+bool WaitUntil(const std::function<bool()>& done) {
+  for (int wait = 0; wait < 5000 && !done(); ++wait)
+    std::this_thread::sleep_for(1ms);
+  return done();
+}
+
+// A pseudo-terminal under a COM name whose far end the test controls.
+class UniComLinuxLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetComPortDeviceNode("COM252", terminal.SlavePath());
+    channel.Baudrate = 115200;
+    channel.SetPort("COM252");
+  }
+  void TearDown() override { SetComPortDeviceNode("COM252", ""); }
+
+  void Unplug() { close(terminal.ReleaseMaster()); }
+
+  TWyPseudoTerminal terminal;
+  TWyUniComLinux channel;
+};
+
+// The keyboard stops reading: the write gives up, the port is closed and free for the next
+// Open, and the caller gets the write's own error.
+TEST_F(UniComLinuxLinkTest, WriteThatTimesOutBreaksTheLink) {
+  channel.Open();
+  try {
+    channel.SendLine(std::string(1 << 20, 'x'));
+    FAIL() << "a megabyte fitted into the tty";
+  } catch (const EWyCommReadWriteError& e) {
+    EXPECT_EQ(e.ErrorCode(), static_cast<uint32_t>(ETIMEDOUT));
+  }
+  EXPECT_FALSE(channel.GetConnected());
+  EXPECT_EQ(channel.LinkLostReason(), "write timed out: the keyboard stopped reading");
+  TWyComm next;
+  next.SetPort("COM252");
+  EXPECT_NO_THROW(next.Open());
+}
+
+// Unplugged while idle: the channel notices without a write, although the line link's event
+// mask does not ask for line errors; a later write still raises the system's error.
+TEST_F(UniComLinuxLinkTest, UnplugIsNoticedWhileIdle) {
+  channel.Open();
+  Unplug();
+  EXPECT_TRUE(WaitUntil([&] { return !channel.GetConnected(); }));
+  EXPECT_EQ(channel.LinkLostReason(), "the device hung up (unplugged?)");
+  try {
+    channel.SendLine("VER");
+    ADD_FAILURE() << "wrote to an unplugged keyboard";
+  } catch (const EWyCommReadWriteError& e) {
+    EXPECT_EQ(e.ErrorCode(), static_cast<uint32_t>(EIO));
+  }
+  EXPECT_FALSE(channel.GetConnected());
+  EXPECT_EQ(channel.LinkLostReason(), "the device hung up (unplugged?)");
+  channel.Close();
+  EXPECT_EQ(channel.LinkLostReason(), "");
+}
+
+// A channel whose line handler throws, as a faulty handler would.
+class TThrowingChannel : public TWyUniComLinux {
+ public:
+  void ThrowOnEveryLine() {
+    comm_port->SetOnReceivedLine([](const std::string&) { throw Exception("handler failed"); });
+  }
+};
+
+// The watch thread ended by an exception: one line on the debug channel, and the link
+// counts as broken until it is closed.
+TEST(UniComLinuxTest, WatchThreadEndedByAnExceptionBreaksTheLinkAndSaysSo) {
+  std::mutex lock;
+  std::vector<std::string> traces;
+  SetDebugSink([&](std::string_view text) {
+    std::lock_guard guard(lock);
+    if (!text.starts_with("read=") && !text.starts_with("str="))
+      traces.emplace_back(text);
+  });
+  TWyPseudoTerminal terminal;
+  SetComPortDeviceNode("COM253", terminal.SlavePath());
+  TThrowingChannel channel;
+  channel.ThrowOnEveryLine();
+  channel.SetPort("COM253");
+  channel.Open();
+  ASSERT_EQ(write(terminal.Master(), "X\n", 2), 2);
+  EXPECT_TRUE(WaitUntil([&] { return !channel.GetConnected(); }));
+  EXPECT_EQ(channel.LinkLostReason(), "a callback failed: handler failed");
+  channel.Close();
+  SetDebugSink({});
+  SetComPortDeviceNode("COM253", "");
+  EXPECT_EQ(traces,
+            std::vector<std::string>{"watch thread ended: a callback failed: handler failed"});
 }
 
 }  // namespace

@@ -2,14 +2,19 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "serial/WyComPortList.h"
 #include "serial/WyTermios.h"
+#include "serial/tests/HoldingProcess.h"
 #include "serial/tests/PtyPair.h"
 
 namespace {
@@ -59,7 +64,17 @@ TEST(CommTest, UserDefinedSpeedSwitchesBaudRateAndIsApplied) {
   }
 }
 
-TEST(CommTest, OpenFailuresCarryErrorCodeMinusOne) {
+// Entries of a /proc directory: open descriptors or threads of this process.
+size_t CountEntries(const char* directory) {
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(directory),
+                                           std::filesystem::directory_iterator()));
+}
+
+TEST(CommTest, OpenFailuresCarryErrorCodeMinusOneAndLeaveNothingOpen) {
+  char regular_file[] = "/tmp/orvane-comm-test-XXXXXX";
+  int file = mkstemp(regular_file);
+  ASSERT_GE(file, 0);
+  close(file);
   struct TCase {
     const char* Port;
     const char* Node;  // where the port name is pointed; nullptr: the fixed mapping
@@ -69,9 +84,14 @@ TEST(CommTest, OpenFailuresCarryErrorCodeMinusOne) {
       {"LPT1", nullptr},                     // no device node for that name
       {"COM0", nullptr},
       {"COM400", nullptr},
+      {"COM7", regular_file},  // nodes that are no terminal
+      {"COM7", "/dev/null"},
+      {"COM7", "/dev/zero"},
   };
+  const size_t descriptors = CountEntries("/proc/self/fd");
+  const size_t threads = CountEntries("/proc/self/task");
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Port);
+    SCOPED_TRACE(c.Node ? c.Node : c.Port);
     if (c.Node)
       SetComPortDeviceNode(c.Port, c.Node);
     TWyComm port;
@@ -84,9 +104,44 @@ TEST(CommTest, OpenFailuresCarryErrorCodeMinusOne) {
       EXPECT_STREQ(e.what(), "オープンエラー ErrorCode = -1");
     }
     EXPECT_EQ(port.Handle(), -1);
+    EXPECT_EQ(CountEntries("/proc/self/fd"), descriptors);
+    EXPECT_EQ(CountEntries("/proc/self/task"), threads);
     if (c.Node)
       SetComPortDeviceNode(c.Port, "");
   }
+  unlink(regular_file);
+}
+
+// Another program holding the node open keeps it, even when Orvane runs as root.
+TEST(CommTest, NodeAnotherProcessHoldsIsRefusedUntilItLetsGo) {
+  TPtyPair pty("COM7");
+  auto holder = std::make_unique<THoldingProcess>(pty.SlavePath());
+  TWyComm port;
+  port.SetPort("COM7");
+  try {
+    port.Open();
+    ADD_FAILURE() << "opened a node another process holds";
+  } catch (const EWyCommOpenError& e) {
+    EXPECT_EQ(e.ErrorCode(), -1);
+  }
+  EXPECT_EQ(port.Handle(), -1);
+  holder.reset();
+  port.Open();
+  EXPECT_GE(port.Handle(), 0);
+}
+
+// A node someone else made exclusive is refused (root may open it regardless) and stays
+// exclusive: the flag is theirs to clear.
+TEST(CommTest, NodeSomeoneElseMadeExclusiveIsRefusedAndStaysExclusive) {
+  TPtyPair pty("COM7");
+  ASSERT_EQ(ioctl(pty.Slave(), TIOCEXCL), 0);
+  TWyComm port;
+  port.SetPort("COM7");
+  EXPECT_THROW(port.Open(), EWyCommOpenError);
+  EXPECT_EQ(port.Handle(), -1);
+  int exclusive = 0;
+  ASSERT_EQ(ioctl(pty.Slave(), TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 1);
 }
 
 TEST(CommTest, NodeIsHeldExclusivelyUntilItsPortGoesAway) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -179,21 +180,47 @@ TEST(QueueCommTest, FailedOpenLeavesTheLinkDisconnected) {
   SetComPortDeviceNode("COM7", "");
 }
 
-TEST(QueueCommTest, ReopeningKeepsUnreadLinesAndThePartialLine) {
+// Nothing received before a Close reaches the consumer after the next Open, on the same port
+// or another one: neither an unread line nor the start of a line.
+TEST(QueueCommTest, ReopeningDropsUnreadLinesAndThePartialLine) {
+  for (const char* reopened : {"COM7", "COM8"}) {
+    SCOPED_TRACE(reopened);
+    TPtyPair first("COM7");
+    TPtyPair second("COM8");
+    TPtyPair& far_end = std::string(reopened) == "COM7" ? first : second;
+    TWyQueueComm link;
+    link.SetNewLine(nlLF);
+    link.Open("COM7");
+    first.Send("OLD\nPART");
+    ASSERT_TRUE(WaitUntil([&] { return link.NumTotalReceived() == 8; }));
+    link.Close();
+    EXPECT_FALSE(link.Conneced());
+    link.Open(reopened);
+    EXPECT_TRUE(link.Conneced());
+    far_end.Send("ONE\n");
+    ASSERT_TRUE(WaitUntil([&] { return link.NumTotalReceived() == 12; }));
+    EXPECT_THAT(DrainQueue(link), ElementsAre("ONE"));
+  }
+}
+
+// A keyboard that keeps talking while nobody pops: Close gives up the lines still coming
+// instead of waiting for room in the queue for each of them.
+TEST(QueueCommTest, CloseDoesNotWaitBehindAFullQueue) {
   TPtyPair pty("COM7");
   TWyQueueComm link;
-  link.SetNewLine(nlLF);
+  TSeenLines seen;
+  seen.Install(link);
   link.Open("COM7");
-  pty.Send("FIRST\nPAR");
-  ASSERT_TRUE(WaitUntil([&] { return link.NumTotalReceived() == 9; }));
+  std::string lines;
+  for (int i = 0; i < 2010; ++i)
+    lines += "L\n";
+  pty.Send(lines);
+  // Ten lines fill the queue; from the eleventh on the watch thread is waiting for room.
+  ASSERT_TRUE(WaitUntil([&] { return seen.Count() > 11; }));
+  const auto start = std::chrono::steady_clock::now();
   link.Close();
-  EXPECT_FALSE(link.Conneced());
-  link.Open("COM7");
-  EXPECT_TRUE(link.Conneced());
-  pty.Send("TIAL\n");
-  ASSERT_TRUE(WaitUntil([&] { return link.RxQueue.QueueSize() == 2; }));
-  EXPECT_THAT(DrainQueue(link), ElementsAre("FIRST", "PARTIAL"));
-  EXPECT_EQ(link.NumTotalReceived(), 14);
+  // A hang guard only: a Close that waited for every line would take about 20 s.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 TEST(QueueCommTest, EleventhLineIsDroppedWhileNobodyPops) {

@@ -1,0 +1,242 @@
+#include "serial/WyPortDoctor.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <libudev.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "serial/WyComPortList.h"
+#include "serial/WyTermios.h"
+
+namespace {
+
+using TKind = TWyPortDiagnosis::TKind;
+
+TWyPortDiagnosis Finding(TKind kind, std::string node, std::string text) {
+  TWyPortDiagnosis diagnosis;
+  diagnosis.Kind = kind;
+  diagnosis.Node = std::move(node);
+  diagnosis.Text = std::move(text);
+  return diagnosis;
+}
+
+// --- permission ---
+
+// The mode as `ls -l` shows it, e.g. "crw-rw----".
+std::string ModeText(mode_t mode) {
+  std::string text = S_ISCHR(mode)    ? "c"
+                     : S_ISBLK(mode)  ? "b"
+                     : S_ISDIR(mode)  ? "d"
+                     : S_ISFIFO(mode) ? "p"
+                     : S_ISSOCK(mode) ? "s"
+                                      : "-";
+  static constexpr char Letters[] = "rwxrwxrwx";
+  for (int bit = 0; bit < 9; ++bit)
+    text += (mode & (0400 >> bit)) ? Letters[bit] : '-';
+  return text;
+}
+
+std::string UserName(uid_t uid) {
+  const passwd* user = getpwuid(uid);
+  return user ? user->pw_name : std::to_string(uid);
+}
+
+std::string GroupName(gid_t gid) {
+  const group* entry = getgrgid(gid);
+  return entry ? entry->gr_name : std::to_string(gid);
+}
+
+// The group is one of this process's groups.
+bool ProcessIsInGroup(gid_t gid) {
+  if (getegid() == gid)
+    return true;
+  const int count = getgroups(0, nullptr);
+  std::vector<gid_t> groups(static_cast<size_t>(std::max(count, 0)));
+  if (count > 0 && getgroups(count, groups.data()) < 0)
+    return false;
+  return std::find(groups.begin(), groups.end(), gid) != groups.end();
+}
+
+// The user database lists the user in the group, whether this login knows it yet or not.
+bool UserIsListedInGroup(gid_t gid) {
+  const passwd* user = getpwuid(geteuid());
+  if (!user)
+    return false;
+  if (user->pw_gid == gid)
+    return true;
+  const std::string name = user->pw_name;
+  const group* entry = getgrgid(gid);
+  for (char** member = entry ? entry->gr_mem : nullptr; member && *member; ++member)
+    if (name == *member)
+      return true;
+  return false;
+}
+
+std::string PermissionAdvice(const struct stat& status) {
+  const std::string group = GroupName(status.st_gid);
+  const bool group_may_use = (status.st_mode & 0060) == 0060;
+  if (group_may_use && !ProcessIsInGroup(status.st_gid)) {
+    if (UserIsListedInGroup(status.st_gid))
+      return "you were added to group " + group + " after this login began: log out and in";
+    return "you are not in group " + group + ": run \"sudo usermod -aG " + group +
+           " $USER\", then log out and in";
+  }
+  return "its mode gives you no read and write access: ask the administrator for a udev rule "
+         "with GROUP=\"dialout\", MODE=\"0660\" for it";
+}
+
+TWyPortDiagnosis NoPermission(const std::string& node, const struct stat& status) {
+  return Finding(TWyPortDiagnosis::pdNoPermission, node,
+                 "cannot open " + node + ": permission denied (" + ModeText(status.st_mode) + " " +
+                     UserName(status.st_uid) + ":" + GroupName(status.st_gid) + "); " +
+                     PermissionAdvice(status));
+}
+
+// --- busy ---
+
+struct TUdevDeleter {
+  void operator()(udev* u) const { udev_unref(u); }
+  void operator()(udev_device* d) const { udev_device_unref(d); }
+};
+
+// "ATTRS{idVendor}==..., ATTRS{idProduct}==..." of the USB device behind the node, or "".
+std::string UsbIdMatch(const std::string& node) {
+  std::unique_ptr<udev, TUdevDeleter> context(udev_new());
+  if (!context)
+    return "";
+  const std::string name = std::filesystem::path(node).filename();
+  std::unique_ptr<udev_device, TUdevDeleter> tty(
+      udev_device_new_from_subsystem_sysname(context.get(), "tty", name.c_str()));
+  udev_device* usb =
+      tty ? udev_device_get_parent_with_subsystem_devtype(tty.get(), "usb", "usb_device") : nullptr;
+  const char* vendor = usb ? udev_device_get_sysattr_value(usb, "idVendor") : nullptr;
+  const char* product = usb ? udev_device_get_sysattr_value(usb, "idProduct") : nullptr;
+  if (!vendor || !product)
+    return "";
+  return std::string("ATTRS{idVendor}==\"") + vendor + "\", ATTRS{idProduct}==\"" + product + "\"";
+}
+
+std::string HolderList(const std::vector<TWyPortHolder>& holders) {
+  std::string text;
+  for (size_t i = 0; i < holders.size(); ++i) {
+    if (i > 0)
+      text += i + 1 == holders.size() ? " and " : ", ";
+    text += holders[i].Name + " (pid " + std::to_string(holders[i].Pid) + ")";
+  }
+  return text + (holders.size() == 1 ? " has it open" : " have it open");
+}
+
+std::string ModemManagerAdvice(const std::string& node) {
+  const std::string match = UsbIdMatch(node);
+  if (match.empty())
+    return "stop ModemManager (\"sudo systemctl stop ModemManager\") or tell it to ignore this "
+           "device";
+  return "to make ModemManager leave this device alone, put the line " + match +
+         ", ENV{ID_MM_DEVICE_IGNORE}=\"1\" into /etc/udev/rules.d/99-orvane.rules, run \"sudo "
+         "udevadm control --reload\" and replug the keyboard";
+}
+
+TWyPortDiagnosis HeldBy(const std::string& node, std::vector<TWyPortHolder> holders) {
+  const bool modem_manager = std::any_of(holders.begin(), holders.end(),
+                                         [](const auto& h) { return h.Name == "ModemManager"; });
+  TWyPortDiagnosis diagnosis = Finding(
+      TWyPortDiagnosis::pdBusy, node,
+      node + " is busy: " + HolderList(holders) + "; " +
+          (modem_manager ? ModemManagerAdvice(node) : std::string("close it there and try again")));
+  diagnosis.Holders = std::move(holders);
+  return diagnosis;
+}
+
+TWyPortDiagnosis Busy(const std::string& node, const std::string& how) {
+  return Finding(TWyPortDiagnosis::pdBusy, node,
+                 node + " is busy: " + how + "; close it there and try again");
+}
+
+// --- the rest ---
+
+std::string FileKind(mode_t mode) {
+  return S_ISCHR(mode)    ? "a character device"
+         : S_ISREG(mode)  ? "a regular file"
+         : S_ISDIR(mode)  ? "a directory"
+         : S_ISFIFO(mode) ? "a pipe"
+         : S_ISSOCK(mode) ? "a socket"
+                          : "a block device";
+}
+
+TWyPortDiagnosis Gone(const std::string& node) {
+  return Finding(TWyPortDiagnosis::pdGone, node,
+                 node +
+                     " does not exist: the keyboard is unplugged or came back under another "
+                     "name; plug it in and pick it again from the refreshed port list");
+}
+
+TWyPortDiagnosis NoAlias(const std::string& port) {
+  return Finding(TWyPortDiagnosis::pdNoAlias, "",
+                 port +
+                     " names no serial port: COM1-COM99 stand for /dev/ttyS0-98, "
+                     "COM100-COM199 for /dev/ttyUSB0-99, COM200-COM299 for /dev/ttyACM0-99 "
+                     "and COM300-COM399 for /dev/ttyAMA0-99");
+}
+
+TWyPortDiagnosis Other(const std::string& node, int error) {
+  return Finding(TWyPortDiagnosis::pdOther, node,
+                 "cannot open " + node + ": " + std::strerror(error));
+}
+
+TWyPortDiagnosis Refused(const std::string& node, int error, const struct stat& status) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return NoPermission(node, status);
+    case EBUSY:
+      return Busy(node, "another program has it open for exclusive use");
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+      return Gone(node);
+    default:
+      return Other(node, error);
+  }
+}
+
+// What the open node says: a tty that no other process holds, made exclusive or locked.
+TWyPortDiagnosis Examine(const std::string& node, int fd, const struct stat& status) {
+  if (!isatty(fd))
+    return Finding(TWyPortDiagnosis::pdNotTerminal, node,
+                   node + " is not a terminal but " + FileKind(status.st_mode) +
+                       ": pick the keyboard's serial port");
+  std::vector<TWyPortHolder> holders = FindPortHolders(node);
+  if (!holders.empty())
+    return HeldBy(node, std::move(holders));
+  if (IsExclusive(fd))
+    return Busy(node, "another program (or another connection) has it open for exclusive use");
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+    return Busy(node, "another program has locked it");
+  return Finding(TWyPortDiagnosis::pdOk, node, node + " can be opened");
+}
+
+}  // namespace
+
+TWyPortDiagnosis DiagnosePort(const std::string& port) {
+  const std::string node = port.starts_with("/") ? port : ComPortDeviceNode(port);
+  if (node.empty())
+    return NoAlias(port);
+  struct stat status {};
+  if (stat(node.c_str(), &status) != 0)
+    return errno == ENOENT ? Gone(node) : Other(node, errno);
+  const int fd = open(node.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return Refused(node, errno, status);
+  TWyPortDiagnosis diagnosis = Examine(node, fd, status);
+  close(fd);  // also drops the trial lock
+  return diagnosis;
+}

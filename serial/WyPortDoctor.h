@@ -1,0 +1,28 @@
+#pragma once
+// The connection doctor: why a serial port cannot be opened and what to do about it, in one
+// plain-English line, from what Linux can tell. Used after a failed Open and by tools.
+
+#include <string>
+#include <vector>
+
+#include "serial/WyPortHolders.h"
+
+struct TWyPortDiagnosis {
+  enum TKind {
+    pdOk,            // the node can be opened for this port alone
+    pdGone,          // the node does not exist (unplugged, or another name now)
+    pdNoPermission,  // the user may not open the node
+    pdBusy,          // another program holds it open, locked or exclusive
+    pdNotTerminal,   // the node is no tty
+    pdNoAlias,       // a name with no device node
+    pdOther          // any other refusal; Text carries the system's reason
+  } Kind = pdOk;
+  std::string Text;                    // one line: why, and what to do
+  std::string Node;                    // the device node looked at; "" for pdNoAlias
+  std::vector<TWyPortHolder> Holders;  // pdBusy: the programs that have it open, if known
+};
+
+// `port` is a COM name ("COM200") or a device node ("/dev/ttyACM0"). Opens the node briefly
+// to try it, as Open would, and sets nothing on it. Other users' processes are seen as
+// holders only when running as root (serial/WyPortHolders.h).
+TWyPortDiagnosis DiagnosePort(const std::string& port);
