@@ -18,6 +18,7 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QSocketNotifier>
 #include <QSpinBox>
 #include <QTimer>
 #include <QUndoStack>
@@ -191,7 +192,7 @@ void TForm1::ConnectEditing() {
   undo->setShortcuts(QKeySequence::Undo);
   QAction* redo = UndoStack->createRedoAction(this);
   QList<QKeySequence> redo_keys = QKeySequence::keyBindings(QKeySequence::Redo);
-  for (const QKeySequence extra :
+  for (const QKeySequence& extra :
        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
     if (!redo_keys.contains(extra)) {
       redo_keys << extra;
@@ -251,6 +252,7 @@ void TForm1::FormCreate(TUniComFactory uni_com_factory) {
   ShowTestButtons(false);
   RefreshViews();
   DialogFilter = KeymapDialogFilter;
+  WatchPortChanges();
 }
 
 void TForm1::FormDestroy() {
@@ -315,6 +317,29 @@ void TForm1::RefreshPortList() {
   if (cmbPortList->count() > 0) {
     cmbPortList->setCurrentIndex(0);
   }
+}
+
+void TForm1::WatchPortChanges() {
+  const int fd = Session->Channel().DeviceChangeFd();
+  if (fd < 0) {
+    return;
+  }
+  auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+  connect(notifier, &QSocketNotifier::activated, this,
+          [this] { Guard([this] { PortsChanged(); }); });
+}
+
+// The list follows the hardware; the chosen entry stays chosen while it is there.
+void TForm1::PortsChanged() {
+  if (!Session->Channel().TakeDeviceChanges()) {
+    return;
+  }
+  const QString chosen = cmbPortList->currentText();
+  RefreshPortList();
+  if (const int index = cmbPortList->findText(chosen); index >= 0) {
+    cmbPortList->setCurrentIndex(index);
+  }
+  UpdateControlStates(!Session->Connected());
 }
 
 void TForm1::UpdateControlStates(bool Idle) {

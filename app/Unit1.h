@@ -104,6 +104,9 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
   void EditMade(std::shared_ptr<TWyKeymapEdit> edit) override;
 
   void RefreshPortList();
+  // Lists the ports again when a serial device comes or goes.
+  void WatchPortChanges();
+  void PortsChanged();
   void UpdateControlStates(bool Idle);
   void QueueCommand(const std::string& line);
   void FillLedList();

@@ -13,6 +13,7 @@
 #include "runtime/WyResourceStream.h"
 #include "runtime/WySysUtils.h"
 #include "serial/WyComPortList.h"
+#include "serial/WyComm.h"
 
 TWyKeyboardSession::TWyKeyboardSession(std::unique_ptr<TWyUniCom> channel, TWyLines& log,
                                        TWyKeyboardSessionListener& listener)
@@ -51,7 +52,15 @@ bool TWyKeyboardSession::Open(const std::string& entry, int32_t layer) {
   }
   FChannel->Baudrate = 115200;
   FChannel->SetPort(port);
-  FChannel->Open();
+  try {
+    FChannel->Open();
+  } catch (const EWyCommOpenError& e) {
+    // The message stays as it is; the log says why and what to do.
+    if (!e.Reason().empty()) {
+      FLog.Add(e.Reason());
+    }
+    throw;
+  }
   FSequencer.Clear();
   FConnected = true;
   return true;
@@ -170,7 +179,8 @@ void TWyKeyboardSession::Send(TSendAction&& send) {
     send();
   } catch (const Exception&) {
     if (FConnected && !FChannel->GetConnected()) {
-      LoseConnection("the link to " + FChannel->GetPort() + " broke; connect again");
+      LoseConnection("the link to " + FChannel->GetPort() + " broke (" +
+                     FChannel->LinkLostReason() + "); connect again");
     }
     throw;
   }

@@ -5,6 +5,7 @@
 // under umockdev-wrapper for the node to appear.
 
 #include <memory>
+#include <string>
 
 class TFakeKeyboardDevice {
  public:
@@ -16,12 +17,15 @@ class TFakeKeyboardDevice {
 
   // A new descriptor of the keyboard's end of the line; the caller owns it.
   int KeyboardFd() const;
-  // Hangs up the line as an unplugged keyboard does. Close the port before PlugIn.
+  // Hangs up the line as an unplugged keyboard does, and udev forgets the device with a
+  // "remove" event.
   void Unplug();
-  // Makes the device anew (after Unplug): a fresh line, as when the keyboard is back.
+  // Adds the device anew (after Unplug) with an "add" event: a fresh line, as when the
+  // keyboard is back.
   void PlugIn();
 
  private:
+  std::string NodePath() const;
   void DropTestbed();
 
   struct TImpl;

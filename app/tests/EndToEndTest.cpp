@@ -49,6 +49,14 @@ class EndToEndTest : public testing::Test {
     return false;
   }
 
+  // Lets the event loop run (the port list's udev watch) until `done` holds.
+  bool ProcessEventsUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 200 && !done(); ++i) {
+      QTest::qWait(10);
+    }
+    return done();
+  }
+
   std::size_t CountLog(const std::string& prefix) const {
     std::size_t count = 0;
     for (const std::string& line : LogLines(*form)) {
@@ -237,27 +245,29 @@ TEST_F(EndToEndTest, ReplyThatIsNotHexadecimalIsReportedAndCommitsNothing) {
   EXPECT_TRUE(form->Timer1->isActive());
 }
 
-TEST_F(EndToEndTest, UnpluggedKeyboardReportsTheNextWriteAndReconnectsWhenBack) {
+// Unplugging is noticed while idle; the port list follows the hardware without Refresh.
+TEST_F(EndToEndTest, UnpluggedKeyboardIsNoticedAndListedAgainWhenBack) {
   Connect();
   ASSERT_TRUE(Settle());
   sim.reset();  // the keyboard's end of the line closes
   device.Unplug();
-  for (int i = 0; i < 20; ++i) {
-    Tick(*form);
-    QCoreApplication::processEvents();
-  }
-  QTest::mouseClick(form->btnVer, Qt::LeftButton);
-  ASSERT_TRUE(TickUntil([&] { return !errors.Messages.empty(); }, 50));
-  EXPECT_TRUE(form->Timer1->isActive());
-
-  QTest::mouseClick(form->btnDisconnect, Qt::LeftButton);
+  ASSERT_TRUE(TickUntil([&] { return !form->Timer1->isActive(); }, 50));
+  EXPECT_EQ(LogLines(*form).back(), "the keyboard on COM200 went away");
+  EXPECT_TRUE(form->btnConnect->isEnabled() || form->cmbPortList->count() == 0);
+  EXPECT_FALSE(form->btnDisconnect->isEnabled());
+  EXPECT_FALSE(form->PanelCommands->isEnabled());
   EXPECT_FALSE(TForm1Access::CommPort(*form).GetConnected());
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form->cmbPortList->count() == 0; }));
+
   device.PlugIn();
+  ASSERT_TRUE(ProcessEventsUntil(
+      [&] { return form->cmbPortList->currentText().toStdString() == KeyboardEntry; }));
+  EXPECT_TRUE(form->btnConnect->isEnabled());
   sim = std::make_unique<TWyKeyboardSim>(device.KeyboardFd());
   sim->Start();
-  errors.Messages.clear();
-  Connect();
-  ASSERT_TRUE(TickUntil([&] { return CountLog("res_cmd=") == 8; }));
+  const std::size_t replies = CountLog("res_cmd=");
+  QTest::mouseClick(form->btnConnect, Qt::LeftButton);
+  ASSERT_TRUE(TickUntil([&] { return CountLog("res_cmd=") == replies + 4; }));
   EXPECT_EQ(sim->ReceivedLines(), (TLines{"VER", "LAYER 0", "KMS?", "LED?"}));
   EXPECT_TRUE(errors.Messages.empty());
 }

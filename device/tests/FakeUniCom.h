@@ -32,6 +32,7 @@ class TFakeUniCom : public TWyUniCom {
   std::string GetPort() const override { return FPort; }
   void SetPort(const std::string& port) override { FPort = port; }
   bool GetConnected() const override { return FConnected && !FState->Broken; }
+  std::string LinkLostReason() const override { return FState->Broken ? "write failed" : ""; }
   void EnumDevice(TStringList& strlist) override {
     strlist.Clear();
     for (const std::string& port : FState->Ports) {

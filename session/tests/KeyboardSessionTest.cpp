@@ -271,7 +271,7 @@ TEST_F(KeyboardSessionTest, FailedWriteThatBreaksTheLinkEndsTheConnection) {
 
   channel->BreakOnSend = true;
   EXPECT_THROW(session.SendLedColor(0, 1, 2, 3), Exception);
-  EXPECT_EQ(log.Lines.back(), "the link to COM200 broke; connect again");
+  EXPECT_EQ(log.Lines.back(), "the link to COM200 broke (write failed); connect again");
   EXPECT_EQ(listener.Lost, 1);
   EXPECT_FALSE(session.Connected());
 }
