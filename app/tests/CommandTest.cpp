@@ -14,18 +14,11 @@
 
 #include "app/tests/AppTestSupport.h"
 #include "runtime/WySysUtils.h"
+#include "session/tests/LayerTexts.h"
 
 namespace {
 
 using TLines = std::vector<std::string>;
-
-std::string CountingLayerText() {
-  std::string text;
-  for (uint32_t i = 0; i < 96; ++i) {
-    text += IntToHex(i, 2);
-  }
-  return text;
-}
 
 class CommandTest : public testing::Test {
  protected:

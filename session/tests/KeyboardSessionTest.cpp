@@ -15,6 +15,7 @@
 #include "runtime/WyExceptions.h"
 #include "runtime/WySysUtils.h"
 #include "session/WyKeyboardSession.h"
+#include "session/tests/LayerTexts.h"
 
 namespace {
 
@@ -33,14 +34,6 @@ struct TRecordingListener : TWyKeyboardSessionListener {
   int32_t LayerMaximum = -1;
   int Lost = 0;
 };
-
-std::string CountingLayerText() {
-  std::string text;
-  for (uint32_t i = 0; i < 96; ++i) {
-    text += IntToHex(i, 2);
-  }
-  return text;
-}
 
 class KeyboardSessionTest : public testing::Test {
  protected:
