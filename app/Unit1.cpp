@@ -257,6 +257,10 @@ void TForm1::FormCreate(TUniComFactory uni_com_factory) {
 
 void TForm1::FormDestroy() {
   Timer1->stop();
+  // The undo stack goes while the window is whole: clearing it reports a change of its
+  // clean state to the status line, and its edits refer to the session.
+  delete UndoStack;
+  UndoStack = nullptr;
   Session.reset();
 }
 
