@@ -48,9 +48,12 @@ struct TIniLine {
   std::string Value;  // entry: the value as written; other lines: the whole line
 };
 
+// The blank lines at the end of a section are held apart, so a new key is appended to
+// Lines without moving anything.
 struct TIniSection {
   std::string Name;  // empty for the lines before the first section header
   std::vector<TIniLine> Lines;
+  std::vector<std::string> TrailingBlanks;
   std::unordered_map<std::string, std::size_t> Index;  // lower-case key -> first line
 };
 
@@ -58,9 +61,24 @@ struct TIniSection {
 
 class TIniFile::TImpl {
  public:
-  explicit TImpl(std::string file_name) : FFileName(std::move(file_name)) { Load(); }
+  explicit TImpl(std::string file_name) : FFileName(std::move(file_name)) {
+    Parse(ReadFileBytes());
+  }
+  TImpl(std::string file_name, std::string_view bytes) : FFileName(std::move(file_name)) {
+    Parse(bytes);
+  }
 
   const std::string& FileName() const { return FFileName; }
+
+  int SectionCount() const { return static_cast<int>(FSections.size()) - 1; }
+
+  bool HasOnlyBlanks() const {
+    for (const TIniSection& section : FSections) {
+      if (!section.Lines.empty())
+        return false;
+    }
+    return SectionCount() == 0;
+  }
 
   const std::string* Find(std::string_view section, std::string_view key) const {
     const auto s = FSectionIndex.find(LowerKey(section));
@@ -80,24 +98,14 @@ class TIniFile::TImpl {
       target.Lines[k->second].Value = value;
       return;
     }
-    // A new key goes after the last entry of its section, before any trailing blank lines.
-    std::size_t position = target.Lines.size();
-    while (position > 0 && !target.Lines[position - 1].IsEntry &&
-           Trim(target.Lines[position - 1].Value).empty()) {
-      --position;
-    }
-    target.Lines.insert(target.Lines.begin() + static_cast<std::ptrdiff_t>(position),
-                        TIniLine{true, std::string(key), std::string(value)});
-    for (auto& [name, index] : target.Index) {
-      if (index >= position)
-        ++index;
-    }
-    target.Index.emplace(lower, position);
+    // A new key goes after the last line of its section, before any trailing blank lines.
+    target.Index.emplace(lower, target.Lines.size());
+    target.Lines.push_back(TIniLine{true, std::string(key), std::string(value)});
   }
 
   void UpdateFile() const {
     const std::string target = ResolvedTarget();
-    const std::string text = Serialize();
+    const std::string text = Text();
     std::string temporary = target + ".XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0)
@@ -116,10 +124,10 @@ class TIniFile::TImpl {
   }
 
  private:
-  void Load() {
+  std::string ReadFileBytes() const {
     std::error_code exists_error;
     if (!std::filesystem::exists(FFileName, exists_error))
-      return;
+      return {};
     std::ifstream stream(FFileName, std::ios::binary);
     std::string bytes;
     if (stream && !std::filesystem::is_directory(FFileName)) {
@@ -128,6 +136,10 @@ class TIniFile::TImpl {
     if (!stream || stream.bad() || std::filesystem::is_directory(FFileName)) {
       throw EInOutError("ファイル " + FFileName + " を開けません。" + std::strerror(errno));
     }
+    return bytes;
+  }
+
+  void Parse(std::string_view bytes) {
     TStringList lines;
     lines.SetText(DecodeText(bytes));
     FSections.push_back(TIniSection{});
@@ -144,6 +156,13 @@ class TIniFile::TImpl {
       return;
     }
     TIniSection& section = FSections.back();
+    if (trimmed.empty()) {
+      section.TrailingBlanks.push_back(line);
+      return;
+    }
+    for (std::string& blank : section.TrailingBlanks)
+      section.Lines.push_back(TIniLine{false, "", std::move(blank)});
+    section.TrailingBlanks.clear();
     const auto equals = line.find('=');
     if (equals == std::string::npos || Trim(line.substr(0, equals)).empty()) {
       section.Lines.push_back(TIniLine{false, "", line});
@@ -156,7 +175,7 @@ class TIniFile::TImpl {
 
   TIniSection& AddSection(std::string name) {
     FSectionIndex.emplace(LowerKey(name), FSections.size());
-    FSections.push_back(TIniSection{std::move(name), {}, {}});
+    FSections.push_back(TIniSection{std::move(name), {}, {}, {}});
     return FSections.back();
   }
 
@@ -169,7 +188,8 @@ class TIniFile::TImpl {
     return AddSection(std::string(name));
   }
 
-  std::string Serialize() const {
+ public:
+  std::string Text() const {
     std::string text;
     for (std::size_t i = 0; i < FSections.size(); ++i) {
       const TIniSection& section = FSections[i];
@@ -183,10 +203,15 @@ class TIniFile::TImpl {
         text += line.Value;
         text += '\n';
       }
+      for (const std::string& blank : section.TrailingBlanks) {
+        text += blank;
+        text += '\n';
+      }
     }
     return text;
   }
 
+ private:
   // Saving through a symbolic link replaces the file it points to, not the link.
   std::string ResolvedTarget() const {
     std::error_code error;
@@ -231,10 +256,25 @@ class TIniFile::TImpl {
 
 TIniFile::TIniFile(std::string file_name) : FImpl(std::make_unique<TImpl>(std::move(file_name))) {}
 
+TIniFile::TIniFile(std::string file_name, std::string_view bytes)
+    : FImpl(std::make_unique<TImpl>(std::move(file_name), bytes)) {}
+
 TIniFile::~TIniFile() = default;
 
 const std::string& TIniFile::FileName() const {
   return FImpl->FileName();
+}
+
+int TIniFile::SectionCount() const {
+  return FImpl->SectionCount();
+}
+
+bool TIniFile::HasOnlyBlanks() const {
+  return FImpl->HasOnlyBlanks();
+}
+
+std::string TIniFile::Text() const {
+  return FImpl->Text();
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
