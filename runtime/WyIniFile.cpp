@@ -273,6 +273,13 @@ bool TIniFile::HasOnlyBlanks() const {
   return FImpl->HasOnlyBlanks();
 }
 
+std::string TIniFile::Where(std::string_view section, std::string_view key) const {
+  std::string entry(key);
+  if (FImpl->Find(section, key) != nullptr)
+    entry += "=" + ReadString(section, key, "");
+  return entry + " in [" + std::string(section) + "] of " + ExtractFileName(FileName());
+}
+
 std::string TIniFile::Text() const {
   return FImpl->Text();
 }

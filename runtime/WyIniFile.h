@@ -30,6 +30,9 @@ class TIniFile {
   int SectionCount() const;
   // True when no line holds anything but blanks (U+0000..U+0020).
   bool HasOnlyBlanks() const;
+  // Where a value came from, for error details: "key=value in [section] of name.kmp"
+  // ("key in [section] of name.kmp" when the key is missing); the file without its folder.
+  std::string Where(std::string_view section, std::string_view key) const;
   // The text UpdateFile writes.
   std::string Text() const;
 

@@ -81,6 +81,11 @@ std::string UpperCase(std::string_view text) {
   return result;
 }
 
+std::string ExtractFileName(std::string_view path) {
+  const auto slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
 bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size())
     return false;

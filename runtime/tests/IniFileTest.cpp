@@ -138,12 +138,8 @@ TEST_F(IniFileTest, TellsSectionsAndBlankFilesApart) {
     int sections;
     bool only_blanks;
   } cases[] = {
-      {"", 0, true},
-      {" \r\n\t\n", 0, true},
-      {"\x89PNG\r\n\x1A\n", 0, false},
-      {"Count=5\n", 0, false},
-      {"\n[other]\n", 1, false},
-      {"[a]\n[b]\nk=1\n", 2, false},
+      {"", 0, true},           {" \r\n\t\n", 0, true},    {"\x89PNG\r\n\x1A\n", 0, false},
+      {"Count=5\n", 0, false}, {"\n[other]\n", 1, false}, {"[a]\n[b]\nk=1\n", 2, false},
   };
   for (const auto& c : cases) {
     const TIniFile ini("memory.kmp", c.bytes);
