@@ -423,7 +423,7 @@ void TWyKeymap::SaveToIni(TIniFile& ini) const {
   }
 }
 
-TWyKeymapSections TWyKeymap::ReadFromIni(const TIniFile& ini) const {
+TWyKeymapSections TWyKeymap::ReadFromIni(const TIniFile& ini) {
   TWyKeymapSections sections;
   sections.kcxx_to_kcxx = ReadList(ini, AliasSection);
   sections.kcxx_to_kc = ReadList(ini, CodeSection);
