@@ -43,6 +43,24 @@ std::vector<std::string> CsvTexts(const TWyKeyPainter& painter) {
   return lines;
 }
 
+#ifdef ORVANE_FUZZING
+// While fuzzing, a project of more than 4096 keys, cells, entries or lines is skipped: each
+// costs seconds under the sanitizers. The replay runs every input in full.
+bool TooLargeToFuzz(const TIniFile& ini) {
+  constexpr int64_t limit = 4096;
+  const int64_t cells = int64_t{ini.ReadInteger("keymap", "NUM_OF_LAYER", 0)} *
+                        ini.ReadInteger("keymap", "KEYMAP_SIZE", 0);
+  return cells > limit || ini.ReadInteger("KeyPos", "Count", 9) > limit ||
+         ini.ReadInteger("SECT_KEYCODE_DICT", "Count", 0) > limit ||
+         ini.ReadInteger("kcxx_to_kcxx", "Count", 0) > limit ||
+         ini.ReadInteger("kcxx_to_kc", "Count", 0) > limit;
+}
+#else
+bool TooLargeToFuzz(const TIniFile&) {
+  return false;
+}
+#endif
+
 void CheckSameState(const TState& a, const TState& b) {
   FuzzCheck(a.Keymap.AliasList() == b.Keymap.AliasList(), "same alias list");
   FuzzCheck(a.Keymap.CodeList() == b.Keymap.CodeList(), "same code list");
@@ -60,9 +78,12 @@ void CheckSameState(const TState& a, const TState& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const TIniFile ini("fuzz.kmp", FuzzText(data, size));
+  if (TooLargeToFuzz(ini))
+    return 0;
   TWyProject project;
   try {
-    project = ReadProject(TIniFile("fuzz.kmp", FuzzText(data, size)));
+    project = ReadProject(ini);
   } catch (const Exception&) {
     return 0;
   }

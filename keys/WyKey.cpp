@@ -70,8 +70,9 @@ std::string TWyKey::Text() const {
 }
 
 std::string KeyNumberText(float value) {
-  // Four decimals in extended precision, ties to even (the default rounding mode).
-  const long double scaled = std::nearbyintl(static_cast<long double>(value) * 10000.0L);
+  // Four decimals, ties to even (the default rounding mode). A float times 10000 is exact
+  // in a double; the step back is taken in extended precision.
+  const long double scaled = std::nearbyint(static_cast<double>(value) * 10000.0);
   const float rounded = static_cast<float>(scaled * 0.0001L);
   return FloatToStr(rounded);
 }

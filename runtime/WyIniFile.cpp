@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -51,8 +52,8 @@ struct TIniLine {
 // The blank lines at the end of a section are held apart, so a new key is appended to
 // Lines without moving anything.
 struct TIniSection {
-  std::string Name;  // empty for the lines before the first section header
-  std::vector<TIniLine> Lines;
+  std::string Name;            // empty for the lines before the first section header
+  std::deque<TIniLine> Lines;  // grows without moving what it holds
   std::vector<std::string> TrailingBlanks;
   std::unordered_map<std::string, std::size_t> Index;  // lower-case key -> first line
 };
@@ -93,13 +94,12 @@ class TIniFile::TImpl {
 
   void Write(std::string_view section, std::string_view key, std::string_view value) {
     TIniSection& target = SectionForWriting(section);
-    const std::string lower = LowerKey(key);
-    if (const auto k = target.Index.find(lower); k != target.Index.end()) {
+    const auto [k, added] = target.Index.try_emplace(LowerKey(key), target.Lines.size());
+    if (!added) {
       target.Lines[k->second].Value = value;
       return;
     }
     // A new key goes after the last line of its section, before any trailing blank lines.
-    target.Index.emplace(lower, target.Lines.size());
     target.Lines.push_back(TIniLine{true, std::string(key), std::string(value)});
   }
 
@@ -250,7 +250,7 @@ class TIniFile::TImpl {
   }
 
   std::string FFileName;
-  std::vector<TIniSection> FSections;  // [0] holds the lines before the first header
+  std::deque<TIniSection> FSections;  // [0] holds the lines before the first header; never moved
   std::unordered_map<std::string, std::size_t> FSectionIndex;
 };
 

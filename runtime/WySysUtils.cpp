@@ -185,6 +185,9 @@ int RoundedExponent(double value) {
 }
 
 std::string FloatToStr(double value) {
+  // Whole numbers, most key positions and sizes among them, need no rounding.
+  if (std::fabs(value) < 1e15 && value == std::trunc(value))
+    return std::to_string(static_cast<int64_t>(value));
   char buffer[400];
   // Decided after rounding: 999999999999999.5 is written as 1E+15, as 1e15 itself is.
   const int exponent = RoundedExponent(value);
