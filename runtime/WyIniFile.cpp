@@ -45,7 +45,7 @@ std::string_view FirstCharacters(std::string_view text, std::size_t count) {
 // One line of the file: an entry (key and value) or any other text kept as it is.
 struct TIniLine {
   bool IsEntry = false;
-  std::string Key;    // entry: the key as written
+  std::string Key;    // entry: the text before "=", blanks included
   std::string Value;  // entry: the value as written; other lines: the whole line
 };
 
@@ -168,9 +168,9 @@ class TIniFile::TImpl {
       section.Lines.push_back(TIniLine{false, "", line});
       return;
     }
-    std::string key = Trim(line.substr(0, equals));
-    section.Index.emplace(LowerKey(key), section.Lines.size());
-    section.Lines.push_back(TIniLine{true, std::move(key), line.substr(equals + 1)});
+    // The key is kept with its blanks, so the line is saved as it was read.
+    section.Index.emplace(LowerKey(Trim(line.substr(0, equals))), section.Lines.size());
+    section.Lines.push_back(TIniLine{true, line.substr(0, equals), line.substr(equals + 1)});
   }
 
   TIniSection& AddSection(std::string name) {

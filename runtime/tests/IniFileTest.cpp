@@ -115,6 +115,8 @@ TEST_F(IniFileTest, FileReadsTheSameAfterItsOwnSave) {
       {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF[s]\nk=1\n"},
       {"one byte-order mark", "\xEF\xBB\xBF[s]\nk=1\n"},
       {"mark and Shift-JIS", "\xEF\xBB\xBF\xEF\xBB\xBF[s]\nk=\x81\xA1\n"},
+      // Saving must not bring a mark inside the first line to the front of the file.
+      {"mark after a blank", "\xEF\xBB\xBF\t\xEF\xBB\xBF[s]=1\n[s]\nk=1\n"},
   };
   for (const auto& c : cases) {
     WriteBytes("r.kmp", c.bytes);
