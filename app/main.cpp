@@ -1,6 +1,5 @@
 // Orvane: the keymap configurator's program entry.
 
-#include <QApplication>
 #include <cstdio>
 
 #include "app/WyProgram.h"
@@ -10,6 +9,6 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "%s\n", NoDisplayMessage("scripts/run").c_str());
     return 1;
   }
-  QApplication app(argc, argv);
+  const auto app = MakeApplication(argc, argv, "scripts/run");
   return RunMainWindow();
 }

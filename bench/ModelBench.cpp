@@ -1,5 +1,5 @@
 // What Orvane knows without a keyboard: the start-up data load, a project save plus load of
-// that state, and the layer text of 96 keys.
+// that state, saves of the largest projects a load accepts, and the layer text of 96 keys.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -66,6 +66,47 @@ void BM_ProjectSaveAndLoad(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ProjectSaveAndLoad)->Unit(benchmark::kMicrosecond);
+
+// Saves `model` into a new project file in a temporary folder, as the save button does.
+void BenchProjectSave(benchmark::State& state, const TModel& model) {
+  std::string dir = (std::filesystem::temp_directory_path() / "orvane-bench-XXXXXX").string();
+  if (mkdtemp(dir.data()) == nullptr) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::string path = dir + "/project.kmp";
+  for (auto _ : state) {
+    std::filesystem::remove(path);
+    TIniFile out(path);
+    model.Keymap.SaveToIni(out);
+    model.KeyPainter.KeyposSaveToIni(out);
+    DictSaveToIni(out, model.keycode_dict_text);
+    out.UpdateFile();
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// The embedded state after a keyboard reported 256 layers: 256 x 96 cells.
+void BM_ProjectSave256Layers(benchmark::State& state) {
+  TModel model;
+  model.LoadEmbeddedData();
+  model.Keymap.NUM_OF_LAYER = KEYMAP_MAX_LAYERS;
+  model.Keymap.ResizeKeymap(KEYMAP_MAX_LAYERS, model.Keymap.KEYMAP_SIZE);
+  BenchProjectSave(state, model);
+}
+BENCHMARK(BM_ProjectSave256Layers)->Unit(benchmark::kMillisecond);
+
+// One layer of 65536 keys, the most a key layout may hold.
+void BM_ProjectSave65536Keys(benchmark::State& state) {
+  TModel model;
+  model.Keymap.NUM_OF_LAYER = 1;
+  model.Keymap.KEYMAP_SIZE = MaxKeyposCount;
+  model.Keymap.ResizeKeymap(1, MaxKeyposCount);
+  for (int i = 0; i < MaxKeyposCount; ++i)
+    model.KeyPainter.Objects.push_back(std::make_unique<TWyKey>());
+  BenchProjectSave(state, model);
+}
+BENCHMARK(BM_ProjectSave65536Keys)->Unit(benchmark::kMillisecond);
 
 // GetKms + SetKms over the embedded layout of 96 keys.
 void BM_LayerTextRoundTrip(benchmark::State& state) {

@@ -91,7 +91,12 @@ std::string EntryAsWritten(const std::vector<std::string>& groups) {
 }
 
 std::string EntryFromHex(const std::vector<std::string>& groups) {
-  return groups[2] + "=" + HexToDecimalText(groups[3]);
+  try {
+    return groups[2] + "=" + HexToDecimalText(groups[3]);
+  } catch (Exception& e) {
+    e.SetDetail("#define " + groups[2] + " 0x" + groups[3] + ": the value does not fit 32 bits");
+    throw;
+  }
 }
 
 // One pass of the define scan: walks `lines` from the last line to the first, appends an
@@ -177,8 +182,10 @@ void WriteList(TIniFile& ini, const char* section, const TStringList& list) {
 TStringList ReadList(const TIniFile& ini, const char* section) {
   int32_t count = ini.ReadInteger(section, "Count", 0);
   if (count > KEYMAP_MAX_LIST_COUNT) {
-    throw ERangeError(std::string(section) + " Count = " + std::to_string(count) +
-                      " exceeds the limit of " + std::to_string(KEYMAP_MAX_LIST_COUNT));
+    throw WithDetail(ERangeError(std::string(section) + " Count = " + std::to_string(count) +
+                                 " exceeds the limit of " + std::to_string(KEYMAP_MAX_LIST_COUNT)),
+                     ini.Where(section, "Count") + ": at most " +
+                         std::to_string(KEYMAP_MAX_LIST_COUNT) + " entries");
   }
   TStringList list;
   for (int32_t i = 0; i < count; ++i) {
@@ -190,21 +197,66 @@ TStringList ReadList(const TIniFile& ini, const char* section) {
   return list;
 }
 
+// What is wrong with a table of `layers` rows of `cells` cells, in plain English.
+std::string KeymapSizeProblem(int64_t layers, int64_t cells) {
+  if (layers < 0 || layers > KEYMAP_MAX_LAYERS)
+    return "expected 0 to " + std::to_string(KEYMAP_MAX_LAYERS) + " layers";
+  if (cells < 0 || cells > KEYMAP_MAX_LAYER_CELLS)
+    return "expected 0 to " + std::to_string(KEYMAP_MAX_LAYER_CELLS) + " cells per layer";
+  return "at most " + std::to_string(KEYMAP_MAX_CELLS) + " cells in all layers together";
+}
+
+// The size check of a table read from `ini`; the detail names the offending entry.
+void CheckIniKeymapSize(const TIniFile& ini, int32_t layers, int32_t cells) {
+  try {
+    TWyKeymap::CheckKeymapSize(layers, cells);
+  } catch (Exception& e) {
+    const bool layers_wrong = layers < 0 || layers > KEYMAP_MAX_LAYERS;
+    const bool cells_wrong = !layers_wrong && (cells < 0 || cells > KEYMAP_MAX_LAYER_CELLS);
+    std::string where;
+    if (layers_wrong)
+      where = ini.Where(KeymapSection, "NUM_OF_LAYER");
+    else if (cells_wrong)
+      where = ini.Where(KeymapSection, "KEYMAP_SIZE");
+    else
+      where = "NUM_OF_LAYER=" + std::to_string(layers) + " and " +
+              ini.Where(KeymapSection, "KEYMAP_SIZE");
+    e.SetDetail(where + ": " + KeymapSizeProblem(layers, cells));
+    throw;
+  }
+}
+
+// Runs `step` of the header import; an error's detail starts with the header's name.
+template <class TStep>
+void InHeader(const char* header, TStep&& step) {
+  try {
+    step();
+  } catch (Exception& e) {
+    e.SetDetail(std::string(header) + ": " +
+                (e.Detail().empty() ? std::string("cannot be imported") : e.Detail()));
+    throw;
+  }
+}
+
 }  // namespace
 
 void TWyKeymap::LoadSource(const std::string& /*path*/) {
-  LoadConfig(ResourceLines("RC_config_h"));
-  LoadKeycodeDefines(ResourceLines("RC_keycode_h"));
-  LoadKeymapDefines(ResourceLines("RC_keymap_h"));
-  LoadKeymapArray(ResourceLines("RC_keymap_h"));
+  InHeader("config.h", [&] { LoadConfig(ResourceLines("RC_config_h")); });
+  InHeader("keycode.h", [&] { LoadKeycodeDefines(ResourceLines("RC_keycode_h")); });
+  InHeader("keymap.h", [&] {
+    LoadKeymapDefines(ResourceLines("RC_keymap_h"));
+    LoadKeymapArray(ResourceLines("RC_keymap_h"));
+  });
 }
 
 void TWyKeymap::LoadSourceText(std::string_view config_h, std::string_view keycode_h,
                                std::string_view keymap_h) {
-  LoadConfig(TextLines(config_h));
-  LoadKeycodeDefines(TextLines(keycode_h));
-  LoadKeymapDefines(TextLines(keymap_h));
-  LoadKeymapArray(TextLines(keymap_h));
+  InHeader("config.h", [&] { LoadConfig(TextLines(config_h)); });
+  InHeader("keycode.h", [&] { LoadKeycodeDefines(TextLines(keycode_h)); });
+  InHeader("keymap.h", [&] {
+    LoadKeymapDefines(TextLines(keymap_h));
+    LoadKeymapArray(TextLines(keymap_h));
+  });
 }
 
 void TWyKeymap::CheckKeymapSize(int64_t layers, int64_t cells) {
@@ -248,7 +300,13 @@ void TWyKeymap::LoadConfig(const TStringList& lines) {
 
   auto read_integer = [&](const TWyRegex& pattern, const char* name, int32_t& field) {
     if (auto value = FirstValue(lines, pattern)) {
-      field = StrToInt(*value);
+      try {
+        field = StrToInt(*value);
+      } catch (Exception& e) {
+        e.SetDetail(std::string("#define ") + name + " " + *value +
+                    ": the value does not fit 32 bits");
+        throw;
+      }
     } else {
       Memo(std::string("#define ") + name + " not found.(config.h)");
     }
@@ -264,12 +322,23 @@ void TWyKeymap::LoadConfig(const TStringList& lines) {
 
   // Computed in 64 bits: a product that does not fit the 32-bit field is refused.
   int64_t size = int64_t{MATRIX_ROWS} * MATRIX_COLS * (SPLIT_KEYBOARD ? 2 : 1);
+  const std::string geometry = "MATRIX_ROWS " + std::to_string(MATRIX_ROWS) + " x MATRIX_COLS " +
+                               std::to_string(MATRIX_COLS) + (SPLIT_KEYBOARD ? " x 2 halves" : "") +
+                               " = KEYMAP_SIZE " + std::to_string(size);
   if (size > std::numeric_limits<int32_t>::max()) {
-    throw ERangeError("KEYMAP_SIZE = " + std::to_string(size) + " exceeds the limit of " +
-                      std::to_string(std::numeric_limits<int32_t>::max()));
+    throw WithDetail(
+        ERangeError("KEYMAP_SIZE = " + std::to_string(size) + " exceeds the limit of " +
+                    std::to_string(std::numeric_limits<int32_t>::max())),
+        geometry + ": the size does not fit 32 bits");
   }
   KEYMAP_SIZE = static_cast<int32_t>(size);
-  ResizeKeymap(NUM_OF_LAYER, KEYMAP_SIZE);
+  try {
+    ResizeKeymap(NUM_OF_LAYER, KEYMAP_SIZE);
+  } catch (Exception& e) {
+    e.SetDetail("NUM_OF_LAYER " + std::to_string(NUM_OF_LAYER) + " with " + geometry + ": " +
+                KeymapSizeProblem(NUM_OF_LAYER, KEYMAP_SIZE));
+    throw;
+  }
 
   Memo(SPLIT_KEYBOARD ? "SPLIT_KEYBOARD = yes" : "SPLIT_KEYBOARD = false");
   Memo("---- config.h ----");
@@ -310,7 +379,13 @@ void TWyKeymap::LoadKeymapArray(const TStringList& lines) {
         name = *target;
       }
       if (auto code = kcxx_to_kc.Value(name)) {
-        Keymap[layer][cell] = static_cast<uint8_t>(StrToInt(*code));
+        try {
+          Keymap[layer][cell] = static_cast<uint8_t>(StrToInt(*code));
+        } catch (Exception& e) {
+          e.SetDetail("keymap cell " + CellKey(layer, cell) + " " + name + "=" + *code +
+                      ": the code is no 32-bit integer");
+          throw;
+        }
       } else {
         Memo("KC not found = " + name);
       }
@@ -348,7 +423,7 @@ void TWyKeymap::SaveToIni(TIniFile& ini) const {
   }
 }
 
-TWyKeymapSections TWyKeymap::ReadFromIni(const TIniFile& ini) const {
+TWyKeymapSections TWyKeymap::ReadFromIni(const TIniFile& ini) {
   TWyKeymapSections sections;
   sections.kcxx_to_kcxx = ReadList(ini, AliasSection);
   sections.kcxx_to_kc = ReadList(ini, CodeSection);
@@ -357,7 +432,7 @@ TWyKeymapSections TWyKeymap::ReadFromIni(const TIniFile& ini) const {
   sections.MATRIX_ROWS = ini.ReadInteger(KeymapSection, "MATRIX_ROWS", 0);
   sections.MATRIX_COLS = ini.ReadInteger(KeymapSection, "MATRIX_COLS", 0);
   sections.KEYMAP_SIZE = ini.ReadInteger(KeymapSection, "KEYMAP_SIZE", 0);
-  CheckKeymapSize(sections.NUM_OF_LAYER, sections.KEYMAP_SIZE);
+  CheckIniKeymapSize(ini, sections.NUM_OF_LAYER, sections.KEYMAP_SIZE);
 
   sections.Keymap.assign(sections.NUM_OF_LAYER, std::vector<uint8_t>(sections.KEYMAP_SIZE, 0));
   for (int32_t layer = 0; layer < sections.NUM_OF_LAYER; ++layer) {

@@ -64,8 +64,8 @@ class TWyKeymap {
   void SaveToIni(TIniFile& ini) const;
   // Reads the three sections into the store; on any error the store stays as it was.
   void LoadFromIni(const TIniFile& ini);
-  // Reads the three sections without touching the store.
-  TWyKeymapSections ReadFromIni(const TIniFile& ini) const;
+  // Reads the three sections without touching any store. Errors carry a detail line.
+  static TWyKeymapSections ReadFromIni(const TIniFile& ini);
   // Replaces lists, geometry and table with `sections`; NUMPIXELS and MemoLog stay.
   void Apply(TWyKeymapSections&& sections) noexcept;
 

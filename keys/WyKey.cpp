@@ -1,6 +1,5 @@
 #include "keys/WyKey.h"
 
-#include <cfloat>
 #include <cmath>
 
 #include "runtime/WyExceptions.h"
@@ -8,12 +7,29 @@
 
 namespace {
 
-// A position or size field: a decimal number that fits a 32-bit float.
-float KeyNumber(const std::string& field) {
-  const double value = StrToFloat(field);
-  if (std::fabs(value) > FLT_MAX)
-    throw NotAFloatError(field);
-  return static_cast<float>(value);
+// A position or size field: a decimal number within MaxKeyNumber either way.
+float KeyNumber(const std::string& field, const char* name) {
+  const auto value = TryStrToFloat(field);
+  if (!value) {
+    throw WithDetail(NotAFloatError(field),
+                     std::string(name) + " \"" + field + "\" is not a decimal number such as 3.5");
+  }
+  if (std::fabs(*value) > MaxKeyNumber) {
+    throw WithDetail(NotAFloatError(field), std::string(name) + " " + field +
+                                                " is beyond the key grid: expected -" +
+                                                FloatToStr(MaxKeyNumber) + " to " +
+                                                FloatToStr(MaxKeyNumber) + " key units");
+  }
+  return static_cast<float>(*value);
+}
+
+bool VisibleFlag(const std::string& field) {
+  try {
+    return StrToBool(field);
+  } catch (Exception& e) {
+    e.SetDetail("visible flag \"" + field + "\" is not -1, 0, True or False");
+    throw;
+  }
 }
 
 const char* FlagText(bool visible) {
@@ -31,10 +47,10 @@ bool TWyKey::Load(const std::vector<std::string>& csv) {
     Height = 1;
     return true;
   }
-  const bool visible = StrToBool(csv[0]);
-  const TPointF position{KeyNumber(csv[1]), KeyNumber(csv[2])};
-  const float width = csv.size() >= 4 ? KeyNumber(csv[3]) : 1;
-  const float height = csv.size() >= 5 ? KeyNumber(csv[4]) : 1;
+  const bool visible = VisibleFlag(csv[0]);
+  const TPointF position{KeyNumber(csv[1], "X"), KeyNumber(csv[2], "Y")};
+  const float width = csv.size() >= 4 ? KeyNumber(csv[3], "width") : 1;
+  const float height = csv.size() >= 5 ? KeyNumber(csv[4], "height") : 1;
   Visible = visible;
   Position = position;
   Width = width;
@@ -54,8 +70,9 @@ std::string TWyKey::Text() const {
 }
 
 std::string KeyNumberText(float value) {
-  // Four decimals in extended precision, ties to even (the default rounding mode).
-  const long double scaled = std::nearbyintl(static_cast<long double>(value) * 10000.0L);
+  // Four decimals, ties to even (the default rounding mode). A float times 10000 is exact
+  // in a double; the step back is taken in extended precision.
+  const long double scaled = std::nearbyint(static_cast<double>(value) * 10000.0);
   const float rounded = static_cast<float>(scaled * 0.0001L);
   return FloatToStr(rounded);
 }

@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+// Largest position or size a key may have, in grid units either way. A keyboard is a few
+// dozen keys wide; the bound keeps every number a load accepts within what a save writes
+// and a load reads again.
+inline constexpr float MaxKeyNumber = 10000;
+
 struct TPointF {
   float X = 0;
   float Y = 0;
@@ -21,7 +26,8 @@ class TWyKey {
 
   // Sets the key from the fields of one key position line (visible, X, Y, width,
   // height); fewer than three fields give an invisible 1 x 1 key at (0, 0). Code
-  // becomes 0. Raises EConvertError on a flag or number that cannot be read.
+  // becomes 0. Raises EConvertError on a flag or number that cannot be read or a number
+  // beyond MaxKeyNumber; its detail names the field.
   bool Load(const std::vector<std::string>& csv);
   // "-1,3.5,5,1.25,1": the key position line (without the code).
   std::string CsvText() const;

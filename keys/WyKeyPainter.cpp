@@ -11,10 +11,20 @@ constexpr int DefaultKeyposCount = 9;
 // Label of a key whose code has no catalog entry.
 constexpr std::string_view UnknownKeyText = "★未";
 
-std::unique_ptr<TWyKey> KeyFromLine(std::string_view line) {
+// A key from one key position line; an error's detail starts with `where`.
+std::unique_ptr<TWyKey> KeyFromLine(std::string_view line, const std::string& where) {
   auto key = std::make_unique<TWyKey>();
-  key->Load(SplitCommaText(line));
+  try {
+    key->Load(SplitCommaText(line));
+  } catch (Exception& e) {
+    e.SetDetail(where + ": " + e.Detail());
+    throw;
+  }
   return key;
+}
+
+std::string Quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
 }
 
 // One or two hex digits of a layer text; anything else is no integer.
@@ -27,15 +37,23 @@ uint8_t HexPairValue(std::string_view pair) {
 }  // namespace
 
 void TWyKeyPainter::LoadKeyCode(const TStringList& strlist) {
-  for (const std::string& line : strlist) {
-    const std::string trimmed = Trim(line);
+  for (int i = 0; i < strlist.Count(); ++i) {
+    const std::string trimmed = Trim(strlist[i]);
     if (trimmed.empty())
       continue;
+    const std::string where = "dictionary line " + std::to_string(i + 1) + " " + Quoted(trimmed);
     auto entry = std::make_unique<TWyKeycode>();
-    if (!entry->Load(SplitCommaText(trimmed)))
-      continue;
-    if (KeycodeTextDictionary.contains(entry->Code))
-      throw DuplicateItemError();
+    try {
+      if (!entry->Load(SplitCommaText(trimmed)))
+        continue;
+    } catch (Exception& e) {
+      e.SetDetail(where + ": " + e.Detail());
+      throw;
+    }
+    if (const TWyKeycode* taken = FindKeycode(entry->Code)) {
+      throw WithDetail(DuplicateItemError(), where + ": code " + std::to_string(entry->Code) +
+                                                 " is already " + taken->KC_XX);
+    }
     KeycodeTextDictionary.emplace(entry->Code, std::move(entry));
   }
   for (const auto& [code, entry] : KeycodeTextDictionary)
@@ -50,10 +68,12 @@ const TWyKeycode* TWyKeyPainter::FindKeycode(uint8_t code) const {
 void TWyKeyPainter::LoadKeyPos(std::string_view text) {
   TStringList lines;
   lines.SetText(text);
-  for (const std::string& line : lines) {
-    const std::string trimmed = Trim(line);
-    if (!trimmed.empty())
-      Objects.push_back(KeyFromLine(trimmed));
+  for (int i = 0; i < lines.Count(); ++i) {
+    const std::string trimmed = Trim(lines[i]);
+    if (!trimmed.empty()) {
+      Objects.push_back(KeyFromLine(
+          trimmed, "key position line " + std::to_string(i + 1) + " " + Quoted(trimmed)));
+    }
   }
   for (const auto& key : Objects)
     Memo(key->Text());
@@ -71,12 +91,19 @@ void TWyKeyPainter::KeyposSaveToIni(TIniFile& ini) const {
 
 TWyKeyList TWyKeyPainter::ReadKeyposFromIni(const TIniFile& ini) {
   const int32_t count = ini.ReadInteger(KeyposSection, "Count", DefaultKeyposCount);
-  if (count > MaxKeyposCount)
-    throw ERangeError("KeyPos Count " + std::to_string(count) + " exceeds the limit of " +
-                      std::to_string(MaxKeyposCount) + " keys");
+  if (count > MaxKeyposCount) {
+    throw WithDetail(
+        ERangeError("KeyPos Count " + std::to_string(count) + " exceeds the limit of " +
+                    std::to_string(MaxKeyposCount) + " keys"),
+        ini.Where(KeyposSection, "Count") + ": at most " + std::to_string(MaxKeyposCount) +
+            " keys");
+  }
   TWyKeyList keys;
-  for (int32_t i = 0; i < count; ++i)
-    keys.push_back(KeyFromLine(ini.ReadString(KeyposSection, std::to_string(i), "")));
+  for (int32_t i = 0; i < count; ++i) {
+    const std::string index = std::to_string(i);
+    keys.push_back(
+        KeyFromLine(ini.ReadString(KeyposSection, index, ""), ini.Where(KeyposSection, index)));
+  }
   return keys;
 }
 

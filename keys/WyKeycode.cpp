@@ -1,5 +1,6 @@
 #include "keys/WyKeycode.h"
 
+#include "runtime/WyExceptions.h"
 #include "runtime/WySysUtils.h"
 
 namespace {
@@ -17,7 +18,12 @@ bool TWyKeycode::Load(const std::vector<std::string>& csv) {
   if (csv.size() < 2)
     return false;
   KC_XX = csv[0];
-  Code = static_cast<uint8_t>(StrToInt(HexPrefixAsDollar(csv[1])));
+  try {
+    Code = static_cast<uint8_t>(StrToInt(HexPrefixAsDollar(csv[1])));
+  } catch (Exception& e) {
+    e.SetDetail("code \"" + csv[1] + "\" is not an integer such as 65 or 0x41");
+    throw;
+  }
   if (csv.size() >= 3)
     Strings.Add(csv[2]);
   if (csv.size() >= 4)

@@ -1,15 +1,29 @@
 #pragma once
 // The one exception hierarchy of Orvane. Every error carries the message text that the
-// error report shows to the user.
+// error report shows to the user, and may carry a detail line in plain English that says
+// what was read where and what was expected (empty when nobody knew more).
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 class Exception : public std::runtime_error {
  public:
   explicit Exception(const std::string& message) : std::runtime_error(message) {}
   std::string Message() const { return what(); }
+  const std::string& Detail() const { return FDetail; }
+  void SetDetail(std::string detail) { FDetail = std::move(detail); }
+
+ private:
+  std::string FDetail;
 };
+
+// `error` with `detail` as its detail line, for `throw WithDetail(...)`.
+template <class TError>
+TError WithDetail(TError error, std::string detail) {
+  error.SetDetail(std::move(detail));
+  return error;
+}
 
 // A text that is no integer, floating-point number or Boolean.
 class EConvertError : public Exception {

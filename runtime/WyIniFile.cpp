@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -44,13 +45,16 @@ std::string_view FirstCharacters(std::string_view text, std::size_t count) {
 // One line of the file: an entry (key and value) or any other text kept as it is.
 struct TIniLine {
   bool IsEntry = false;
-  std::string Key;    // entry: the key as written
+  std::string Key;    // entry: the text before "=", blanks included
   std::string Value;  // entry: the value as written; other lines: the whole line
 };
 
+// The blank lines at the end of a section are held apart, so a new key is appended to
+// Lines without moving anything.
 struct TIniSection {
-  std::string Name;  // empty for the lines before the first section header
-  std::vector<TIniLine> Lines;
+  std::string Name;            // empty for the lines before the first section header
+  std::deque<TIniLine> Lines;  // grows without moving what it holds
+  std::vector<std::string> TrailingBlanks;
   std::unordered_map<std::string, std::size_t> Index;  // lower-case key -> first line
 };
 
@@ -58,9 +62,24 @@ struct TIniSection {
 
 class TIniFile::TImpl {
  public:
-  explicit TImpl(std::string file_name) : FFileName(std::move(file_name)) { Load(); }
+  explicit TImpl(std::string file_name) : FFileName(std::move(file_name)) {
+    Parse(ReadFileBytes());
+  }
+  TImpl(std::string file_name, std::string_view bytes) : FFileName(std::move(file_name)) {
+    Parse(bytes);
+  }
 
   const std::string& FileName() const { return FFileName; }
+
+  int SectionCount() const { return static_cast<int>(FSections.size()) - 1; }
+
+  bool HasOnlyBlanks() const {
+    for (const TIniSection& section : FSections) {
+      if (!section.Lines.empty())
+        return false;
+    }
+    return SectionCount() == 0;
+  }
 
   const std::string* Find(std::string_view section, std::string_view key) const {
     const auto s = FSectionIndex.find(LowerKey(section));
@@ -75,29 +94,18 @@ class TIniFile::TImpl {
 
   void Write(std::string_view section, std::string_view key, std::string_view value) {
     TIniSection& target = SectionForWriting(section);
-    const std::string lower = LowerKey(key);
-    if (const auto k = target.Index.find(lower); k != target.Index.end()) {
+    const auto [k, added] = target.Index.try_emplace(LowerKey(key), target.Lines.size());
+    if (!added) {
       target.Lines[k->second].Value = value;
       return;
     }
-    // A new key goes after the last entry of its section, before any trailing blank lines.
-    std::size_t position = target.Lines.size();
-    while (position > 0 && !target.Lines[position - 1].IsEntry &&
-           Trim(target.Lines[position - 1].Value).empty()) {
-      --position;
-    }
-    target.Lines.insert(target.Lines.begin() + static_cast<std::ptrdiff_t>(position),
-                        TIniLine{true, std::string(key), std::string(value)});
-    for (auto& [name, index] : target.Index) {
-      if (index >= position)
-        ++index;
-    }
-    target.Index.emplace(lower, position);
+    // A new key goes after the last line of its section, before any trailing blank lines.
+    target.Lines.push_back(TIniLine{true, std::string(key), std::string(value)});
   }
 
   void UpdateFile() const {
     const std::string target = ResolvedTarget();
-    const std::string text = Serialize();
+    const std::string text = Text();
     std::string temporary = target + ".XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0)
@@ -116,10 +124,10 @@ class TIniFile::TImpl {
   }
 
  private:
-  void Load() {
+  std::string ReadFileBytes() const {
     std::error_code exists_error;
     if (!std::filesystem::exists(FFileName, exists_error))
-      return;
+      return {};
     std::ifstream stream(FFileName, std::ios::binary);
     std::string bytes;
     if (stream && !std::filesystem::is_directory(FFileName)) {
@@ -128,6 +136,10 @@ class TIniFile::TImpl {
     if (!stream || stream.bad() || std::filesystem::is_directory(FFileName)) {
       throw EInOutError("ファイル " + FFileName + " を開けません。" + std::strerror(errno));
     }
+    return bytes;
+  }
+
+  void Parse(std::string_view bytes) {
     TStringList lines;
     lines.SetText(DecodeText(bytes));
     FSections.push_back(TIniSection{});
@@ -144,19 +156,26 @@ class TIniFile::TImpl {
       return;
     }
     TIniSection& section = FSections.back();
+    if (trimmed.empty()) {
+      section.TrailingBlanks.push_back(line);
+      return;
+    }
+    for (std::string& blank : section.TrailingBlanks)
+      section.Lines.push_back(TIniLine{false, "", std::move(blank)});
+    section.TrailingBlanks.clear();
     const auto equals = line.find('=');
     if (equals == std::string::npos || Trim(line.substr(0, equals)).empty()) {
       section.Lines.push_back(TIniLine{false, "", line});
       return;
     }
-    std::string key = Trim(line.substr(0, equals));
-    section.Index.emplace(LowerKey(key), section.Lines.size());
-    section.Lines.push_back(TIniLine{true, std::move(key), line.substr(equals + 1)});
+    // The key is kept with its blanks, so the line is saved as it was read.
+    section.Index.emplace(LowerKey(Trim(line.substr(0, equals))), section.Lines.size());
+    section.Lines.push_back(TIniLine{true, line.substr(0, equals), line.substr(equals + 1)});
   }
 
   TIniSection& AddSection(std::string name) {
     FSectionIndex.emplace(LowerKey(name), FSections.size());
-    FSections.push_back(TIniSection{std::move(name), {}, {}});
+    FSections.push_back(TIniSection{std::move(name), {}, {}, {}});
     return FSections.back();
   }
 
@@ -169,7 +188,8 @@ class TIniFile::TImpl {
     return AddSection(std::string(name));
   }
 
-  std::string Serialize() const {
+ public:
+  std::string Text() const {
     std::string text;
     for (std::size_t i = 0; i < FSections.size(); ++i) {
       const TIniSection& section = FSections[i];
@@ -183,10 +203,15 @@ class TIniFile::TImpl {
         text += line.Value;
         text += '\n';
       }
+      for (const std::string& blank : section.TrailingBlanks) {
+        text += blank;
+        text += '\n';
+      }
     }
     return text;
   }
 
+ private:
   // Saving through a symbolic link replaces the file it points to, not the link.
   std::string ResolvedTarget() const {
     std::error_code error;
@@ -225,16 +250,38 @@ class TIniFile::TImpl {
   }
 
   std::string FFileName;
-  std::vector<TIniSection> FSections;  // [0] holds the lines before the first header
+  std::deque<TIniSection> FSections;  // [0] holds the lines before the first header; never moved
   std::unordered_map<std::string, std::size_t> FSectionIndex;
 };
 
 TIniFile::TIniFile(std::string file_name) : FImpl(std::make_unique<TImpl>(std::move(file_name))) {}
 
+TIniFile::TIniFile(std::string file_name, std::string_view bytes)
+    : FImpl(std::make_unique<TImpl>(std::move(file_name), bytes)) {}
+
 TIniFile::~TIniFile() = default;
 
 const std::string& TIniFile::FileName() const {
   return FImpl->FileName();
+}
+
+int TIniFile::SectionCount() const {
+  return FImpl->SectionCount();
+}
+
+bool TIniFile::HasOnlyBlanks() const {
+  return FImpl->HasOnlyBlanks();
+}
+
+std::string TIniFile::Where(std::string_view section, std::string_view key) const {
+  std::string entry(key);
+  if (FImpl->Find(section, key) != nullptr)
+    entry += "=" + ReadString(section, key, "");
+  return entry + " in [" + std::string(section) + "] of " + ExtractFileName(FileName());
+}
+
+std::string TIniFile::Text() const {
+  return FImpl->Text();
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,

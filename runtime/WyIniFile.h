@@ -6,8 +6,9 @@
 // Section and key names are compared without regard to ASCII letter case. Values are
 // trimmed and read up to 2047 characters. Writing an existing key changes its value in
 // place, a new key goes to the end of its section, a new section to the end of the file.
-// Files are written as UTF-8 with LF line ends; files with CR LF, a UTF-8 byte-order mark
-// or bytes that are not UTF-8 (read as CP932) load as well.
+// Files are written as UTF-8 with LF line ends; files with CR LF, UTF-8 byte-order marks
+// or bytes that are not UTF-8 (read as CP932) load as well. Writing costs the same for
+// every new key, however many the section holds.
 
 #include <cstdint>
 #include <memory>
@@ -18,11 +19,22 @@ class TIniFile {
  public:
   // Raises EInOutError when the file exists but cannot be read.
   explicit TIniFile(std::string file_name);
+  // An INI file named `file_name` whose contents are `bytes` instead of what is on disk.
+  TIniFile(std::string file_name, std::string_view bytes);
   ~TIniFile();
   TIniFile(const TIniFile&) = delete;
   TIniFile& operator=(const TIniFile&) = delete;
 
   const std::string& FileName() const;
+  // Number of section header lines read or written.
+  int SectionCount() const;
+  // True when no line holds anything but blanks (U+0000..U+0020).
+  bool HasOnlyBlanks() const;
+  // Where a value came from, for error details: "key=value in [section] of name.kmp"
+  // ("key in [section] of name.kmp" when the key is missing); the file without its folder.
+  std::string Where(std::string_view section, std::string_view key) const;
+  // The text UpdateFile writes.
+  std::string Text() const;
 
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view fallback) const;

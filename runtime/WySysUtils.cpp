@@ -1,8 +1,11 @@
 #include "runtime/WySysUtils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "runtime/WyExceptions.h"
 
@@ -79,6 +82,11 @@ std::string UpperCase(std::string_view text) {
   for (char& c : result)
     c = AsciiUpper(c);
   return result;
+}
+
+std::string ExtractFileName(std::string_view path) {
+  const auto slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
 bool SameText(std::string_view a, std::string_view b) {
@@ -169,12 +177,22 @@ std::string IntToHex(uint32_t value, int digits) {
   return buffer;
 }
 
-std::string FloatToStr(double value) {
+// The decimal exponent of `value` once rounded to 15 significant digits.
+int RoundedExponent(double value) {
   char buffer[64];
-  if (std::fabs(value) < 1e15) {
+  std::snprintf(buffer, sizeof buffer, "%.14e", value);
+  return std::atoi(std::strchr(buffer, 'e') + 1);
+}
+
+std::string FloatToStr(double value) {
+  // Whole numbers, most key positions and sizes among them, need no rounding.
+  if (std::fabs(value) < 1e15 && value == std::trunc(value))
+    return std::to_string(static_cast<int64_t>(value));
+  char buffer[400];
+  // Decided after rounding: 999999999999999.5 is written as 1E+15, as 1e15 itself is.
+  const int exponent = RoundedExponent(value);
+  if (exponent < 15) {
     // Plain notation with 15 significant digits, trailing zeros removed.
-    const int exponent =
-        value == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(value))));
     const int decimals = std::max(0, 14 - exponent);
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
     std::string text = buffer;

@@ -112,8 +112,12 @@ std::string DecodeCp932(std::string_view bytes) {
 }
 
 std::string DecodeText(std::string_view bytes) {
-  if (bytes.starts_with(kUtf8Bom))
-    return SanitizeUtf8(bytes.substr(kUtf8Bom.size()));
+  if (bytes.starts_with(kUtf8Bom)) {
+    // Every leading mark goes: a file is written without one, and must read the same.
+    while (bytes.starts_with(kUtf8Bom))
+      bytes.remove_prefix(kUtf8Bom.size());
+    return SanitizeUtf8(bytes);
+  }
   if (IsValidUtf8(bytes))
     return std::string(bytes);
   return DecodeCp932(bytes);

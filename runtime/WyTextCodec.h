@@ -9,6 +9,6 @@ bool IsValidUtf8(std::string_view bytes);
 std::string DecodeCp932(std::string_view bytes);
 // UTF-8 with every invalid byte sequence replaced by U+FFFD; never fails.
 std::string SanitizeUtf8(std::string_view bytes);
-// Text from a file or resource: a UTF-8 byte-order mark is dropped; valid UTF-8 stays;
+// Text from a file or resource: leading UTF-8 byte-order marks are dropped; valid UTF-8 stays;
 // anything else is read as CP932.
 std::string DecodeText(std::string_view bytes);

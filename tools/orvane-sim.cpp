@@ -3,8 +3,8 @@
 
 #include <signal.h>
 
-#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <thread>
 
@@ -25,22 +25,20 @@ int main() {
   sim.Start();
 
   // Echo received lines from a thread of its own while main waits for the stop signal.
-  std::atomic<bool> stopping = false;
-  std::thread printer([&] {
+  std::thread([&sim] {
     std::size_t printed = 0;
-    while (!stopping) {
+    for (;;) {
       if (!sim.WaitReceived(printed + 1, std::chrono::milliseconds(100)))
         continue;
       const std::vector<std::string> lines = sim.ReceivedLines();
       for (; printed < lines.size(); ++printed)
         std::cout << lines[printed] << std::endl;
     }
-  });
+  }).detach();
 
   int signal_number = 0;
   sigwait(&stop_signals, &signal_number);
-  stopping = true;
-  printer.join();
-  sim.Stop();
-  return 0;
+  // The printer may be stuck writing to a pipe nobody reads, and the sim on a line nobody
+  // reads: end at once; closing the process closes the terminal too.
+  std::_Exit(0);
 }

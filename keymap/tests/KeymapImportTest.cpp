@@ -364,6 +364,7 @@ struct TFailureCase {
   const char* Name;
   std::string Config, Keycodes, Keymap;
   std::string Message;  // a part of the error's message
+  std::string Detail;   // the error's detail line
 };
 void PrintTo(const TFailureCase& c, std::ostream* os) {
   *os << c.Name;
@@ -379,6 +380,7 @@ TEST_P(KeymapImportFailureTest, StopsWithTheError) {
     FAIL() << "no error";
   } catch (const Exception& e) {
     EXPECT_NE(e.Message().find(c.Message), std::string::npos) << e.Message();
+    EXPECT_EQ(e.Detail(), c.Detail);
   }
 }
 
@@ -386,20 +388,29 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, KeymapImportFailureTest,
     testing::Values(
         TFailureCase{"LayerCountBeyond32Bits", "#define NUM_OF_LAYER 99999999999\n", "", "",
-                     "'99999999999' は整数ではありません"},
+                     "'99999999999' は整数ではありません",
+                     "config.h: #define NUM_OF_LAYER 99999999999: the value does not fit 32 bits"},
         TFailureCase{"HexCodeBeyond32Bits", SmallConfig, "#define KC_X 0x123456789\n", "",
-                     "123456789"},
+                     "123456789",
+                     "keycode.h: #define KC_X 0x123456789: the value does not fit 32 bits"},
         TFailureCase{"DecimalCodeBeyond32BitsWhenResolved", SmallConfig,
                      "#define KC_X 99999999999\n", ArrayOf("KC_X"),
-                     "'99999999999' は整数ではありません"},
+                     "'99999999999' は整数ではありません",
+                     "keymap.h: keymap cell 0-0 KC_X=99999999999: the code is no 32-bit integer"},
         TFailureCase{"KeymapSizeBeyond32Bits",
                      "#define MATRIX_ROWS 100000\n#define MATRIX_COLS 100000\n", "", "",
-                     "KEYMAP_SIZE = 20000000000 exceeds the limit of 2147483647"},
+                     "KEYMAP_SIZE = 20000000000 exceeds the limit of 2147483647",
+                     "config.h: MATRIX_ROWS 100000 x MATRIX_COLS 100000 x 2 halves = KEYMAP_SIZE "
+                     "20000000000: the size does not fit 32 bits"},
         TFailureCase{"AbsurdCellsPerLayer", "#define MATRIX_ROWS 1000\n#define MATRIX_COLS 1000\n",
-                     "", "", "KEYMAP_SIZE = 2000000 exceeds the limit of 65536"},
+                     "", "", "KEYMAP_SIZE = 2000000 exceeds the limit of 65536",
+                     "config.h: NUM_OF_LAYER 1 with MATRIX_ROWS 1000 x MATRIX_COLS 1000 x 2 halves "
+                     "= KEYMAP_SIZE 2000000: expected 0 to 65536 cells per layer"},
         TFailureCase{"AbsurdLayerCount",
                      "#define NUM_OF_LAYER 100000\n#define MATRIX_ROWS 6\n#define MATRIX_COLS 8\n",
-                     "", "", "NUM_OF_LAYER = 100000 exceeds the limit of 256"}),
+                     "", "", "NUM_OF_LAYER = 100000 exceeds the limit of 256",
+                     "config.h: NUM_OF_LAYER 100000 with MATRIX_ROWS 6 x MATRIX_COLS 8 x 2 halves "
+                     "= KEYMAP_SIZE 96: expected 0 to 256 layers"}),
     [](const testing::TestParamInfo<TFailureCase>& info) { return info.param.Name; });
 
 TEST(KeymapImportTest, RefusedKeymapSizeLeavesTheStoreSized) {

@@ -206,19 +206,28 @@ TEST_F(KeymapIniTest, FailedLoadLeavesTheStoreUnchanged) {
     const char* Name;
     std::string Text;
     std::string Message;
+    std::string Detail;
   };
   const std::string lists = "[kcxx_to_kcxx]\nCount=1\n0=A=B\n[kcxx_to_kc]\nCount=1\n0=KC_A=1\n";
   const TCase cases[] = {
       {"negative layers", lists + "[keymap]\nNUM_OF_LAYER=-1\nKEYMAP_SIZE=96\n",
-       "範囲チェックエラー"},
+       "範囲チェックエラー", "NUM_OF_LAYER=-1 in [keymap] of bad.kmp: expected 0 to 256 layers"},
       {"negative cells", lists + "[keymap]\nNUM_OF_LAYER=3\nKEYMAP_SIZE=-96\n",
-       "範囲チェックエラー"},
+       "範囲チェックエラー",
+       "KEYMAP_SIZE=-96 in [keymap] of bad.kmp: expected 0 to 65536 cells per layer"},
       {"absurd table", lists + "[keymap]\nNUM_OF_LAYER=100000\nKEYMAP_SIZE=100000\n",
-       "NUM_OF_LAYER = 100000 exceeds the limit of 256"},
+       "NUM_OF_LAYER = 100000 exceeds the limit of 256",
+       "NUM_OF_LAYER=100000 in [keymap] of bad.kmp: expected 0 to 256 layers"},
+      {"too many cells", lists + "[keymap]\nNUM_OF_LAYER=256\nKEYMAP_SIZE=0x10000\n",
+       "keymap of 256 x 65536 cells exceeds the limit of 1048576 cells",
+       "NUM_OF_LAYER=256 and KEYMAP_SIZE=0x10000 in [keymap] of bad.kmp: at most 1048576 cells "
+       "in all layers together"},
       {"absurd alias count", "[kcxx_to_kcxx]\nCount=2000000000\n",
-       "kcxx_to_kcxx Count = 2000000000 exceeds the limit of 65536"},
+       "kcxx_to_kcxx Count = 2000000000 exceeds the limit of 65536",
+       "Count=2000000000 in [kcxx_to_kcxx] of bad.kmp: at most 65536 entries"},
       {"absurd code count", "[kcxx_to_kc]\nCount=2000000000\n",
-       "kcxx_to_kc Count = 2000000000 exceeds the limit of 65536"},
+       "kcxx_to_kc Count = 2000000000 exceeds the limit of 65536",
+       "Count=2000000000 in [kcxx_to_kc] of bad.kmp: at most 65536 entries"},
   };
   for (const TCase& c : cases) {
     TWyKeymap keymap = Embedded();
@@ -227,6 +236,7 @@ TEST_F(KeymapIniTest, FailedLoadLeavesTheStoreUnchanged) {
       ADD_FAILURE() << c.Name << ": loaded";
     } catch (const ERangeError& e) {
       EXPECT_EQ(e.Message(), c.Message) << c.Name;
+      EXPECT_EQ(e.Detail(), c.Detail) << c.Name;
     }
     ExpectSameStore(keymap, Embedded());
   }

@@ -33,6 +33,7 @@ TEST(KeyLine, FieldsGiveVisibilityPositionAndSize) {
       {"FALSE,1,1", false, 1, 1, 1, 1},
       {"1,1e1,-2.5E-1,+2,0.1", true, 10, -0.25f, 2, 0.1f},
       {"1,1,1,2,3,x,y", true, 1, 1, 2, 3},
+      {"1,-10000,10000,1e4,-1e4", true, -10000, 10000, 10000, -10000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Line);
@@ -55,6 +56,9 @@ TEST(KeyLine, UnreadableFieldsAreConversionErrors) {
       {"1,a,1", "'a' は浮動小数点数ではありません"},
       {"1,1,1,1,x", "'x' は浮動小数点数ではありません"},
       {"1,1,1,1e39", "'1e39' は浮動小数点数ではありません"},  // beyond a 32-bit float
+      // Beyond the key grid: the largest float would be saved as a number no load reads.
+      {"1,3.4028234e38,0", "'3.4028234e38' は浮動小数点数ではありません"},
+      {"1,0,-10000.5", "'-10000.5' は浮動小数点数ではありません"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Line);
@@ -100,6 +104,27 @@ TEST(KeyText, CsvTextAndLogLine) {
   key.Code = 0xC1;
   EXPECT_EQ(key.CsvText(), "0,0.100000001490116,-2,2,0.5");
   EXPECT_EQ(key.Text(), "Visible=0 X=0.100000001490116 Y=-2 W=2 H=0.5 Code=193");
+}
+
+TEST(KeyLine, ErrorDetailNamesTheFieldAndWhatIsExpected) {
+  const struct {
+    const char* Line;
+    const char* Detail;
+  } cases[] = {
+      {"yes,1,1", "visible flag \"yes\" is not -1, 0, True or False"},
+      {"1,x5,1", "X \"x5\" is not a decimal number such as 3.5"},
+      {"1,1,1,1,", "height \"\" is not a decimal number such as 3.5"},
+      {"1,1,2e4", "Y 2e4 is beyond the key grid: expected -10000 to 10000 key units"},
+  };
+  for (const auto& c : cases) {
+    TWyKey key;
+    try {
+      key.Load(SplitCommaText(c.Line));
+      ADD_FAILURE() << c.Line << ": no error";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Detail(), c.Detail) << c.Line;
+    }
+  }
 }
 
 TEST(KeyText, CsvTextReadsBackAsTheRoundedKeyWithoutCode) {

@@ -118,10 +118,14 @@ TEST(KeycodeLine, BadCodeStopsTheLoadKeepingEarlierEntries) {
   const struct {
     const char* Line;
     const char* Message;
+    const char* Detail;
   } cases[] = {
-      {"KC_X,zz,A", "'zz' は整数ではありません"},
-      {"KC_X,0xZZ,A", "'$ZZ' は整数ではありません"},
-      {"KC_X,1.5", "'1.5' は整数ではありません"},
+      {"KC_X,zz,A", "'zz' は整数ではありません",
+       "dictionary line 2 \"KC_X,zz,A\": code \"zz\" is not an integer such as 65 or 0x41"},
+      {"KC_X,0xZZ,A", "'$ZZ' は整数ではありません",
+       "dictionary line 2 \"KC_X,0xZZ,A\": code \"0xZZ\" is not an integer such as 65 or 0x41"},
+      {"KC_X,1.5", "'1.5' は整数ではありません",
+       "dictionary line 2 \"KC_X,1.5\": code \"1.5\" is not an integer such as 65 or 0x41"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Line);
@@ -131,6 +135,7 @@ TEST(KeycodeLine, BadCodeStopsTheLoadKeepingEarlierEntries) {
       FAIL() << "no error";
     } catch (const EConvertError& e) {
       EXPECT_STREQ(e.what(), c.Message);
+      EXPECT_EQ(e.Detail(), c.Detail);
     }
     EXPECT_EQ(painter.KeycodeTextDictionary.size(), 1u);
     EXPECT_NE(painter.FindKeycode(1), nullptr);
@@ -144,6 +149,7 @@ TEST(KeycodeLine, DuplicateCodeIsRefusedAndTheFirstEntryStays) {
     FAIL() << "no error";
   } catch (const EListError& e) {
     EXPECT_STREQ(e.what(), "複製した項目は使用できません");
+    EXPECT_EQ(e.Detail(), "dictionary line 2 \"KC_B,0x01,b\": code 1 is already KC_A");
   }
   ASSERT_EQ(painter.KeycodeTextDictionary.size(), 1u);
   EXPECT_EQ(painter.FindKeycode(1)->KC_XX, "KC_A");

@@ -97,11 +97,21 @@ TEST_F(ProjectFile, FailedKeyposLoadLeavesTheLayoutAsItWas) {
   const struct {
     const char* Section;
     const char* Message;
+    const char* Detail;
   } cases[] = {
-      {"[KeyPos]\nCount=3\n0=1,1,1\n1=1,x,1\n", "'x' は浮動小数点数ではありません"},
-      {"[KeyPos]\nCount=2\n0=1,1,1\n1=maybe,1,1\n", "'maybe' は正しい論理型ではありません"},
-      {"[KeyPos]\nCount=2000000000\n", "KeyPos Count 2000000000 exceeds the limit of 65536 keys"},
-      {"[KeyPos]\nCount=65537\n", "KeyPos Count 65537 exceeds the limit of 65536 keys"},
+      {"[KeyPos]\nCount=3\n0=1,1,1\n1=1,x,1\n", "'x' は浮動小数点数ではありません",
+       "1=1,x,1 in [KeyPos] of project.kmp: X \"x\" is not a decimal number such as 3.5"},
+      {"[KeyPos]\nCount=2\n0=1,1,1\n1=maybe,1,1\n", "'maybe' は正しい論理型ではありません",
+       "1=maybe,1,1 in [KeyPos] of project.kmp: visible flag \"maybe\" is not -1, 0, True or "
+       "False"},
+      {"[KeyPos]\nCount=2000000000\n", "KeyPos Count 2000000000 exceeds the limit of 65536 keys",
+       "Count=2000000000 in [KeyPos] of project.kmp: at most 65536 keys"},
+      {"[KeyPos]\nCount=65537\n", "KeyPos Count 65537 exceeds the limit of 65536 keys",
+       "Count=65537 in [KeyPos] of project.kmp: at most 65536 keys"},
+      // Loaded, the largest float would be saved as a number beyond the float range.
+      {"[KeyPos]\nCount=1\n0=1,3.4028234e38,0\n", "'3.4028234e38' は浮動小数点数ではありません",
+       "0=1,3.4028234e38,0 in [KeyPos] of project.kmp: X 3.4028234e38 is beyond the key grid: "
+       "expected -10000 to 10000 key units"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Section);
@@ -117,6 +127,7 @@ TEST_F(ProjectFile, FailedKeyposLoadLeavesTheLayoutAsItWas) {
       FAIL() << "no error";
     } catch (const Exception& e) {
       EXPECT_STREQ(e.what(), c.Message);
+      EXPECT_EQ(e.Detail(), c.Detail);
     }
     EXPECT_EQ(CsvTexts(painter), before);
     EXPECT_EQ(painter.SelectedKey, selected);

@@ -106,6 +106,50 @@ TEST_F(IniFileTest, LoadsWindowsFiles) {
   EXPECT_EQ(TIniFile(Path("sjis.kmp")).ReadString("d", "0", ""), "KC_NONE\t\t0x00 ■");
 }
 
+TEST_F(IniFileTest, FileReadsTheSameAfterItsOwnSave) {
+  // Each file, read, saved and read again, must give the same sections and keys.
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF[s]\nk=1\n"},
+      {"one byte-order mark", "\xEF\xBB\xBF[s]\nk=1\n"},
+      {"mark and Shift-JIS", "\xEF\xBB\xBF\xEF\xBB\xBF[s]\nk=\x81\xA1\n"},
+      // Saving must not bring a mark inside the first line to the front of the file.
+      {"mark after a blank", "\xEF\xBB\xBF\t\xEF\xBB\xBF[s]=1\n[s]\nk=1\n"},
+  };
+  for (const auto& c : cases) {
+    WriteBytes("r.kmp", c.bytes);
+    const std::string before = TIniFile(Path("r.kmp")).ReadString("s", "k", "missing");
+    TIniFile(Path("r.kmp")).UpdateFile();
+    EXPECT_EQ(TIniFile(Path("r.kmp")).ReadString("s", "k", "missing"), before) << c.name;
+    EXPECT_NE(before, "missing") << c.name;
+  }
+}
+
+TEST_F(IniFileTest, NewKeysGoBeforeTheSectionsTrailingBlankLines) {
+  TIniFile ini("memory.kmp", "top\n\n[a]\nk=1\n\n \n[b]\n");
+  ini.WriteString("a", "j", "2");
+  ini.WriteString("b", "x", "3");
+  EXPECT_EQ(ini.Text(), "top\n\n[a]\nk=1\nj=2\n\n \n[b]\nx=3\n");
+}
+
+TEST_F(IniFileTest, TellsSectionsAndBlankFilesApart) {
+  const struct {
+    std::string bytes;
+    int sections;
+    bool only_blanks;
+  } cases[] = {
+      {"", 0, true},           {" \r\n\t\n", 0, true},    {"\x89PNG\r\n\x1A\n", 0, false},
+      {"Count=5\n", 0, false}, {"\n[other]\n", 1, false}, {"[a]\n[b]\nk=1\n", 2, false},
+  };
+  for (const auto& c : cases) {
+    const TIniFile ini("memory.kmp", c.bytes);
+    EXPECT_EQ(ini.SectionCount(), c.sections) << c.bytes;
+    EXPECT_EQ(ini.HasOnlyBlanks(), c.only_blanks) << c.bytes;
+  }
+}
+
 TEST_F(IniFileTest, MissingFileReadsAsEmpty) {
   const TIniFile ini(Path("absent.kmp"));
   EXPECT_EQ(ini.ReadInteger("keymap", "Count", 4), 4);

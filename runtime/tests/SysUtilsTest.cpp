@@ -112,6 +112,9 @@ TEST(FormatTest, HexAndGeneralFloat) {
   EXPECT_EQ(FloatToStr(0.1f), "0.100000001490116");
   EXPECT_EQ(FloatToStr(1.0 / 3), "0.333333333333333");
   EXPECT_EQ(FloatToStr(123456.75), "123456.75");
+  EXPECT_EQ(FloatToStr(1e15), "1E+15");
+  EXPECT_EQ(FloatToStr(999999999999999.5), "1E+15") << "rounds up to the exponent form";
+  EXPECT_EQ(FloatToStr(1e-20), "0.00000000000000000001");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ TEST(TextCodecTest, InvalidUtf8BecomesReplacementCharacters) {
 
 TEST(TextCodecTest, DecodeTextPicksTheEncoding) {
   EXPECT_EQ(DecodeText("\xEF\xBB\xBFplain"), "plain");
+  EXPECT_EQ(DecodeText("\xEF\xBB\xBF\xEF\xBB\xBF[s]"), "[s]") << "every leading mark goes";
   EXPECT_EQ(DecodeText("\xE2\x96\xA0"), "■");
   EXPECT_EQ(DecodeText("\x81\xA1"), "■");
   EXPECT_EQ(DecodeText(""), "");
