@@ -2,7 +2,6 @@
 // (umockdev) answered by the simulator, then the window as usual. Start it under
 // umockdev-wrapper (scripts/demo does).
 
-#include <QApplication>
 #include <cstdio>
 #include <exception>
 
@@ -19,7 +18,7 @@ int main(int argc, char* argv[]) {
     TFakeKeyboardDevice device;
     TWyKeyboardSim keyboard(device.KeyboardFd());
     keyboard.Start();
-    QApplication app(argc, argv);
+    const auto app = MakeApplication(argc, argv, "scripts/demo");
     return RunMainWindow();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "orvane-demo: %s\n", e.what());

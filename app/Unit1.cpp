@@ -240,6 +240,8 @@ void TForm1::ConnectEditing() {
 void TForm1::FormCreate(TUniComFactory uni_com_factory) {
   setWindowTitle(QStringLiteral("Orvane version0.06"));
   MemoLines = std::make_unique<TMemoLines>(*Memo1);
+  // An error's detail line (what and where, what was expected) goes into the log too.
+  SetErrorLog([this](const std::string& line) { Memo(line); });
   TWyKeyboardSessionListener& listener = *this;
   Session = std::make_unique<TWyKeyboardSession>(
       uni_com_factory ? uni_com_factory() : CreateUniCom(), *MemoLines, listener);
@@ -256,6 +258,7 @@ void TForm1::FormCreate(TUniComFactory uni_com_factory) {
 }
 
 void TForm1::FormDestroy() {
+  SetErrorLog({});
   Timer1->stop();
   // The undo stack goes while the window is whole: clearing it reports a change of its
   // clean state to the status line, and its edits refer to the session.

@@ -83,6 +83,7 @@ EWyCommOpenError::EWyCommOpenError(int32_t OpenErrorCode, int system_error, std:
     : EWyCommOpenError(OpenErrorCode) {
   FSystemError = system_error;
   FReason = std::move(reason);
+  SetDetail(FReason);  // the error report shows and logs it under the message
 }
 
 EWyCommReadWriteError::EWyCommReadWriteError(uint32_t ReadWriteErrorCode)

@@ -94,6 +94,7 @@ class EWyCommOpenError : public EWyCommError {
   // The errno of the refusal; 0 when no system call failed (a name with no device node).
   int SystemError() const { return FSystemError; }
   // One plain-English line: why, and what to do (serial/WyPortDoctor.h); "" when unknown.
+  // It is also the error's detail line.
   const std::string& Reason() const { return FReason; }
 
  private:

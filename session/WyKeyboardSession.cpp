@@ -1,7 +1,6 @@
 #include "session/WyKeyboardSession.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "device/WyUniCom.h"
 #include "keymap/WyKeymap.h"
@@ -13,7 +12,7 @@
 #include "runtime/WyResourceStream.h"
 #include "runtime/WySysUtils.h"
 #include "serial/WyComPortList.h"
-#include "serial/WyComm.h"
+#include "session/WyProjectFile.h"
 
 TWyKeyboardSession::TWyKeyboardSession(std::unique_ptr<TWyUniCom> channel, TWyLines& log,
                                        TWyKeyboardSessionListener& listener)
@@ -52,15 +51,7 @@ bool TWyKeyboardSession::Open(const std::string& entry, int32_t layer) {
   }
   FChannel->Baudrate = 115200;
   FChannel->SetPort(port);
-  try {
-    FChannel->Open();
-  } catch (const EWyCommOpenError& e) {
-    // The message stays as it is; the log says why and what to do.
-    if (!e.Reason().empty()) {
-      FLog.Add(e.Reason());
-    }
-    throw;
-  }
+  FChannel->Open();
   FSequencer.Clear();
   FConnected = true;
   return true;
@@ -106,6 +97,17 @@ void TWyKeyboardSession::Poll(int32_t selected_layer) {
 void TWyKeyboardSession::HandleReply(const TWyCommandReply& reply, int32_t selected_layer) {
   FLog.Add("res_cmd=" + reply.Command);
   FLog.Add("response=" + reply.Reply);
+  try {
+    ActOnReply(reply, selected_layer);
+  } catch (Exception& e) {
+    if (e.Detail().empty()) {
+      e.SetDetail(ReplyErrorDetail(reply));
+    }
+    throw;
+  }
+}
+
+void TWyKeyboardSession::ActOnReply(const TWyCommandReply& reply, int32_t selected_layer) {
   if (reply.Command == "LAYER") {
     FCurrentLayer = selected_layer;
     FLog.Add("change new layer=" + std::to_string(FCurrentLayer));
@@ -270,31 +272,48 @@ std::vector<std::string> TWyKeyboardSession::FilterKeycodes(std::string_view fil
 
 void TWyKeyboardSession::SaveProject(const std::string& file_name) const {
   TIniFile ini(file_name);
-  FKeymap->SaveToIni(ini);
-  FKeyPainter->KeyposSaveToIni(ini);
-  DictSaveToIni(ini, FKeycodeDictText);
+  WriteProject(ini, *FKeymap, *FKeyPainter, FKeycodeDictText);
   ini.UpdateFile();
 }
 
 // Also refuses a file that would leave the current layer or the keys unshowable.
 void TWyKeyboardSession::LoadProject(const std::string& file_name) {
-  TIniFile ini(file_name);
-  TWyKeymapSections sections = FKeymap->ReadFromIni(ini);
-  TWyKeyList keys = TWyKeyPainter::ReadKeyposFromIni(ini);
-  TStringList dict = ReadDictFromIni(ini);
-  if (sections.KEYMAP_SIZE > 0 && (FCurrentLayer >= static_cast<int32_t>(sections.Keymap.size()) ||
-                                   static_cast<int32_t>(keys.size()) < sections.KEYMAP_SIZE)) {
-    throw EArgumentOutOfRangeException();
+  TWyProject project = ReadProject(TIniFile(file_name));
+  const int32_t cells = project.Keymap.KEYMAP_SIZE;
+  const auto layers = static_cast<int32_t>(project.Keymap.Keymap.size());
+  const auto keys = static_cast<int32_t>(project.Keys.size());
+  if (cells > 0 && (FCurrentLayer >= layers || keys < cells)) {
+    throw WithDetail(EArgumentOutOfRangeException(),
+                     ExtractFileName(file_name) + ": " + std::to_string(layers) + " layers and " +
+                         std::to_string(keys) + " keys, but the view shows layer " +
+                         std::to_string(FCurrentLayer) + " of " + std::to_string(cells) + " keys");
   }
-  RecordEdit(ekLoad, "Load " + std::filesystem::path(file_name).filename().string(), [&] {
-    FKeymap->Apply(std::move(sections));
-    FKeyPainter->ApplyKeypos(std::move(keys));
-    ApplyDict(FKeycodeDictText, std::move(dict));
+  RecordEdit(ekLoad, "Load " + ExtractFileName(file_name), [&] {
+    FKeymap->Apply(std::move(project.Keymap));
+    FKeyPainter->ApplyKeypos(std::move(project.Keys));
+    ApplyDict(FKeycodeDictText, std::move(project.Dict));
     ShowCurrentLayer();
   });
 }
 
 // ---- Rules without state -------------------------------------------------------------------
+
+std::string ReplyErrorDetail(const TWyCommandReply& reply) {
+  constexpr std::size_t Shown = 40;  // a layer text is a few hundred characters
+  const std::string text =
+      reply.Reply.size() > Shown ? reply.Reply.substr(0, Shown) + "..." : reply.Reply;
+  const std::string start = "reply \"" + text + "\" to " + reply.Command + ": ";
+  if (reply.Command == "KMS?") {
+    return start + "not a layer text (two hex digits per key)";
+  }
+  if (reply.Command == "LED?") {
+    return start + "not a hex colour (RRGGBB)";
+  }
+  if (reply.Command == "NOL?") {
+    return start + "expected a layer count from 1 to " + std::to_string(KEYMAP_MAX_LAYERS);
+  }
+  return start + "cannot be used";
+}
 
 std::string LedLine(int entry, int red, int green, int blue) {
   const std::string color = IntToHex(static_cast<uint32_t>(red), 2) +

@@ -111,6 +111,7 @@ class TWyKeyboardSession {
   void LoadProject(const std::string& file_name);
 
  private:
+  void ActOnReply(const TWyCommandReply& reply, int32_t selected_layer);
   void ApplyLedColor(const std::string& reply);
   void ApplyLayerCount(const std::string& reply);
   void ReportOverdueCommand();
@@ -136,5 +137,7 @@ class TWyKeyboardSession {
 
 // The LED line for LED list entry `entry`: "LED RRGGBB" for 0, "LED1 <entry-1> RRGGBB".
 std::string LedLine(int entry, int red, int green, int blue);
+// The detail line of an error in the handling of `reply`: what was wrong with it.
+std::string ReplyErrorDetail(const TWyCommandReply& reply);
 // The code of a keycode list line: its second field, "0x" read as hexadecimal.
 uint8_t KeycodeOfListLine(const std::string& list_line);

@@ -277,7 +277,10 @@ TEST_F(EndToEndTest, PortThatCannotBeOpenedIsReported) {
   form->cmbPortList->setCurrentIndex(form->cmbPortList->count() - 1);
   form->btnConnect->setEnabled(true);
   QTest::mouseClick(form->btnConnect, Qt::LeftButton);
-  EXPECT_EQ(errors.Messages.size(), 1u);
+  EXPECT_EQ(errors.Messages, std::vector<std::string>{"オープンエラー ErrorCode = -1"});
+  // The log says why and what to do.
+  EXPECT_EQ(LogLines(*form).back().rfind("/dev/ttyS56 does not exist", 0), 0u)
+      << LogLines(*form).back();
   EXPECT_FALSE(TForm1Access::CommPort(*form).GetConnected());
   EXPECT_FALSE(form->Timer1->isActive());
 }

@@ -142,7 +142,10 @@ TEST_F(ProjectFileTest, FailedLoadLeavesTheWindowAsItWas) {
     EXPECT_EQ(painter.Objects.size(), 96u);
     EXPECT_EQ(painter.Objects[43]->Position, (TPointF{3.5f, 5}));
     EXPECT_EQ(ListLines(*form->lbKeycode), dict_lines);
-    EXPECT_EQ(LogLines(*form), log);
+    // The log gets one line: what was wrong, and where.
+    const std::vector<std::string> added = LogLinesAfter(*form, log.size());
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_NE(added[0].find("bad.kmp"), std::string::npos) << added[0];
   }
 }
 

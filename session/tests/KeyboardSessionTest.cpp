@@ -149,17 +149,29 @@ TEST_F(KeyboardSessionTest, BadRepliesAreRaisedAndChangeNothing) {
     const char* command;
     std::string reply;
     const char* message;
+    std::string detail;
   };
   const TCase cases[] = {
-      {"LED?", "ZZ0000", "'$ZZ' は整数ではありません"},
+      {"LED?", "ZZ0000", "'$ZZ' は整数ではありません",
+       "reply \"ZZ0000\" to LED?: not a hex colour (RRGGBB)"},
       // A colour pair is two characters, not two bytes: the error names the whole pair.
-      {"LED?", "0€00", "'$0€' は整数ではありません"},
-      {"NOL?", "three", "'three' は整数ではありません"},
-      {"NOL?", "100000", "範囲チェックエラー"},  // more layers than a keymap may hold
+      {"LED?", "0€00", "'$0€' は整数ではありません",
+       "reply \"0€00\" to LED?: not a hex colour (RRGGBB)"},
+      {"NOL?", "three", "'three' は整数ではありません",
+       "reply \"three\" to NOL?: expected a layer count from 1 to 256"},
+      // More layers than a keymap may hold.
+      {"NOL?", "100000", "範囲チェックエラー",
+       "reply \"100000\" to NOL?: expected a layer count from 1 to 256"},
       // No keyboard has no layers: a saved project would not load again.
-      {"NOL?", "0", "範囲チェックエラー"},
-      {"NOL?", "-3", "範囲チェックエラー"},
-      {"KMS?", "4142ZZ", "'$ZZ' は整数ではありません"},
+      {"NOL?", "0", "範囲チェックエラー",
+       "reply \"0\" to NOL?: expected a layer count from 1 to 256"},
+      {"NOL?", "-3", "範囲チェックエラー",
+       "reply \"-3\" to NOL?: expected a layer count from 1 to 256"},
+      {"KMS?", "4142ZZ", "'$ZZ' は整数ではありません",
+       "reply \"4142ZZ\" to KMS?: not a layer text (two hex digits per key)"},
+      {"KMS?", std::string(60, 'Z'), "'$ZZ' は整数ではありません",
+       "reply \"" + std::string(40, 'Z') +
+           "...\" to KMS?: not a layer text (two hex digits per key)"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + c.reply);
@@ -173,6 +185,7 @@ TEST_F(KeyboardSessionTest, BadRepliesAreRaisedAndChangeNothing) {
       ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
       EXPECT_EQ(e.Message(), c.message);
+      EXPECT_EQ(e.Detail(), c.detail);
     }
     EXPECT_EQ(keymap.Keymap, table);
     EXPECT_EQ(keymap.NUM_OF_LAYER, layers);
