@@ -27,7 +27,7 @@
 
 #include "app/WyErrorReport.h"
 #include "app/WyPaintBox.h"
-#include "app/WyQtCanvas.h"
+#include "render/WyQtCanvas.h"
 #include "device/WyUniCom.h"
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
