@@ -342,6 +342,7 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
       "firmware keymap header and pictures of the layers, without a window.",
       "orvane-cli");
   app.set_version_flag("--version", "orvane-cli " ORVANE_VERSION);
+  app.set_help_all_flag("--help-all", "Print the help of every command and exit");
   app.require_subcommand(1);
   std::map<CLI::App*, TCommand> commands;
 
