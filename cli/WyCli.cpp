@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -230,7 +229,6 @@ void Push(TCliContext& c) {
   TWyCliKeyboard keyboard;
   TWyKeyboardSession& session = keyboard.Session();
   LoadProjectFile(session, c.Args.File);
-  const TWyKeymapTable table = session.Keymap().Keymap;
   const int32_t file_layers = session.Keymap().NUM_OF_LAYER;
   const std::vector<int32_t> layers = ChosenLayers(c.Args.Layers, file_layers, c.Args.File);
   keyboard.Open(c.Args.Port);
@@ -239,7 +237,6 @@ void Push(TCliContext& c) {
   for (std::size_t i = 0; i < layers.size(); ++i) {
     const int32_t layer = layers[i];
     Progress(c, "writing layer", i, layers.size());
-    session.Keymap().Keymap[layer] = table[layer];
     session.ShowLayer(layer);
     const std::string expected = session.KeyPainter().GetKms();
     keyboard.Ask("LAYER " + std::to_string(layer), layer);
@@ -285,19 +282,14 @@ void Eeprom(TCliContext& c) {
 
 // ---- Files ---------------------------------------------------------------------------------
 
-void WriteTextFile(const std::string& file, const std::string& text) {
-  std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-  stream << text;
-  stream.close();
-  if (!stream) {
-    throw ECliError("cannot write " + file);
-  }
-}
-
 void Export(TCliContext& c) {
   TWyCliKeyboard keyboard;
   LoadProjectFile(keyboard.Session(), c.Args.File);
-  WriteTextFile(c.Args.Output, KeymapHeaderText(keyboard.Session().Keymap()));
+  try {
+    SaveKeymapHeader(keyboard.Session().Keymap(), c.Args.Output);
+  } catch (const Exception& e) {
+    throw ECliError(e.Message());
+  }
   c.Out << c.Args.Output << ": " << keyboard.Session().Keymap().NUM_OF_LAYER << " layers written\n";
 }
 

@@ -11,3 +11,7 @@ class TWyKeymap;
 // import turns back into that code (the keymap's own aliases first, then the keycode
 // header's names); a code without a name gets a define of its own, KC_0x<hex>.
 std::string KeymapHeaderText(const TWyKeymap& keymap);
+
+// Writes KeymapHeaderText(keymap) to `file_name`, replacing it only once the whole text is
+// written. Raises EInOutError naming the file and the system's reason.
+void SaveKeymapHeader(const TWyKeymap& keymap, const std::string& file_name);

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "keymap/WyKeymap.h"
+#include "runtime/WyExceptions.h"
 #include "runtime/WyResourceStream.h"
 #include "session/WyKeymapHeader.h"
 
@@ -113,6 +118,22 @@ TEST(KeymapHeader, StatesTheLayerCountAndSizeConfigMustHave) {
   keymap.NUM_OF_LAYER = 4;
   EXPECT_NE(KeymapHeaderText(keymap).find("#if NUM_OF_LAYER != 4 || KEYMAP_SIZE != 96\n#error"),
             std::string::npos);
+}
+
+TEST(KeymapHeader, SaveWritesTheTextOrLeavesTheOldFile) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("orvane-header-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "keymap.h").string();
+  TWyKeymap keymap = EmbeddedKeymap();
+
+  SaveKeymapHeader(keymap, file);
+  std::ifstream stream(file, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stream), {}), KeymapHeaderText(keymap));
+
+  EXPECT_THROW(SaveKeymapHeader(keymap, (dir / "no-dir" / "keymap.h").string()), EInOutError);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "no leftovers";
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
