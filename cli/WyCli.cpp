@@ -147,10 +147,11 @@ std::vector<int32_t> ChosenLayers(const std::vector<int32_t>& listed, int32_t co
   return layers;
 }
 
+// "layer 1" or "layers 0,1,2".
 std::string LayerListText(const std::vector<int32_t>& layers) {
-  std::string text;
-  for (int32_t layer : layers) {
-    text += (text.empty() ? "" : ",") + std::to_string(layer);
+  std::string text = layers.size() == 1 ? "layer " : "layers ";
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    text += (i == 0 ? "" : ",") + std::to_string(layers[i]);
   }
   return text;
 }
@@ -190,8 +191,7 @@ void Pull(TCliContext& c) {
   } catch (const Exception& e) {
     throw ECliError("cannot write " + c.Args.Output + ": " + e.Message());
   }
-  c.Out << c.Args.Output << ": layers " << LayerListText(layers) << " read from " << c.Args.Port
-        << "\n";
+  c.Out << c.Args.Output << ": " << LayerListText(layers) << " read from " << c.Args.Port << "\n";
 }
 
 void LoadProjectFile(TWyKeyboardSession& session, const std::string& file) {
@@ -249,7 +249,7 @@ void Push(TCliContext& c) {
     }
   }
   Progress(c, "writing layer", layers.size(), layers.size());
-  c.Out << c.Args.Port << ": layers " << LayerListText(layers) << " written and verified\n";
+  c.Out << c.Args.Port << ": " << LayerListText(layers) << " written and verified\n";
   if (c.Args.SaveEeprom) {
     keyboard.Ask("SAVE");
     c.Out << c.Args.Port << ": saved to EEPROM\n";
@@ -307,7 +307,7 @@ void Render(TCliContext& c, bool layer_given) {
   } catch (const Exception& e) {
     throw ECliError(e.Message());
   }
-  c.Out << c.Args.Output << ": layers " << LayerListText(layers) << " drawn\n";
+  c.Out << c.Args.Output << ": " << LayerListText(layers) << " drawn\n";
 }
 
 // ---- Command line --------------------------------------------------------------------------

@@ -79,6 +79,16 @@ TEST_F(CliCommandTest, PullReadsEveryLayerIntoAProjectFile) {
             (Lines{"NOL?", "LAYER 0", "KMS?", "LAYER 1", "KMS?", "LAYER 2", "KMS?"}));
 }
 
+TEST_F(CliCommandTest, PullShowsProgressOnlyOnATerminal) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunOrvaneCli(
+      {"orvane-cli", "pull", "COM250", "-o", File("p.kmp"), "--layers", "0,2"}, out, err, true);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(err.str(), "\rreading layer 0/2\rreading layer 1/2\rreading layer 2/2\n");
+  EXPECT_EQ(out.str(), File("p.kmp") + ": layers 0,2 read from COM250\n");
+}
+
 TEST_F(CliCommandTest, PullOfListedLayersKeepsTheOthersEmbedded) {
   line.Sim.SetLayer(0, CountingLayer());
   line.Sim.SetLayer(2, CountingLayer());

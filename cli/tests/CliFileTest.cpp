@@ -47,8 +47,8 @@ TEST_F(CliFileTest, RenderWritesEachFormat) {
     std::string Out;
   };
   const TCase cases[] = {
-      {{}, "keys.png", "\x89PNG", "layers 0 drawn"},
-      {{"--layer", "2"}, "keys.svg", "<?xml", "layers 2 drawn"},
+      {{}, "keys.png", "\x89PNG", "layer 0 drawn"},
+      {{"--layer", "2"}, "keys.svg", "<?xml", "layer 2 drawn"},
       {{}, "keys.pdf", "%PDF-", "layers 0,1,2 drawn"},
   };
   for (const TCase& c : cases) {
