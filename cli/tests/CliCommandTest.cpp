@@ -102,6 +102,11 @@ TEST_F(CliCommandTest, PullOfListedLayersKeepsTheOthersEmbedded) {
   EXPECT_EQ(run.Status, 1);
   ExpectOneErrorLine(run, "layer 3 does not exist: the keyboard has 3 layers");
   EXPECT_FALSE(std::filesystem::exists(File("q.kmp")));
+
+  const TCliRun unwritable =
+      RunCli({"pull", "COM250", "-o", File("no-dir/p.kmp"), "--layers", "0"});
+  EXPECT_EQ(unwritable.Status, 1);
+  ExpectOneErrorLine(unwritable, "cannot write " + File("no-dir/p.kmp"));
 }
 
 TEST_F(CliCommandTest, PushWritesVerifiesAndSavesToEeprom) {
