@@ -125,24 +125,29 @@ void CheckLayers(const TWyKeymap& keymap, const std::vector<int32_t>& layers,
   }
 }
 
-// Puts the keys' codes back when the picture is done, or failed.
+// Pictures show no selected key; the keys' codes and the selection are put back when the
+// picture is done, or failed.
 class TKeyCodesKept {
  public:
-  explicit TKeyCodesKept(TWyKeyPainter& painter) : FPainter(painter) {
+  explicit TKeyCodesKept(TWyKeyPainter& painter)
+      : FPainter(painter), FSelectedKey(painter.SelectedKey) {
     for (const auto& key : painter.Objects) {
       FCodes.push_back(key->Code);
     }
+    painter.SelectedKey = nullptr;
   }
   ~TKeyCodesKept() {
     for (std::size_t i = 0; i < FCodes.size() && i < FPainter.Objects.size(); ++i) {
       FPainter.Objects[i]->Code = FCodes[i];
     }
+    FPainter.SelectedKey = FSelectedKey;
   }
   TKeyCodesKept(const TKeyCodesKept&) = delete;
   TKeyCodesKept& operator=(const TKeyCodesKept&) = delete;
 
  private:
   TWyKeyPainter& FPainter;
+  TWyKey* FSelectedKey;
   std::vector<uint8_t> FCodes;
 };
 

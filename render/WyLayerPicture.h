@@ -19,10 +19,10 @@ enum class TWyPictureFormat { pfPng, pfSvg, pfPdf };
 TWyPictureFormat PictureFormatOf(const std::string& file_name);
 
 // Writes `layers` of `keymap` to `file_name` in the format of its extension. PNG and SVG
-// take exactly one layer. The painter's keys show each layer while it is drawn and their
-// codes are put back afterwards. Raises Exception for a layer the keymap does not have, a
-// wrong layer count for the format, or a file that cannot be written. Needs a
-// QGuiApplication (see TWyOffscreenGui).
+// take exactly one layer. The painter's keys show each layer while it is drawn, with no key
+// selected; their codes and the selection are put back afterwards. Raises Exception for a layer the
+// keymap does not have, a wrong layer count for the format, or a file that cannot be written. Needs
+// a QGuiApplication (see TWyOffscreenGui).
 void WriteLayerPicture(TWyKeyPainter& painter, const TWyKeymap& keymap,
                        const std::vector<int32_t>& layers, const std::string& file_name);
 

@@ -99,10 +99,15 @@ TEST_F(LayerPictureTest, PdfHasOnePagePerLayer) {
             3);
 }
 
-TEST_F(LayerPictureTest, KeysShowTheirCodesAgainAfterwards) {
+TEST_F(LayerPictureTest, SelectedKeyIsNotDrawnAndKeysAreAsBeforeAfterwards) {
+  WriteLayerPicture(painter, keymap, {0}, File("plain.svg"));
   painter.Objects[0]->Code = 0x41;
-  WriteLayerPicture(painter, keymap, {2}, File("layer.png"));
+  painter.SelectedKey = painter.Objects[1].get();
+  WriteLayerPicture(painter, keymap, {0}, File("selected.svg"));
+
+  EXPECT_EQ(Contents(File("selected.svg")), Contents(File("plain.svg")));
   EXPECT_EQ(painter.Objects[0]->Code, 0x41);
+  EXPECT_EQ(painter.SelectedKey, painter.Objects[1].get());
 }
 
 TEST_F(LayerPictureTest, RefusesWhatItCannotDraw) {
