@@ -27,11 +27,11 @@
 
 #include "app/WyErrorReport.h"
 #include "app/WyPaintBox.h"
-#include "app/WyQtCanvas.h"
 #include "device/WyUniCom.h"
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
 #include "keys/WyKeycodeDict.h"
+#include "render/WyQtCanvas.h"
 #include "runtime/WyIniFile.h"
 #include "runtime/WySysUtils.h"
 #include "session/WyKeyNavigation.h"

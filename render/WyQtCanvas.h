@@ -1,6 +1,6 @@
 #pragma once
 // The key painter's canvas on a QPainter: outlines in the stroke colour, text in the fill
-// colour, coordinates in the painted widget's own units.
+// colour, coordinates in the painted surface's own units.
 
 #include "keys/WyCanvas.h"
 

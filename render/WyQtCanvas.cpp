@@ -1,4 +1,4 @@
-#include "app/WyQtCanvas.h"
+#include "render/WyQtCanvas.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,0 +1,421 @@
+#include "cli/WyCli.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "cli/WyCliError.h"
+#include "cli/WyCliKeyboard.h"
+#include "keymap/WyKeymap.h"
+#include "keys/WyKeyPainter.h"
+#include "render/WyLayerPicture.h"
+#include "runtime/WyExceptions.h"
+#include "runtime/WySysUtils.h"
+#include "serial/WyComPortList.h"
+#include "serial/WyPortDoctor.h"
+#include "session/WyKeymapHeader.h"
+
+namespace {
+
+using TJson = nlohmann::ordered_json;
+
+// What the command line said; CLI11 fills it.
+struct TCliArguments {
+  bool Json = false;
+  std::string Port;
+  std::string File;
+  std::string Output;
+  std::vector<int32_t> Layers;
+  int32_t Layer = 0;
+  bool SaveEeprom = false;
+  std::string Color;
+  int32_t Led = -1;
+  std::string EepromAction;
+};
+
+struct TCliContext {
+  std::ostream& Out;
+  std::ostream& Err;
+  bool ErrIsTerminal;
+  TCliArguments Args;
+};
+
+// ---- Ports ---------------------------------------------------------------------------------
+
+// One entry of the port list, cut into its parts: "<name> <node> (<COMn>)".
+TJson PortJson(const std::string& entry) {
+  const std::string port = ExtractComPortName(entry);
+  std::string rest = Trim(entry.substr(0, entry.rfind('(')));
+  const std::size_t blank = rest.rfind(' ');
+  const std::string node = blank == std::string::npos ? rest : rest.substr(blank + 1);
+  const std::string name = blank == std::string::npos ? "" : Trim(rest.substr(0, blank));
+  return TJson{{"port", port}, {"node", node}, {"name", name}};
+}
+
+std::vector<std::string> PortEntries() {
+  TStringList ports;
+  try {
+    EnumComPorts(ports);
+  } catch (const Exception& e) {
+    throw ECliError("cannot list the serial ports: " + e.Message());
+  }
+  return ports.Lines();
+}
+
+void ListPorts(TCliContext& c) {
+  const std::vector<std::string> entries = PortEntries();
+  if (c.Args.Json) {
+    TJson list = TJson::array();
+    for (const std::string& entry : entries) {
+      list.push_back(PortJson(entry));
+    }
+    c.Out << list.dump(2) << "\n";
+    return;
+  }
+  for (const std::string& entry : entries) {
+    c.Out << entry << "\n";
+  }
+}
+
+void Doctor(TCliContext& c) {
+  std::vector<std::string> ports;
+  if (!c.Args.Port.empty()) {
+    ports.push_back(c.Args.Port);
+  } else {
+    for (const std::string& entry : PortEntries()) {
+      ports.push_back(ExtractComPortName(entry));
+    }
+  }
+  if (ports.empty()) {
+    throw ECliError("no serial ports found: is the keyboard plugged in?");
+  }
+  bool all_ok = true;
+  for (const std::string& port : ports) {
+    const TWyPortDiagnosis diagnosis = DiagnosePort(port);
+    c.Out << port << ": " << diagnosis.Text << "\n";
+    for (const TWyPortHolder& holder : diagnosis.Holders) {
+      c.Out << "  held by " << holder.Name << " (pid " << holder.Pid << ")\n";
+    }
+    all_ok = all_ok && diagnosis.Kind == TWyPortDiagnosis::pdOk;
+  }
+  if (!all_ok) {
+    throw ECliError("a port cannot be opened (see above)");
+  }
+}
+
+// ---- Keyboard ------------------------------------------------------------------------------
+
+void Info(TCliContext& c) {
+  TWyCliKeyboard keyboard;
+  keyboard.Open(c.Args.Port);
+  const std::string version = keyboard.Ask("VER");
+  const int32_t layers = keyboard.AskLayerCount();
+  const std::string led = keyboard.Ask("LED?");
+  if (c.Args.Json) {
+    c.Out << TJson{{"port", CliPortName(c.Args.Port)},
+                   {"version", version},
+                   {"layers", layers},
+                   {"led", led}}
+                 .dump(2)
+          << "\n";
+    return;
+  }
+  c.Out << "port:    " << CliPortName(c.Args.Port) << "\n"
+        << "version: " << version << "\n"
+        << "layers:  " << layers << "\n"
+        << "led:     " << led << "\n";
+}
+
+// The layers a command works on: the listed ones, or all `count`. Raises ECliError for a
+// layer outside 0..count-1, naming `owner`.
+std::vector<int32_t> ChosenLayers(const std::vector<int32_t>& listed, int32_t count,
+                                  const std::string& owner) {
+  std::vector<int32_t> layers = listed;
+  if (layers.empty()) {
+    for (int32_t layer = 0; layer < count; ++layer) {
+      layers.push_back(layer);
+    }
+  }
+  for (int32_t layer : layers) {
+    if (layer < 0 || layer >= count) {
+      throw ECliError("layer " + std::to_string(layer) + " does not exist: " + owner + " has " +
+                      std::to_string(count) + " layers");
+    }
+  }
+  return layers;
+}
+
+// "layer 1" or "layers 0,1,2".
+std::string LayerListText(const std::vector<int32_t>& layers) {
+  std::string text = layers.size() == 1 ? "layer " : "layers ";
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    text += (i == 0 ? "" : ",") + std::to_string(layers[i]);
+  }
+  return text;
+}
+
+void Progress(TCliContext& c, const std::string& what, std::size_t done, std::size_t total) {
+  if (c.ErrIsTerminal) {
+    c.Err << "\r" << what << " " << done << "/" << total << (done == total ? "\n" : "")
+          << std::flush;
+  }
+}
+
+// Raises ECliError unless `reply` holds two hex digits for each of `cells` keys.
+void CheckLayerReply(const std::string& reply, int32_t cells, int32_t layer,
+                     const std::string& port) {
+  if (reply.size() != static_cast<std::size_t>(cells) * 2) {
+    throw ECliError(port + " sent " + std::to_string(reply.size() / 2) + " keys for layer " +
+                    std::to_string(layer) + "; the keymap has " + std::to_string(cells));
+  }
+}
+
+void Pull(TCliContext& c) {
+  TWyCliKeyboard keyboard;
+  keyboard.Open(c.Args.Port);
+  TWyKeyboardSession& session = keyboard.Session();
+  const int32_t count = keyboard.AskLayerCount();
+  const std::vector<int32_t> layers = ChosenLayers(c.Args.Layers, count, "the keyboard");
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    Progress(c, "reading layer", i, layers.size());
+    keyboard.Ask("LAYER " + std::to_string(layers[i]), layers[i]);
+    session.ShowCurrentLayer();
+    const std::string reply = keyboard.Ask("KMS?", layers[i]);
+    CheckLayerReply(reply, session.Keymap().KEYMAP_SIZE, layers[i], c.Args.Port);
+  }
+  Progress(c, "reading layer", layers.size(), layers.size());
+  try {
+    session.SaveProject(c.Args.Output);
+  } catch (const Exception& e) {
+    throw ECliError("cannot write " + c.Args.Output + ": " + e.Message());
+  }
+  c.Out << c.Args.Output << ": " << LayerListText(layers) << " read from " << c.Args.Port << "\n";
+}
+
+void LoadProjectFile(TWyKeyboardSession& session, const std::string& file) {
+  if (!std::filesystem::is_regular_file(file)) {
+    throw ECliError(file + ": no such file");
+  }
+  try {
+    session.LoadProject(file);
+  } catch (const std::exception& e) {
+    throw ECliError(file + " is no Orvane project file: " + e.what());
+  }
+  if (session.Keymap().NUM_OF_LAYER < 1 || session.Keymap().KEYMAP_SIZE < 1) {
+    throw ECliError(file + " holds no keymap");
+  }
+}
+
+// The first keys of `layer` where the keyboard's `reply` differs from `expected`.
+std::string Differences(const std::string& expected, const std::string& reply, int32_t layer) {
+  std::string text;
+  int differing = 0;
+  for (std::size_t at = 0; at + 1 < expected.size(); at += 2) {
+    if (expected.compare(at, 2, reply, at, 2) != 0 && ++differing <= 3) {
+      text += (text.empty() ? "" : ", ") + std::string("layer ") + std::to_string(layer) + " key " +
+              std::to_string(at / 2) + ": wrote " + expected.substr(at, 2) + ", read " +
+              reply.substr(at, 2);
+    }
+  }
+  if (differing > 3) {
+    text += " and " + std::to_string(differing - 3) + " more keys";
+  }
+  return text;
+}
+
+void Push(TCliContext& c) {
+  TWyCliKeyboard keyboard;
+  TWyKeyboardSession& session = keyboard.Session();
+  LoadProjectFile(session, c.Args.File);
+  const int32_t file_layers = session.Keymap().NUM_OF_LAYER;
+  const std::vector<int32_t> layers = ChosenLayers(c.Args.Layers, file_layers, c.Args.File);
+  keyboard.Open(c.Args.Port);
+  const int32_t count = keyboard.AskLayerCount();
+  ChosenLayers(layers, count, "the keyboard on " + c.Args.Port);
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    const int32_t layer = layers[i];
+    Progress(c, "writing layer", i, layers.size());
+    session.ShowLayer(layer);
+    const std::string expected = session.KeyPainter().GetKms();
+    keyboard.Ask("LAYER " + std::to_string(layer), layer);
+    keyboard.Ask("KMS " + expected, layer);
+    const std::string reply = keyboard.Ask("KMS?", layer);
+    CheckLayerReply(reply, session.Keymap().KEYMAP_SIZE, layer, c.Args.Port);
+    if (reply != expected) {
+      throw ECliError(c.Args.Port +
+                      " did not take the keymap: " + Differences(expected, reply, layer));
+    }
+  }
+  Progress(c, "writing layer", layers.size(), layers.size());
+  c.Out << c.Args.Port << ": " << LayerListText(layers) << " written and verified\n";
+  if (c.Args.SaveEeprom) {
+    keyboard.Ask("SAVE");
+    c.Out << c.Args.Port << ": saved to EEPROM\n";
+  }
+}
+
+void Led(TCliContext& c) {
+  TWyCliKeyboard keyboard;
+  keyboard.Open(c.Args.Port);
+  const int red = StrToInt("$" + c.Args.Color.substr(0, 2));
+  const int green = StrToInt("$" + c.Args.Color.substr(2, 2));
+  const int blue = StrToInt("$" + c.Args.Color.substr(4, 2));
+  keyboard.Session().SendLedColor(c.Args.Led < 0 ? 0 : c.Args.Led + 1, red, green, blue);
+  c.Out << c.Args.Port << ": "
+        << (c.Args.Led < 0 ? "every LED" : "LED " + std::to_string(c.Args.Led)) << " set to "
+        << UpperCase(c.Args.Color) << "\n";
+}
+
+void Eeprom(TCliContext& c) {
+  static const std::map<std::string, std::pair<std::string, std::string>> actions = {
+      {"save", {"SAVE", "keymap saved to EEPROM"}},
+      {"load", {"LOAD", "keymap loaded from EEPROM"}},
+      {"clear", {"CLRE2P", "EEPROM cleared"}}};
+  const auto& [command, done] = actions.at(c.Args.EepromAction);
+  TWyCliKeyboard keyboard;
+  keyboard.Open(c.Args.Port);
+  keyboard.Ask(command);
+  c.Out << c.Args.Port << ": " << done << "\n";
+}
+
+// ---- Files ---------------------------------------------------------------------------------
+
+void Export(TCliContext& c) {
+  TWyCliKeyboard keyboard;
+  LoadProjectFile(keyboard.Session(), c.Args.File);
+  try {
+    SaveKeymapHeader(keyboard.Session().Keymap(), c.Args.Output);
+  } catch (const Exception& e) {
+    throw ECliError(e.Message());
+  }
+  c.Out << c.Args.Output << ": " << keyboard.Session().Keymap().NUM_OF_LAYER << " layers written\n";
+}
+
+void Render(TCliContext& c, bool layer_given) {
+  TWyCliKeyboard keyboard;
+  TWyKeyboardSession& session = keyboard.Session();
+  LoadProjectFile(session, c.Args.File);
+  std::vector<int32_t> layers = {c.Args.Layer};
+  try {
+    if (PictureFormatOf(c.Args.Output) == TWyPictureFormat::pfPdf && !layer_given) {
+      layers = ChosenLayers({}, session.Keymap().NUM_OF_LAYER, c.Args.File);
+    }
+    TWyOffscreenGui gui;
+    WriteLayerPicture(session.KeyPainter(), session.Keymap(), layers, c.Args.Output);
+  } catch (const Exception& e) {
+    throw ECliError(e.Message());
+  }
+  c.Out << c.Args.Output << ": " << LayerListText(layers) << " drawn\n";
+}
+
+// ---- Command line --------------------------------------------------------------------------
+
+using TCommand = std::function<void()>;
+
+CLI::App* AddPortCommand(CLI::App& app, const char* name, const char* description, TCliContext& c) {
+  CLI::App* command = app.add_subcommand(name, description);
+  command->add_option("PORT", c.Args.Port, "the keyboard's port: COMn or /dev/ttyACMn")->required();
+  return command;
+}
+
+void AddLayersOption(CLI::App* command, TCliContext& c, const char* description) {
+  command->add_option("--layers", c.Args.Layers, description)->delimiter(',')->type_name("LIST");
+}
+
+}  // namespace
+
+int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 bool err_is_terminal) {
+  TCliContext c{out, err, err_is_terminal, {}};
+  CLI::App app(
+      "orvane-cli: the Orvane keymap configurator's keyboard commands, project files, "
+      "firmware keymap header and pictures of the layers, without a window.",
+      "orvane-cli");
+  app.set_version_flag("--version", "orvane-cli " ORVANE_VERSION);
+  app.set_help_all_flag("--help-all", "Print the help of every command and exit");
+  app.require_subcommand(1);
+  std::map<CLI::App*, TCommand> commands;
+
+  CLI::App* ports = app.add_subcommand("ports", "List the serial ports as the window does");
+  ports->add_flag("--json", c.Args.Json, "print a JSON array");
+  commands[ports] = [&] { ListPorts(c); };
+
+  CLI::App* doctor =
+      app.add_subcommand("doctor", "Tell why a port (or every port) cannot be opened");
+  doctor->add_option("PORT", c.Args.Port, "the port to look at: COMn or /dev/ttyACMn");
+  commands[doctor] = [&] { Doctor(c); };
+
+  CLI::App* info = AddPortCommand(app, "info", "Show the keyboard's version, layers and LED", c);
+  info->add_flag("--json", c.Args.Json, "print a JSON object");
+  commands[info] = [&] { Info(c); };
+
+  CLI::App* pull = AddPortCommand(app, "pull", "Read layers from the keyboard into a project", c);
+  pull->add_option("-o,--output", c.Args.Output, "the project file to write (.kmp)")->required();
+  AddLayersOption(pull, c, "the layers to read, e.g. 0,2 (default: all)");
+  commands[pull] = [&] { Pull(c); };
+
+  CLI::App* push = AddPortCommand(app, "push", "Write a project's layers to the keyboard", c);
+  push->add_option("FILE", c.Args.File, "the project file (.kmp)")->required();
+  AddLayersOption(push, c, "the layers to write, e.g. 0,2 (default: all)");
+  push->add_flag("--save-eeprom", c.Args.SaveEeprom, "then save the keymap to EEPROM");
+  commands[push] = [&] { Push(c); };
+
+  CLI::App* led = AddPortCommand(app, "led", "Set the colour of the LEDs", c);
+  led->add_option("COLOR", c.Args.Color, "the colour as RRGGBB (hex)")
+      ->required()
+      ->check(CLI::Validator(
+          [](std::string& value) -> std::string {
+            const bool hex = value.size() == 6 &&
+                             value.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+            return hex ? "" : "'" + value + "' is no RRGGBB colour";
+          },
+          "RRGGBB"));
+  led->add_option("--led", c.Args.Led, "only LED N (default: every LED)")
+      ->check(CLI::NonNegativeNumber);
+  commands[led] = [&] { Led(c); };
+
+  CLI::App* eeprom = app.add_subcommand("eeprom", "Save, load or clear the keyboard's EEPROM");
+  eeprom->add_option("ACTION", c.Args.EepromAction, "save, load or clear")
+      ->required()
+      ->check(CLI::IsMember({"save", "load", "clear"}));
+  eeprom->add_option("PORT", c.Args.Port, "the keyboard's port: COMn or /dev/ttyACMn")->required();
+  commands[eeprom] = [&] { Eeprom(c); };
+
+  CLI::App* exporting =
+      app.add_subcommand("export", "Write a project's keymap as the firmware's keymap.h");
+  exporting->add_option("FILE", c.Args.File, "the project file (.kmp)")->required();
+  exporting->add_option("-o,--output", c.Args.Output, "the header to write")->required();
+  commands[exporting] = [&] { Export(c); };
+
+  CLI::App* render =
+      app.add_subcommand("render", "Draw layers as PNG or SVG (one layer) or PDF (every layer)");
+  render->add_option("FILE", c.Args.File, "the project file (.kmp)")->required();
+  render->add_option("-o,--output", c.Args.Output, "the picture: .png, .svg or .pdf")->required();
+  CLI::Option* layer =
+      render->add_option("--layer", c.Args.Layer, "the layer to draw (default: 0; a PDF: all)")
+          ->check(CLI::NonNegativeNumber);
+  commands[render] = [&] { Render(c, layer->count() > 0); };
+
+  std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+      return app.exit(e, out, err);
+    }
+    err << "orvane-cli: " << e.what() << " (see orvane-cli --help)\n";
+    return ECliError::Usage;
+  }
+  try {
+    commands.at(app.get_subcommands().at(0))();
+  } catch (const ECliError& e) {
+    err << "orvane-cli: " << e.what() << "\n";
+    return e.ExitStatus();
+  } catch (const std::exception& e) {
+    err << "orvane-cli: " << e.what() << "\n";
+    return ECliError::KeyboardOrFile;
+  }
+  return 0;
+}

@@ -1,0 +1,91 @@
+#include "cli/WyCliKeyboard.h"
+
+#include <thread>
+
+#include "device/WyUniCom.h"
+#include "runtime/WyExceptions.h"
+#include "runtime/WySysUtils.h"
+#include "serial/WyComPortList.h"
+#include "serial/WyComm.h"
+
+namespace {
+
+constexpr std::string_view ReplyPrefix = "response=";
+
+}  // namespace
+
+std::string CliPortName(const std::string& port) {
+  if (port.starts_with("/dev/")) {
+    const std::string alias = ComPortAlias(port);
+    if (alias.empty()) {
+      throw ECliError(port + " is no serial port Orvane can use (no COM name)");
+    }
+    return alias;
+  }
+  if (port.size() > 3 && UpperCase(port.substr(0, 3)) == "COM" &&
+      port.find_first_not_of("0123456789", 3) == std::string::npos) {
+    return "COM" + port.substr(3);
+  }
+  throw ECliError("'" + port + "' is no port: name it COMn or /dev/tty...", ECliError::Usage);
+}
+
+void TWyCliKeyboard::TLog::Add(std::string_view line) {
+  if (line.starts_with(ReplyPrefix)) {
+    Replies.emplace_back(line.substr(ReplyPrefix.size()));
+  }
+}
+
+TWyCliKeyboard::TWyCliKeyboard()
+    : FSession(std::make_unique<TWyKeyboardSession>(CreateUniCom(), FLog, FListener)) {
+  FSession->LoadEmbeddedData("");
+}
+
+TWyCliKeyboard::~TWyCliKeyboard() = default;
+
+void TWyCliKeyboard::Open(const std::string& port) {
+  FPort = CliPortName(port);
+  try {
+    FSession->Open("(" + FPort + ")", 0);
+  } catch (const EWyCommOpenError& e) {
+    throw ECliError("cannot open " + port + ": " + (e.Reason().empty() ? e.what() : e.Reason()));
+  } catch (const Exception& e) {
+    throw ECliError("cannot open " + port + ": " + e.Message());
+  }
+}
+
+// Waits out the rest of the step since the last tick, then polls once.
+void TWyCliKeyboard::Tick(int32_t layer) {
+  std::this_thread::sleep_until(FLastTick + PollStep);
+  FLastTick = std::chrono::steady_clock::now();
+  FSession->Poll(layer);
+}
+
+std::string TWyCliKeyboard::Ask(const std::string& command, int32_t layer) {
+  const std::size_t replies = FLog.Replies.size();
+  FSession->QueueCommand(command);
+  const auto deadline = std::chrono::steady_clock::now() + ReplyTimeout;
+  try {
+    while (FLog.Replies.size() == replies) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        throw ECliError("no reply from " + FPort + " to " + command + " within " +
+                        std::to_string(ReplyTimeout.count()) + " s: is this the keyboard's port?");
+      }
+      Tick(layer);
+      if (!FSession->Connected()) {
+        throw ECliError("the keyboard on " + FPort + " went away");
+      }
+    }
+  } catch (const Exception& e) {
+    if (!FSession->Connected()) {
+      throw ECliError("the link to " + FPort + " broke: " + e.Message());
+    }
+    throw ECliError("the reply of " + FPort + " to " + CommandWord(command) +
+                    " was refused: " + e.Message());
+  }
+  return FLog.Replies.back();
+}
+
+int32_t TWyCliKeyboard::AskLayerCount() {
+  Ask("NOL?");
+  return FSession->Keymap().NUM_OF_LAYER;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The keyboard of one orvane-cli command: a keyboard session on one port, driven
+// synchronously. Every command goes through the session's queue and one poll tick every
+// 100 ms, so one command is in flight at a time and the keyboard is paced as the window
+// paces it; a reply that does not come within the time-out is an error, never a hang.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/WyCliError.h"
+#include "runtime/WyLines.h"
+#include "session/WyKeyboardSession.h"
+
+class TWyCliKeyboard {
+ public:
+  static constexpr std::chrono::milliseconds PollStep{100};
+  static constexpr std::chrono::seconds ReplyTimeout{3};
+
+  // A session with the embedded data and no port open.
+  TWyCliKeyboard();
+  ~TWyCliKeyboard();
+  TWyCliKeyboard(const TWyCliKeyboard&) = delete;
+  TWyCliKeyboard& operator=(const TWyCliKeyboard&) = delete;
+
+  TWyKeyboardSession& Session() { return *FSession; }
+
+  // Opens `port` ("COM200" or "/dev/ttyACM0"). Raises ECliError with the system's reason
+  // (no such port, busy, no permission).
+  void Open(const std::string& port);
+  // Sends `command` and returns the keyboard's reply; `layer` is the layer a LAYER reply
+  // selects. Raises ECliError when no reply comes within ReplyTimeout, when the keyboard
+  // goes away, or when the session refuses the reply.
+  std::string Ask(const std::string& command, int32_t layer = 0);
+  // The keyboard's layer count (NOL?); the keymap gains rows for every layer it has.
+  int32_t AskLayerCount();
+
+ private:
+  // Keeps the session's log; the replies are its "response=" lines.
+  class TLog : public TWyLines {
+   public:
+    void Add(std::string_view line) override;
+    std::vector<std::string> Replies;
+  };
+
+  void Tick(int32_t layer);
+
+  std::string FPort;
+  TLog FLog;
+  TWyKeyboardSessionListener FListener;
+  std::unique_ptr<TWyKeyboardSession> FSession;
+  std::chrono::steady_clock::time_point FLastTick;
+};
+
+// The COM name of a port argument: "COM200" as it is, "/dev/ttyACM0" by its alias. Raises
+// ECliError for a device node without a COM name and for anything else.
+std::string CliPortName(const std::string& port);

@@ -1,0 +1,35 @@
+# Installs the build tree BUILD into a fresh PREFIX and checks that every file a user
+# needs is there: both programs (the window only when WITH_APP), orvane-cli's man page,
+# the desktop entry and the icon; the installed orvane-cli must run.
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+
+set(expected bin/orvane-cli share/man/man1/orvane-cli.1)
+if(WITH_APP)
+  list(APPEND expected bin/orvane share/applications/orvane.desktop
+       share/icons/hicolor/scalable/apps/orvane.svg)
+endif()
+foreach(file IN LISTS expected)
+  if(NOT EXISTS ${PREFIX}/${file})
+    message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+
+file(READ ${PREFIX}/share/man/man1/orvane-cli.1 man)
+foreach(command ports doctor info pull push led eeprom export render)
+  string(FIND "${man}" "${command}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the man page does not name the command ${command}")
+  endif()
+endforeach()
+
+execute_process(COMMAND ${PREFIX}/bin/orvane-cli --version RESULT_VARIABLE result
+                OUTPUT_VARIABLE version)
+if(NOT result EQUAL 0 OR NOT version MATCHES "^orvane-cli ")
+  message(FATAL_ERROR "the installed orvane-cli does not run: ${result} ${version}")
+endif()
+file(REMOVE_RECURSE ${PREFIX})

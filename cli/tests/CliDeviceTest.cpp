@@ -1,0 +1,54 @@
+// orvane-cli against a fake USB keyboard that udev lists as /dev/ttyACM0 (COM200), with the
+// simulated keyboard behind it. Runs under umockdev-wrapper.
+
+#include <nlohmann/json.hpp>
+
+#include "cli/tests/CliTestSupport.h"
+#include "tools/WyFakeKeyboardDevice.h"
+#include "tools/WyKeyboardSim.h"
+
+namespace {
+
+class CliDeviceTest : public TCliTest {
+ protected:
+  void SetUp() override {
+    TCliTest::SetUp();
+    sim.Start();
+  }
+
+  TFakeKeyboardDevice device;
+  TWyKeyboardSim sim{device.KeyboardFd()};
+};
+
+TEST_F(CliDeviceTest, PortsListTheKeyboardAsTheWindowDoes) {
+  TCliRun run = RunCli({"ports"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, "Orvane Labs Split Keyboard /dev/ttyACM0 (COM200)\n");
+
+  run = RunCli({"ports", "--json"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(nlohmann::json::parse(run.Out),
+            nlohmann::json::parse(R"([{"port": "COM200", "node": "/dev/ttyACM0",
+                                       "name": "Orvane Labs Split Keyboard"}])"));
+}
+
+TEST_F(CliDeviceTest, CommandsReachTheKeyboardByNodeOrComName) {
+  TCliRun run = RunCli({"doctor"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, "COM200: /dev/ttyACM0 can be opened\n");
+
+  run = RunCli({"info", "/dev/ttyACM0", "--json"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(nlohmann::json::parse(run.Out)["port"], "COM200");
+  EXPECT_EQ(RunCli({"eeprom", "save", "COM200"}).Status, 0);
+  EXPECT_EQ(sim.ReceivedLines(), (std::vector<std::string>{"VER", "NOL?", "LED?", "SAVE"}));
+}
+
+TEST_F(CliDeviceTest, UnpluggedKeyboardIsAnErrorNamingThePort) {
+  device.Unplug();
+  const TCliRun run = RunCli({"info", "COM200"});
+  EXPECT_EQ(run.Status, 1);
+  ExpectOneErrorLine(run, "cannot open COM200: /dev/ttyACM0");
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#pragma once
+// Runs orvane-cli's commands in-process, with stdout and stderr captured, beside the
+// simulated keyboard on a pseudo-terminal named COM250.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/WyCli.h"
+#include "device/tests/SimulatedLine.h"
+#include "render/WyLayerPicture.h"
+
+struct TCliRun {
+  int Status = -1;
+  std::string Out;
+  std::string Err;
+};
+
+inline TCliRun RunCli(std::vector<std::string> args) {
+  args.insert(args.begin(), "orvane-cli");
+  std::ostringstream out;
+  std::ostringstream err;
+  TCliRun run;
+  run.Status = RunOrvaneCli(args, out, err, false);
+  run.Out = out.str();
+  run.Err = err.str();
+  return run;
+}
+
+// A scratch folder of the test's own, removed afterwards.
+class TCliTest : public testing::Test {
+ protected:
+  // Pictures need a QGuiApplication; one for the whole program.
+  static void SetUpTestSuite() { static TWyOffscreenGui gui; }
+  void SetUp() override { std::filesystem::create_directories(Dir); }
+  void TearDown() override { std::filesystem::remove_all(Dir); }
+
+  std::string File(const std::string& name) const { return (Dir / name).string(); }
+
+  const std::filesystem::path Dir = std::filesystem::temp_directory_path() /
+                                    ("orvane-cli-" + std::to_string(getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+};
+
+// Error output is one line that contains `text`.
+inline void ExpectOneErrorLine(const TCliRun& run, const std::string& text) {
+  EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err;
+  EXPECT_NE(run.Err.find(text), std::string::npos) << run.Err;
+}

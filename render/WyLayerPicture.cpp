@@ -1,0 +1,195 @@
+#include "render/WyLayerPicture.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "keymap/WyKeymap.h"
+#include "keys/WyKeyPainter.h"
+#include "render/WyQtCanvas.h"
+#include "runtime/WyExceptions.h"
+#include "runtime/WySysUtils.h"
+
+namespace {
+
+// Space around the keyboard, and the height of a PDF page's title line, in painter units.
+constexpr int Border = 10;
+constexpr int TitleHeight = 30;
+
+// The size of the surface the visible keys need, with a border on every side.
+QSize KeyboardSize(const TWyKeyPainter& painter) {
+  float right = 0;
+  float bottom = 0;
+  for (const auto& key : painter.Objects) {
+    if (key->Visible) {
+      const TRectF rect = painter.GetKeyRect(*key);
+      right = std::max(right, rect.Right);
+      bottom = std::max(bottom, rect.Bottom);
+    }
+  }
+  return QSize(static_cast<int>(std::ceil(right)) + 2 * Border,
+               static_cast<int>(std::ceil(bottom)) + 2 * Border);
+}
+
+// Shows keymap row `layer` on the painter's keys.
+void ShowLayer(TWyKeyPainter& painter, const TWyKeymap& keymap, int32_t layer) {
+  const auto& row = keymap.Keymap[layer];
+  for (std::size_t i = 0; i < painter.Objects.size() && i < row.size(); ++i) {
+    painter.Objects[i]->Code = row[i];
+  }
+}
+
+void DrawKeys(QPainter& qpainter, const TWyKeyPainter& painter, QPoint origin) {
+  qpainter.save();
+  qpainter.translate(origin);
+  TQtCanvas canvas(qpainter);
+  painter.Draw(canvas);
+  qpainter.restore();
+}
+
+void CheckWritten(bool ok, const std::string& file_name) {
+  if (!ok) {
+    throw Exception("cannot write " + file_name);
+  }
+}
+
+void WritePng(const TWyKeyPainter& painter, const std::string& file_name) {
+  QImage image(KeyboardSize(painter), QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  {
+    QPainter qpainter(&image);
+    DrawKeys(qpainter, painter, QPoint(Border, Border));
+  }
+  CheckWritten(image.save(QString::fromStdString(file_name), "PNG"), file_name);
+}
+
+void WriteSvg(const TWyKeyPainter& painter, const std::string& file_name) {
+  const QSize size = KeyboardSize(painter);
+  QSvgGenerator generator;
+  generator.setFileName(QString::fromStdString(file_name));
+  generator.setSize(size);
+  generator.setViewBox(QRect(QPoint(0, 0), size));
+  generator.setTitle(QStringLiteral("Orvane keymap layer"));
+  QPainter qpainter;
+  CheckWritten(qpainter.begin(&generator), file_name);
+  DrawKeys(qpainter, painter, QPoint(Border, Border));
+  CheckWritten(qpainter.end(), file_name);
+}
+
+void WritePdf(TWyKeyPainter& painter, const TWyKeymap& keymap, const std::vector<int32_t>& layers,
+              const std::string& file_name) {
+  const QSize keyboard = KeyboardSize(painter);
+  const QSize page(keyboard.width(), keyboard.height() + TitleHeight);
+  QPdfWriter writer(QString::fromStdString(file_name));
+  // One painter unit is one point, so pages have the keyboard's own size.
+  writer.setResolution(72);
+  writer.setPageLayout(QPageLayout(QPageSize(QSizeF(page), QPageSize::Point), QPageLayout::Portrait,
+                                   QMarginsF(0, 0, 0, 0)));
+  writer.setTitle(QStringLiteral("Orvane keymap"));
+  QPainter qpainter;
+  CheckWritten(qpainter.begin(&writer), file_name);
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    if (i > 0) {
+      writer.newPage();
+    }
+    ShowLayer(painter, keymap, layers[i]);
+    qpainter.setPen(Qt::black);
+    qpainter.drawText(QRect(Border, 0, page.width() - 2 * Border, TitleHeight),
+                      Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Layer %1").arg(layers[i]));
+    DrawKeys(qpainter, painter, QPoint(Border, TitleHeight + Border));
+  }
+  CheckWritten(qpainter.end(), file_name);
+}
+
+void CheckLayers(const TWyKeymap& keymap, const std::vector<int32_t>& layers,
+                 TWyPictureFormat format, const std::string& file_name) {
+  if (layers.empty()) {
+    throw Exception("no layer to draw into " + file_name);
+  }
+  if (format != TWyPictureFormat::pfPdf && layers.size() != 1) {
+    throw Exception(file_name + " holds one layer; a PDF holds several");
+  }
+  for (int32_t layer : layers) {
+    if (layer < 0 || layer >= static_cast<int32_t>(keymap.Keymap.size())) {
+      throw Exception("layer " + std::to_string(layer) + " does not exist (the keymap has " +
+                      std::to_string(keymap.Keymap.size()) + " layers)");
+    }
+  }
+}
+
+// Pictures show no selected key; the keys' codes and the selection are put back when the
+// picture is done, or failed.
+class TKeyCodesKept {
+ public:
+  explicit TKeyCodesKept(TWyKeyPainter& painter)
+      : FPainter(painter), FSelectedKey(painter.SelectedKey) {
+    for (const auto& key : painter.Objects) {
+      FCodes.push_back(key->Code);
+    }
+    painter.SelectedKey = nullptr;
+  }
+  ~TKeyCodesKept() {
+    for (std::size_t i = 0; i < FCodes.size() && i < FPainter.Objects.size(); ++i) {
+      FPainter.Objects[i]->Code = FCodes[i];
+    }
+    FPainter.SelectedKey = FSelectedKey;
+  }
+  TKeyCodesKept(const TKeyCodesKept&) = delete;
+  TKeyCodesKept& operator=(const TKeyCodesKept&) = delete;
+
+ private:
+  TWyKeyPainter& FPainter;
+  TWyKey* FSelectedKey;
+  std::vector<uint8_t> FCodes;
+};
+
+}  // namespace
+
+TWyPictureFormat PictureFormatOf(const std::string& file_name) {
+  const std::size_t dot = file_name.rfind('.');
+  const std::string extension = dot == std::string::npos ? "" : UpperCase(file_name.substr(dot));
+  if (extension == ".PNG") {
+    return TWyPictureFormat::pfPng;
+  }
+  if (extension == ".SVG") {
+    return TWyPictureFormat::pfSvg;
+  }
+  if (extension == ".PDF") {
+    return TWyPictureFormat::pfPdf;
+  }
+  throw Exception(file_name + ": the picture must end in .png, .svg or .pdf");
+}
+
+void WriteLayerPicture(TWyKeyPainter& painter, const TWyKeymap& keymap,
+                       const std::vector<int32_t>& layers, const std::string& file_name) {
+  const TWyPictureFormat format = PictureFormatOf(file_name);
+  CheckLayers(keymap, layers, format, file_name);
+  const TKeyCodesKept kept(painter);
+  if (format == TWyPictureFormat::pfPdf) {
+    WritePdf(painter, keymap, layers, file_name);
+    return;
+  }
+  ShowLayer(painter, keymap, layers[0]);
+  if (format == TWyPictureFormat::pfPng) {
+    WritePng(painter, file_name);
+  } else {
+    WriteSvg(painter, file_name);
+  }
+}
+
+TWyOffscreenGui::TWyOffscreenGui() {
+  if (QGuiApplication::instance() == nullptr) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    FApplication = std::make_unique<QGuiApplication>(FArgc, FArgv);
+  }
+}
+
+TWyOffscreenGui::~TWyOffscreenGui() = default;
