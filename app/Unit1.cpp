@@ -31,15 +31,20 @@
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
 #include "keys/WyKeycodeDict.h"
+#include "render/WyLayerPicture.h"
 #include "render/WyQtCanvas.h"
 #include "runtime/WyIniFile.h"
 #include "runtime/WySysUtils.h"
 #include "session/WyKeyNavigation.h"
+#include "session/WyKeymapHeader.h"
 
 namespace {
 
 constexpr std::chrono::milliseconds ConnectWait{300};
 constexpr const char* KeymapDialogFilter = "Keymap(*.kmp)|*.kmp";
+constexpr const char* HeaderDialogFilter = "Keymap header(*.h)|*.h";
+constexpr const char* PictureDialogFilter =
+    "PDF, every layer(*.pdf)|*.pdf|PNG picture(*.png)|*.png|SVG picture(*.svg)|*.svg";
 
 QString Q(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -71,7 +76,6 @@ QFileDialog* MakeFileDialog(QWidget* parent, const char* name, QFileDialog::Acce
   dialog->setAcceptMode(mode);
   dialog->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
                                                       : QFileDialog::ExistingFile);
-  dialog->setDefaultSuffix(QStringLiteral("kmp"));
   return dialog;
 }
 
@@ -158,6 +162,8 @@ void TForm1::ConnectHandlers() {
   connect(btnDisconnect, &QPushButton::clicked, this, on(&TForm1::btnDisconnectClick));
   connect(btnSaveToFile, &QPushButton::clicked, this, on(&TForm1::btnSaveToFileClick));
   connect(btnLoadFromFile, &QPushButton::clicked, this, on(&TForm1::btnLoadFromFileClick));
+  connect(btnExportKeymapH, &QPushButton::clicked, this, on(&TForm1::btnExportKeymapHClick));
+  connect(btnExportPicture, &QPushButton::clicked, this, on(&TForm1::btnExportPictureClick));
   connect(btnVer, &QPushButton::clicked, this, on(&TForm1::btnVerClick));
   connect(btnNolq, &QPushButton::clicked, this, on(&TForm1::btnNolqClick));
   connect(btnLedq, &QPushButton::clicked, this, on(&TForm1::btnLedqClick));
@@ -513,12 +519,41 @@ void TForm1::btnCopyClick() {
 
 // The file dialogs are made when first used: building them costs more than the rest of
 // the start-up.
-QFileDialog& TForm1::FileDialog(QFileDialog*& dialog, const char* name, bool save) {
+QFileDialog& TForm1::FileDialog(QFileDialog*& dialog, const char* name, bool save,
+                                const std::string& filter, const char* suffix) {
   if (dialog == nullptr) {
     dialog = MakeFileDialog(this, name, save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog->setNameFilters(QtNameFilters(DialogFilter));
+    dialog->setNameFilters(QtNameFilters(filter));
+    dialog->setDefaultSuffix(QString::fromUtf8(suffix));
   }
   return *dialog;
+}
+
+// The keymap as the firmware's keymap.h, which the firmware build and the import read.
+void TForm1::btnExportKeymapHClick() {
+  if (const auto file_name = RunFileDialog(
+          FileDialog(ExportKeymapDialog, "ExportKeymapDialog", true, HeaderDialogFilter, "h"))) {
+    SaveKeymapHeader(Session->Keymap(), *file_name);
+    Memo("exported the keymap to " + *file_name);
+  }
+}
+
+// A PNG or SVG of the layer on screen, or a PDF of every layer.
+void TForm1::btnExportPictureClick() {
+  const auto file_name = RunFileDialog(
+      FileDialog(ExportPictureDialog, "ExportPictureDialog", true, PictureDialogFilter, "pdf"));
+  if (!file_name) {
+    return;
+  }
+  std::vector<int32_t> layers{Session->CurrentLayer()};
+  if (PictureFormatOf(*file_name) == TWyPictureFormat::pfPdf) {
+    layers.clear();
+    for (int32_t layer = 0; layer < Session->Keymap().NUM_OF_LAYER; ++layer) {
+      layers.push_back(layer);
+    }
+  }
+  WriteLayerPicture(Session->KeyPainter(), Session->Keymap(), layers, *file_name);
+  Memo("exported a picture to " + *file_name);
 }
 
 void TForm1::btnSaveToFileClick() {
@@ -529,7 +564,8 @@ void TForm1::btnLoadFromFileClick() {
   if (!ResolveUnsavedChanges()) {
     return;
   }
-  if (const auto file_name = RunFileDialog(FileDialog(OpenDialog1, "OpenDialog1", false))) {
+  if (const auto file_name =
+          RunFileDialog(FileDialog(OpenDialog1, "OpenDialog1", false, DialogFilter, "kmp"))) {
     Session->LoadProject(*file_name);
     RefreshViews();
     ProjectFileName = *file_name;
@@ -540,7 +576,8 @@ void TForm1::btnLoadFromFileClick() {
 
 // True when the project was saved; false when the user cancelled the dialog.
 bool TForm1::SaveProjectAs() {
-  const auto file_name = RunFileDialog(FileDialog(SaveDialog1, "SaveDialog1", true));
+  const auto file_name =
+      RunFileDialog(FileDialog(SaveDialog1, "SaveDialog1", true, DialogFilter, "kmp"));
   if (!file_name) {
     return false;
   }

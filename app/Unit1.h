@@ -51,6 +51,8 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
 
   QFileDialog* SaveDialog1 = nullptr;  // made when first used
   QFileDialog* OpenDialog1 = nullptr;
+  QFileDialog* ExportKeymapDialog = nullptr;
+  QFileDialog* ExportPictureDialog = nullptr;
 
   // Event handlers; each runs through the error report.
   void FormShow();
@@ -76,6 +78,8 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
   void btnCopyClick();
   void btnSaveToFileClick();
   void btnLoadFromFileClick();
+  void btnExportKeymapHClick();
+  void btnExportPictureClick();
   void btnTestKeymapSaveClick();
   void btnTestKeyposSaveClick();
   void btnTestKeyposLoadClick();
@@ -128,7 +132,8 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
   bool ResolveUnsavedChanges();
   bool SaveProjectAs();
   void ShowProjectState();
-  QFileDialog& FileDialog(QFileDialog*& dialog, const char* name, bool save);
+  QFileDialog& FileDialog(QFileDialog*& dialog, const char* name, bool save,
+                          const std::string& filter, const char* suffix);
 
   std::unique_ptr<TMemoLines> MemoLines;  // the log as the session sees it
   std::unique_ptr<TWyKeyboardSession> Session;

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int ClientWidth = 1191;
 constexpr int ClientHeight = 678;
-constexpr int MinimumWidth = 1040;  // the right end of the LED list, and a margin
+constexpr int MinimumWidth = 1085;  // the right end of the export buttons, and a margin
 constexpr int MinimumHeight = 440;
 constexpr int MinimumLogHeight = 110;  // a few log lines and the scroll bar
 constexpr int PollInterval = 100;      // ms
@@ -104,6 +104,8 @@ void TForm1Controls::CreateButtonBar(QWidget* form) {
   btnDisconnect = MakeButton(Panel1, "btnDisconnect", "Disconnect", {481, 8, 80, 25});
   btnSaveToFile = MakeButton(Panel1, "btnSaveToFile", "SaveToFile", {593, 8, 100, 25});
   btnLoadFromFile = MakeButton(Panel1, "btnLoadFromFile", "LoadFromFile", {701, 8, 100, 25});
+  btnExportKeymapH = MakeButton(Panel1, "btnExportKeymapH", "Export keymap.h…", {817, 8, 124, 25});
+  btnExportPicture = MakeButton(Panel1, "btnExportPicture", "Export picture…", {949, 8, 124, 25});
 }
 
 void TForm1Controls::CreateCommandPanel(QWidget* form) {

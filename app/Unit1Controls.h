@@ -27,6 +27,8 @@ struct TForm1Controls {
   QPushButton* btnDisconnect;
   QPushButton* btnSaveToFile;
   QPushButton* btnLoadFromFile;
+  QPushButton* btnExportKeymapH;  // the keymap as the firmware's keymap.h
+  QPushButton* btnExportPicture;  // the layers as PNG, SVG or PDF
   QFrame* PanelCommands;
   QPushButton* btnVer;
   QPushButton* btnNolq;

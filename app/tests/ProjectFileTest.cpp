@@ -16,6 +16,7 @@
 #include "app/WyErrorReport.h"
 #include "app/tests/AppTestSupport.h"
 #include "runtime/WyIniFile.h"
+#include "runtime/WyResourceStream.h"
 #include "runtime/WySysUtils.h"
 
 namespace {
@@ -188,6 +189,41 @@ TEST_F(ProjectFileTest, HiddenTestButtonsUseFilesBesideTheExecutable) {
   for (const char* name : files) {
     EXPECT_TRUE(QFile::remove(beside(name))) << name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::string FileStart(const std::string& path, std::size_t size) {
+  std::ifstream in(path, std::ios::binary);
+  std::string start(size, '\0');
+  in.read(start.data(), static_cast<std::streamsize>(size));
+  start.resize(static_cast<std::size_t>(in.gcount()));
+  return start;
+}
+
+TEST_F(ProjectFileTest, ExportButtonsWriteTheHeaderAndThePictures) {
+  auto form = NewForm();
+  TForm1Access::Keymap(*form).Keymap[1][5] = 0x42;
+  chosen = PathOf("keymap.h");
+  QTest::mouseClick(form->btnExportKeymapH, Qt::LeftButton);
+  std::ifstream in(*chosen);
+  const std::string header((std::istreambuf_iterator<char>(in)), {});
+  TWyKeymap imported;
+  imported.LoadSourceText(TResourceStream("RC_config_h").Text(),
+                          TResourceStream("RC_keycode_h").Text(), header);
+  EXPECT_EQ(imported.Keymap, TForm1Access::Keymap(*form).Keymap);
+
+  const std::pair<const char*, std::string> pictures[] = {
+      {"layers.pdf", "%PDF"}, {"layer.png", "\x89PNG"}, {"layer.svg", "<?xml"}};
+  for (const auto& [name, start] : pictures) {
+    SCOPED_TRACE(name);
+    chosen = PathOf(name);
+    QTest::mouseClick(form->btnExportPicture, Qt::LeftButton);
+    EXPECT_EQ(FileStart(*chosen, start.size()), start);
+  }
+  EXPECT_TRUE(errors.Messages.empty());
 }
 
 }  // namespace
