@@ -8,12 +8,6 @@
 #include "serial/WyComPortList.h"
 #include "serial/WyComm.h"
 
-namespace {
-
-constexpr std::string_view ReplyPrefix = "response=";
-
-}  // namespace
-
 std::string CliPortName(const std::string& port) {
   if (port.starts_with("/dev/")) {
     const std::string alias = ComPortAlias(port);
@@ -29,14 +23,8 @@ std::string CliPortName(const std::string& port) {
   throw ECliError("'" + port + "' is no port: name it COMn or /dev/tty...", ECliError::Usage);
 }
 
-void TWyCliKeyboard::TLog::Add(std::string_view line) {
-  if (line.starts_with(ReplyPrefix)) {
-    Replies.emplace_back(line.substr(ReplyPrefix.size()));
-  }
-}
-
 TWyCliKeyboard::TWyCliKeyboard()
-    : FSession(std::make_unique<TWyKeyboardSession>(CreateUniCom(), FLog, FListener)) {
+    : FSession(std::make_unique<TWyKeyboardSession>(CreateUniCom(), FLog, FReplies)) {
   FSession->LoadEmbeddedData("");
 }
 
@@ -61,11 +49,11 @@ void TWyCliKeyboard::Tick(int32_t layer) {
 }
 
 std::string TWyCliKeyboard::Ask(const std::string& command, int32_t layer) {
-  const std::size_t replies = FLog.Replies.size();
+  const std::size_t replies = FReplies.Lines.size();
   FSession->QueueCommand(command);
   const auto deadline = std::chrono::steady_clock::now() + ReplyTimeout;
   try {
-    while (FLog.Replies.size() == replies) {
+    while (FReplies.Lines.size() == replies) {
       if (std::chrono::steady_clock::now() > deadline) {
         throw ECliError("no reply from " + FPort + " to " + command + " within " +
                         std::to_string(ReplyTimeout.count()) + " s: is this the keyboard's port?");
@@ -80,9 +68,9 @@ std::string TWyCliKeyboard::Ask(const std::string& command, int32_t layer) {
       throw ECliError("the link to " + FPort + " broke: " + e.Message());
     }
     throw ECliError("the reply of " + FPort + " to " + CommandWord(command) +
-                    " was refused: " + e.Message());
+                    " was refused: " + (e.Detail().empty() ? e.Message() : e.Detail()));
   }
-  return FLog.Replies.back();
+  return FReplies.Lines.back();
 }
 
 int32_t TWyCliKeyboard::AskLayerCount() {

@@ -38,18 +38,22 @@ class TWyCliKeyboard {
   int32_t AskLayerCount();
 
  private:
-  // Keeps the session's log; the replies are its "response=" lines.
+  // The session's log is not shown; the replies are kept as they come.
   class TLog : public TWyLines {
    public:
-    void Add(std::string_view line) override;
-    std::vector<std::string> Replies;
+    void Add(std::string_view) override {}
+  };
+  class TReplies : public TWyKeyboardSessionListener {
+   public:
+    void ReplyReceived(const TWyCommandReply& reply) override { Lines.push_back(reply.Reply); }
+    std::vector<std::string> Lines;
   };
 
   void Tick(int32_t layer);
 
   std::string FPort;
   TLog FLog;
-  TWyKeyboardSessionListener FListener;
+  TReplies FReplies;
   std::unique_ptr<TWyKeyboardSession> FSession;
   std::chrono::steady_clock::time_point FLastTick;
 };

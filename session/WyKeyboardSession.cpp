@@ -97,6 +97,7 @@ void TWyKeyboardSession::Poll(int32_t selected_layer) {
 void TWyKeyboardSession::HandleReply(const TWyCommandReply& reply, int32_t selected_layer) {
   FLog.Add("res_cmd=" + reply.Command);
   FLog.Add("response=" + reply.Reply);
+  FListener.ReplyReceived(reply);
   try {
     ActOnReply(reply, selected_layer);
   } catch (Exception& e) {

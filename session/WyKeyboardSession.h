@@ -37,6 +37,8 @@ class TWyKeyboardSessionListener {
   virtual void LayerMaximumChanged(int32_t /*maximum*/) {}
   // The link broke (unplugged, write failed): the session is no longer connected.
   virtual void ConnectionLost() {}
+  // A reply was paired with its command and logged; what it does follows.
+  virtual void ReplyReceived(const TWyCommandReply& /*reply*/) {}
   // The keymap changed in a way the user can undo: `edit` has been applied.
   virtual void EditMade(std::shared_ptr<TWyKeymapEdit> /*edit*/) {}
 };
