@@ -1,7 +1,5 @@
 #include "session/WyKeyboardSession.h"
 
-#include <algorithm>
-
 #include "device/WyUniCom.h"
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
