@@ -1,6 +1,8 @@
 // The keyboard's replies as the window handles them, through the keyboard session: each
 // input line is "<command word> <reply>". Whatever replies the session accepts, the
-// project it then saves loads again to the same keymap.
+// project it then saves loads again with the same layers.
+
+#include <algorithm>
 
 #include "device/tests/FakeUniCom.h"
 #include "fuzz/FuzzCheck.h"
@@ -58,7 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fprintf(stderr, "%s\n%s\n", e.what(), e.Detail().c_str());
     FuzzCheck(false, "the project saved after the replies loads again");
   }
-  FuzzCheck(reloaded.Keymap.NUM_OF_LAYER == session.Keymap().NUM_OF_LAYER, "same layer count");
-  FuzzCheck(reloaded.Keymap.Keymap == session.Keymap().Keymap, "same keymap table");
+  // A smaller layer count keeps the rows above it, out of reach of the view; a project
+  // holds the keyboard's layers.
+  const TWyKeymap& keymap = session.Keymap();
+  FuzzCheck(reloaded.Keymap.NUM_OF_LAYER == keymap.NUM_OF_LAYER, "same layer count");
+  const std::size_t count = std::min(keymap.Keymap.size(), std::size_t(keymap.NUM_OF_LAYER));
+  const TWyKeymapTable layers(keymap.Keymap.begin(),
+                              keymap.Keymap.begin() + static_cast<std::ptrdiff_t>(count));
+  FuzzCheck(reloaded.Keymap.Keymap == layers, "same rows of the keyboard's layers");
   return 0;
 }
