@@ -7,6 +7,7 @@ bool TWyCommandSequencer::Update() {
   if (state_send) {
     if (Commands.empty())
       return false;
+    DropWaitingLines();
     const std::string line = std::move(Commands.front());
     Commands.pop_front();
     SentCommands.push_back(CommandWord(line));
@@ -42,7 +43,18 @@ void TWyCommandSequencer::Clear() {
   Commands.clear();
   Response.clear();
   SentCommands.clear();
+  Unasked.clear();
   state_send = true;
+  FDropWaiting = true;
+}
+
+void TWyCommandSequencer::DropWaitingLines() {
+  if (!FDropWaiting)
+    return;
+  FDropWaiting = false;
+  std::string line;
+  while (Comm->RxQueue->QueueSize() > 0 && Comm->RxQueue->PopItem(line) == TWaitResult::wrSignaled)
+    Unasked.push_back(std::move(line));
 }
 
 std::optional<std::string> TWyCommandSequencer::TakeOverdueCommand(TClock::duration limit) {

@@ -25,6 +25,10 @@ class TWyCommandSequencer {
   std::deque<std::string> Commands;      // lines waiting to be sent, oldest first
   std::deque<std::string> Response;      // replies taken from the channel, oldest first
   std::deque<std::string> SentCommands;  // command word of every command sent
+  // Lines that were waiting when the first command after Clear went out: they answer
+  // nothing this sequencer sent (a keyboard's reply to a line of an earlier link, say).
+  // The owner takes them out.
+  std::deque<std::string> Unasked;
   // When a command counts as sent; tests replace it.
   std::function<TClock::time_point()> Now = TClock::now;
 
@@ -36,7 +40,8 @@ class TWyCommandSequencer {
   std::optional<TWyCommandReply> Step();
   // Sends `cmd` at once; no reply is awaited.
   void SendOpenLoop(const std::string& cmd);
-  // Forgets every queued command, reply and command in flight: ready to send.
+  // Forgets every queued command, reply and command in flight: ready to send. Lines that
+  // wait in the channel when the next command goes out are moved to Unasked.
   void Clear();
   // The word of the command in flight once it has waited `limit` for its reply; only
   // once per command. It stays in flight, so a late reply is still paired with it.
@@ -46,8 +51,11 @@ class TWyCommandSequencer {
   bool state_send = true;  // true: ready to send; false: a command is in flight
 
  private:
+  void DropWaitingLines();
+
   TClock::time_point FSentAt;
   bool FOverdueReported = false;
+  bool FDropWaiting = false;  // Clear ran and no command went out since
 };
 
 // The text before the first blank of `line`, trimmed; the whole line trimmed when there

@@ -1,5 +1,7 @@
 #include "session/WyKeyboardSession.h"
 
+#include <algorithm>
+
 #include "device/WyUniCom.h"
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
@@ -10,6 +12,7 @@
 #include "runtime/WyResourceStream.h"
 #include "runtime/WySysUtils.h"
 #include "serial/WyComPortList.h"
+#include "session/WyControlEscape.h"
 #include "session/WyProjectFile.h"
 
 TWyKeyboardSession::TWyKeyboardSession(std::unique_ptr<TWyUniCom> channel, TWyLines& log,
@@ -52,6 +55,7 @@ bool TWyKeyboardSession::Open(const std::string& entry, int32_t layer) {
   FChannel->Open();
   FSequencer.Clear();
   FConnected = true;
+  FKeyboardLayerKnown = true;
   return true;
 }
 
@@ -70,8 +74,8 @@ void TWyKeyboardSession::QueueLayer(int32_t layer) {
   QueueCommand("LAYER " + std::to_string(layer));
 }
 
-void TWyKeyboardSession::QueueKms(int32_t layer) {
-  QueueLayer(layer);
+void TWyKeyboardSession::QueueKms() {
+  QueueLayer(FCurrentLayer);
   QueueCommand("KMS " + FKeyPainter->GetKms());
 }
 
@@ -85,6 +89,7 @@ void TWyKeyboardSession::Poll(int32_t selected_layer) {
   }
   std::optional<TWyCommandReply> reply;
   Send([&] { reply = FSequencer.Step(); });
+  LogUnaskedLines();
   if (reply) {
     HandleReply(*reply, selected_layer);
   } else {
@@ -94,7 +99,7 @@ void TWyKeyboardSession::Poll(int32_t selected_layer) {
 
 void TWyKeyboardSession::HandleReply(const TWyCommandReply& reply, int32_t selected_layer) {
   FLog.Add("res_cmd=" + reply.Command);
-  FLog.Add("response=" + reply.Reply);
+  FLog.Add("response=" + EscapeControls(reply.Reply));
   FListener.ReplyReceived(reply);
   try {
     ActOnReply(reply, selected_layer);
@@ -108,20 +113,63 @@ void TWyKeyboardSession::HandleReply(const TWyCommandReply& reply, int32_t selec
 
 void TWyKeyboardSession::ActOnReply(const TWyCommandReply& reply, int32_t selected_layer) {
   if (reply.Command == "LAYER") {
+    if (IsErrorAnswer(reply.Reply)) {
+      RefuseLayerChange();
+    }
     FCurrentLayer = selected_layer;
+    FKeyboardLayerKnown = true;
     FLog.Add("change new layer=" + std::to_string(FCurrentLayer));
   } else if (reply.Command == "KMS?") {
     FLog.Add("update KMS?");
-    RecordEdit(ekRead, "Read layer " + std::to_string(FCurrentLayer) + " from the keyboard", [&] {
-      FKeyPainter->SetKms(reply.Reply);
-      CommitCurrentLayer();
-    });
-    FListener.KeysChanged();
+    ReadLayerText(reply.Reply);
+  } else if (reply.Command == "KMS" && IsErrorAnswer(reply.Reply)) {
+    throw Exception("the keyboard did not take the keymap");
   } else if (reply.Command == "LED?") {
     ApplyLedColor(reply.Reply);
   } else if (reply.Command == "NOL?") {
     ApplyLayerCount(reply.Reply);
   }
+}
+
+// Only a whole layer is taken: a reply of another length (a keyboard with another layout,
+// a line cut short, another command's answer) or with a pair that is no hex number changes
+// no key, so that nothing mixed can be committed or written back.
+void TWyKeyboardSession::ReadLayerText(const std::string& text) {
+  const auto cells = static_cast<std::size_t>(std::max(FKeymap->KEYMAP_SIZE, 0));
+  if (text.size() != cells * 2) {
+    throw WithDetail(ERangeError(), "reply to KMS? has " + std::to_string(text.size()) +
+                                        " hex digits, the keymap has " + std::to_string(cells) +
+                                        " keys (" + std::to_string(cells * 2) + ")");
+  }
+  for (std::size_t at = 0; at < text.size(); at += 2) {
+    StrToInt("$" + text.substr(at, 2));  // raises the conversion error of the pair
+  }
+  RecordEdit(ekRead, "Read layer " + std::to_string(FCurrentLayer) + " from the keyboard", [&] {
+    FKeyPainter->SetKms(text);
+    CommitCurrentLayer();
+  });
+  FListener.KeysChanged();
+}
+
+// The keyboard stayed on some other layer: the keymap lines queued behind the LAYER line
+// would read or write that layer, so they are not sent, and the next layer change selects
+// the layer on screen before writing it back.
+void TWyKeyboardSession::RefuseLayerChange() {
+  FKeyboardLayerKnown = false;
+  auto& commands = FSequencer.Commands;
+  while (!commands.empty() &&
+         (CommandWord(commands.front()) == "KMS" || CommandWord(commands.front()) == "KMS?")) {
+    FLog.Add("not sent, the keyboard is on another layer: " + CommandWord(commands.front()));
+    commands.pop_front();
+  }
+  throw Exception("the keyboard did not change the layer");
+}
+
+void TWyKeyboardSession::LogUnaskedLines() {
+  for (const std::string& line : FSequencer.Unasked) {
+    FLog.Add("ignored a line no command asked for: " + EscapeControls(line));
+  }
+  FSequencer.Unasked.clear();
 }
 
 void TWyKeyboardSession::ApplyLedColor(const std::string& reply) {
@@ -152,6 +200,9 @@ void TWyKeyboardSession::ChangeLayer(int32_t new_layer) {
   ShowCurrentLayer();
   FListener.KeysChanged();
   if (FChannel->GetConnected()) {
+    if (!FKeyboardLayerKnown) {
+      QueueLayer(FCurrentLayer);
+    }
     QueueCommand("KMS " + FKeyPainter->GetKms());
     QueueLayer(new_layer);
     QueueCommand("KMS?");
@@ -211,6 +262,12 @@ TWyKey& TWyKeyboardSession::KeyAt(int32_t index) {
   return *FKeyPainter->Objects[index];
 }
 
+void TWyKeyboardSession::SelectShownLayer(int32_t layer) {
+  FCurrentLayer = layer;
+  ShowCurrentLayer();
+  FListener.KeysChanged();
+}
+
 void TWyKeyboardSession::ShowCurrentLayer() {
   ShowLayer(FCurrentLayer);
 }
@@ -246,14 +303,20 @@ void TWyKeyboardSession::AssignKeycode(const std::string& list_line) {
   FListener.KeysChanged();
 }
 
-// The edit reaches the listener only when the change went through; a change that failed
-// half-way is reported as an error and is no edit.
+TWyKeymapEditTarget TWyKeyboardSession::EditTarget() {
+  return {*FKeymap, *FKeyPainter, FKeycodeDictText, FCurrentLayer};
+}
+
+// The edit reaches the listener only when the change went through and changed something;
+// a change that failed half-way is reported as an error and is no edit.
 template <class TChange>
 void TWyKeyboardSession::RecordEdit(TWyKeymapEditKind kind, std::string text, TChange&& change) {
-  auto edit = std::make_shared<TWyKeymapEdit>(*this, kind, std::move(text));
+  auto edit = std::make_shared<TWyKeymapEdit>(EditTarget(), kind, std::move(text));
   change();
   edit->Finish();
-  FListener.EditMade(std::move(edit));
+  if (!edit->ChangedNothing()) {
+    FListener.EditMade(std::move(edit));
+  }
 }
 
 std::vector<std::string> TWyKeyboardSession::FilterKeycodes(std::string_view filter) const {
@@ -299,9 +362,15 @@ void TWyKeyboardSession::LoadProject(const std::string& file_name) {
 
 std::string ReplyErrorDetail(const TWyCommandReply& reply) {
   constexpr std::size_t Shown = 40;  // a layer text is a few hundred characters
-  const std::string text =
-      reply.Reply.size() > Shown ? reply.Reply.substr(0, Shown) + "..." : reply.Reply;
+  const std::string text = EscapeControls(
+      reply.Reply.size() > Shown ? reply.Reply.substr(0, Shown) + "..." : reply.Reply);
   const std::string start = "reply \"" + text + "\" to " + reply.Command + ": ";
+  if (reply.Command == "LAYER") {
+    return start + "the keyboard stayed on its layer; the keymap commands after it were not sent";
+  }
+  if (reply.Command == "KMS") {
+    return start + "the keyboard refused the keymap";
+  }
   if (reply.Command == "KMS?") {
     return start + "not a layer text (two hex digits per key)";
   }
@@ -312,6 +381,10 @@ std::string ReplyErrorDetail(const TWyCommandReply& reply) {
     return start + "expected a layer count from 1 to " + std::to_string(KEYMAP_MAX_LAYERS);
   }
   return start + "cannot be used";
+}
+
+bool IsErrorAnswer(const std::string& reply) {
+  return reply == "ERR" || reply.starts_with("ERR ");
 }
 
 std::string LedLine(int entry, int red, int green, int blue) {

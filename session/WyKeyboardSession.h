@@ -79,8 +79,9 @@ class TWyKeyboardSession {
   void QueueCommand(const std::string& line);
   // Queues "LAYER <layer>".
   void QueueLayer(int32_t layer);
-  // Queues the LAYER line, then the view's layer text: writes the view to that layer.
-  void QueueKms(int32_t layer);
+  // Queues the LAYER line of the layer on screen, then the view's layer text: writes the
+  // view to the layer it shows.
+  void QueueKms();
   // One poll tick: notices a broken link, sends a command or handles one reply.
   // `selected_layer` is the layer the user selects at this moment.
   void Poll(int32_t selected_layer);
@@ -93,6 +94,9 @@ class TWyKeyboardSession {
   void SendLedColor(int entry, int red, int green, int blue);
 
   // ---- Editing view
+  // The program moved the layer selection (a spin box clamped to fewer layers): `layer`
+  // becomes the layer on screen and the view shows it. Nothing is sent.
+  void SelectShownLayer(int32_t layer);
   void ShowCurrentLayer();
   // Shows keymap row `layer` on the keys.
   void ShowLayer(int32_t layer);
@@ -114,6 +118,9 @@ class TWyKeyboardSession {
 
  private:
   void ActOnReply(const TWyCommandReply& reply, int32_t selected_layer);
+  void ReadLayerText(const std::string& text);
+  void RefuseLayerChange();
+  void LogUnaskedLines();
   void ApplyLedColor(const std::string& reply);
   void ApplyLayerCount(const std::string& reply);
   void ReportOverdueCommand();
@@ -123,6 +130,7 @@ class TWyKeyboardSession {
   // Runs `change` as one edit the user can undo.
   template <class TChange>
   void RecordEdit(TWyKeymapEditKind kind, std::string text, TChange&& change);
+  TWyKeymapEditTarget EditTarget();
   uint8_t& KeymapCell(int32_t layer, int32_t index);
   TWyKey& KeyAt(int32_t index);
 
@@ -135,11 +143,16 @@ class TWyKeyboardSession {
   TStringList FKeycodeDictText;
   int32_t FCurrentLayer = 0;
   bool FConnected = false;
+  // False once the keyboard refused a LAYER line: it may be on another layer than the
+  // one on screen, so the next write selects the layer first.
+  bool FKeyboardLayerKnown = true;
 };
 
 // The LED line for LED list entry `entry`: "LED RRGGBB" for 0, "LED1 <entry-1> RRGGBB".
 std::string LedLine(int entry, int red, int green, int blue);
 // The detail line of an error in the handling of `reply`: what was wrong with it.
 std::string ReplyErrorDetail(const TWyCommandReply& reply);
+// The keyboard's answer that it did not carry a command out: "ERR" or "ERR <reason>".
+bool IsErrorAnswer(const std::string& reply);
 // The code of a keycode list line: its second field, "0x" read as hexadecimal.
 uint8_t KeycodeOfListLine(const std::string& list_line);

@@ -4,7 +4,6 @@
 
 #include "keys/WyKeyPainter.h"
 #include "keys/WyKeycodeDict.h"
-#include "session/WyKeyboardSession.h"
 
 namespace {
 
@@ -32,11 +31,16 @@ TWyKeyList CopyOf(const std::vector<TWyKey>& layout) {
 
 }  // namespace
 
-TWyKeymapEdit::TWyKeymapEdit(TWyKeyboardSession& session, TWyKeymapEditKind kind, std::string text)
-    : FSession(session), FKind(kind), FText(std::move(text)), FBefore(Capture()) {}
+TWyKeymapEdit::TWyKeymapEdit(TWyKeymapEditTarget target, TWyKeymapEditKind kind, std::string text)
+    : FTarget(target), FKind(kind), FText(std::move(text)), FBefore(Capture()) {}
 
 void TWyKeymapEdit::Finish() {
   FAfter = Capture();
+}
+
+bool TWyKeymapEdit::ChangedNothing() const {
+  return FKind != ekLoad && FBefore.Layer == FAfter.Layer && FBefore.Row == FAfter.Row &&
+         FBefore.View == FAfter.View;
 }
 
 void TWyKeymapEdit::Undo() const {
@@ -49,9 +53,9 @@ void TWyKeymapEdit::Redo() const {
 
 TWyKeymapEdit::TState TWyKeymapEdit::Capture() const {
   TState state;
-  const TWyKeymap& keymap = FSession.Keymap();
-  const TWyKeyPainter& painter = FSession.KeyPainter();
-  state.Layer = FSession.CurrentLayer();
+  const TWyKeymap& keymap = FTarget.Keymap;
+  const TWyKeyPainter& painter = FTarget.KeyPainter;
+  state.Layer = FTarget.CurrentLayer;
   if (state.Layer >= 0 && state.Layer < static_cast<int32_t>(keymap.Keymap.size())) {
     state.Row = keymap.Keymap[state.Layer];
   }
@@ -65,23 +69,23 @@ TWyKeymapEdit::TState TWyKeymapEdit::Capture() const {
       layout.push_back(*key);
     }
     state.Layout = std::move(layout);
-    state.Dict = FSession.KeycodeDictText();
+    state.Dict = FTarget.KeycodeDictText;
   }
   return state;
 }
 
 void TWyKeymapEdit::Restore(const TState& state) const {
-  TWyKeymap& keymap = FSession.Keymap();
-  TWyKeyPainter& painter = FSession.KeyPainter();
+  TWyKeymap& keymap = FTarget.Keymap;
+  TWyKeyPainter& painter = FTarget.KeyPainter;
   if (state.Store) {
     keymap.Apply(TWyKeymapSections(*state.Store));
     painter.ApplyKeypos(CopyOf(*state.Layout));
-    ApplyDict(FSession.KeycodeDictText(), TStringList(*state.Dict));
+    ApplyDict(FTarget.KeycodeDictText, TStringList(*state.Dict));
   } else if (state.Layer >= 0 && state.Layer < static_cast<int32_t>(keymap.Keymap.size()) &&
              keymap.Keymap[state.Layer].size() == state.Row.size()) {
     keymap.Keymap[state.Layer] = state.Row;
   }
-  if (state.Layer != FSession.CurrentLayer()) {
+  if (state.Layer != FTarget.CurrentLayer) {
     return;
   }
   const std::size_t count = std::min(state.View.size(), painter.Objects.size());

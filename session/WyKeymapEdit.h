@@ -13,7 +13,16 @@
 #include "keys/WyKey.h"
 #include "runtime/WyStringList.h"
 
-class TWyKeyboardSession;
+class TWyKeyPainter;
+
+// What an edit acts on: the keymap store, the key layout with its codes, the keycode
+// dictionary text and the layer on screen, all owned elsewhere and outliving the edit.
+struct TWyKeymapEditTarget {
+  TWyKeymap& Keymap;
+  TWyKeyPainter& KeyPainter;
+  TStringList& KeycodeDictText;
+  const int32_t& CurrentLayer;
+};
 
 enum TWyKeymapEditKind : uint8_t {
   ekAssign,  // a keycode assigned to a key; the view became the layer's row
@@ -25,9 +34,12 @@ enum TWyKeymapEditKind : uint8_t {
 class TWyKeymapEdit {
  public:
   // Records the state before the change.
-  TWyKeymapEdit(TWyKeyboardSession& session, TWyKeymapEditKind kind, std::string text);
+  TWyKeymapEdit(TWyKeymapEditTarget target, TWyKeymapEditKind kind, std::string text);
   // Records the state after the change.
   void Finish();
+  // The change left the layer's row and the view as they were (a project load always
+  // counts as a change).
+  bool ChangedNothing() const;
   // Puts the state before (Undo) or after (Redo) the change back. A row or view of a
   // layer other than the one on screen goes back into the store only: the view keeps
   // showing the current layer.
@@ -52,7 +64,7 @@ class TWyKeymapEdit {
   TState Capture() const;
   void Restore(const TState& state) const;
 
-  TWyKeyboardSession& FSession;
+  TWyKeymapEditTarget FTarget;
   TWyKeymapEditKind FKind;
   std::string FText;
   TState FBefore;

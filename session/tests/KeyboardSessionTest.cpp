@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -89,16 +90,6 @@ TEST_F(KeyboardSessionTest, RepliesActByTheirCommandWord) {
          EXPECT_EQ(keymap.Keymap[2][95], 95);
          EXPECT_EQ(listener.Repaints, 1);
        }},
-      // A short keymap reply leaves the keys after it as they were, then commits them all.
-      {"KMS?",
-       "FFFE",
-       2,
-       {"update KMS?"},
-       [&] {
-         EXPECT_EQ(keymap.Keymap[2][0], 0xFF);
-         EXPECT_EQ(keymap.Keymap[2][1], 0xFE);
-         EXPECT_EQ(keymap.Keymap[2][2], 2);
-       }},
       {"LED?",
        "0A0B0C extra",
        2,
@@ -167,16 +158,27 @@ TEST_F(KeyboardSessionTest, BadRepliesAreRaisedAndChangeNothing) {
        "reply \"0\" to NOL?: expected a layer count from 1 to 256"},
       {"NOL?", "-3", "範囲チェックエラー",
        "reply \"-3\" to NOL?: expected a layer count from 1 to 256"},
-      {"KMS?", "4142ZZ", "'$ZZ' は整数ではありません",
-       "reply \"4142ZZ\" to KMS?: not a layer text (two hex digits per key)"},
-      {"KMS?", std::string(60, 'Z'), "'$ZZ' は整数ではありません",
-       "reply \"" + std::string(40, 'Z') +
-           "...\" to KMS?: not a layer text (two hex digits per key)"},
+      // A layer text decodes whole or not at all: no key takes a code of a bad reply.
+      {"KMS?", "4142ZZ" + CountingLayerText().substr(6), "'$ZZ' は整数ではありません",
+       "reply \"4142ZZ030405060708090A0B0C0D0E0F10111213...\" to KMS?: not a layer text (two "
+       "hex digits per key)"},
+      // Another length is another keyboard's layer, a line cut short or another command's
+      // answer: mixing it with the keys it does not reach would write a mix back later.
+      {"KMS?", CountingLayerText().substr(0, 100), "範囲チェックエラー",
+       "reply to KMS? has 100 hex digits, the keymap has 96 keys (192)"},
+      {"KMS?", CountingLayerText() + "6061", "範囲チェックエラー",
+       "reply to KMS? has 196 hex digits, the keymap has 96 keys (192)"},
+      {"KMS?", "102030", "範囲チェックエラー",
+       "reply to KMS? has 6 hex digits, the keymap has 96 keys (192)"},
+      // What the keyboard said reaches the detail whole, its control characters escaped.
+      {"NOL?", std::string("3\0\x1b[2J", 6), "'3",
+       "reply \"3\\x00\\x1b[2J\" to NOL?: expected a layer count from 1 to 256"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + c.reply);
     const auto table = keymap.Keymap;
     const int32_t layers = keymap.NUM_OF_LAYER;
+    const std::string view = painter.GetKms();
     session.QueueCommand(c.command);
     session.Poll(0);
     channel->RxQueue.PushItem(c.reply);
@@ -188,6 +190,7 @@ TEST_F(KeyboardSessionTest, BadRepliesAreRaisedAndChangeNothing) {
       EXPECT_EQ(e.Detail(), c.detail);
     }
     EXPECT_EQ(keymap.Keymap, table);
+    EXPECT_EQ(painter.GetKms(), view);
     EXPECT_EQ(keymap.NUM_OF_LAYER, layers);
     EXPECT_EQ(listener.Led[0], -1);
     EXPECT_EQ(listener.LayerMaximum, -1);
@@ -280,6 +283,63 @@ TEST_F(KeyboardSessionTest, FailedWriteThatBreaksTheLinkEndsTheConnection) {
   EXPECT_EQ(log.Lines.back(), "the link to COM200 broke (write failed); connect again");
   EXPECT_EQ(listener.Lost, 1);
   EXPECT_FALSE(session.Connected());
+}
+
+// A keyboard that stays on its layer (it answered LAYER with an error) must not have the
+// layer it stayed on read into another row, or written with another row's keys.
+TEST_F(KeyboardSessionTest, RefusedLayerDropsTheKeymapCommandsThatWouldHitAnotherLayer) {
+  Connect(1);
+  const auto table = keymap.Keymap;
+  session.QueueLayer(1);
+  session.QueueCommand("KMS?");
+  session.QueueCommand("LED?");
+  session.Poll(1);
+  channel->RxQueue.PushItem("ERR layer");
+  try {
+    session.Poll(1);
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "the keyboard did not change the layer");
+    EXPECT_EQ(e.Detail(),
+              "reply \"ERR layer\" to LAYER: the keyboard stayed on its layer; the keymap "
+              "commands after it were not sent");
+  }
+  EXPECT_EQ(log.Lines.back(), "not sent, the keyboard is on another layer: KMS?");
+  EXPECT_EQ(session.Sequencer().Commands, std::deque<std::string>{"LED?"});
+  EXPECT_EQ(keymap.Keymap, table);
+
+  // The next writes select the layer on screen first.
+  session.Sequencer().Commands.clear();
+  session.ShowCurrentLayer();
+  log.Lines.clear();
+  session.QueueKms();
+  session.ChangeLayer(2);
+  const std::string row1 = painter.GetKms();
+  EXPECT_EQ(log.Lines, (TLines{"cmd=LAYER 1", "cmd=KMS " + row1, "cmd=LAYER 1", "cmd=KMS " + row1,
+                               "cmd=LAYER 2", "cmd=KMS?"}));
+}
+
+// The keyboard's answer to a line of an earlier link (the line feed that ends a half line
+// left by a broken write, say) waits in the channel when the first command goes out: it
+// answers nothing and is dropped, so the first command gets its own reply.
+TEST_F(KeyboardSessionTest, LinesWaitingBeforeTheFirstCommandOfAConnectionAreDropped) {
+  Connect();
+  channel->RxQueue.PushItem("ERR unknown command");
+  session.QueueCommand("VER");
+  session.Poll(0);
+  channel->RxQueue.PushItem("orvane-sim 1.0");
+  session.Poll(0);
+  EXPECT_EQ(log.Lines,
+            (TLines{"cmd=VER", "ignored a line no command asked for: ERR unknown command",
+                    "res_cmd=VER", "response=orvane-sim 1.0"}));
+}
+
+TEST_F(KeyboardSessionTest, RepliesAreLoggedWithTheirControlCharactersEscaped) {
+  Connect();
+  Exchange("VER",
+           "v1\x1b[2J\a\r\xC2\x9B"
+           "31m 日本語");
+  EXPECT_EQ(log.Lines.back(), "response=v1\\x1b[2J\\x07\\x0d\\u009b31m 日本語");
 }
 
 TEST_F(KeyboardSessionTest, EntryWithoutPortNameIsLoggedAndNotOpened) {

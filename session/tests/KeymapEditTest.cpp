@@ -132,6 +132,26 @@ TEST_F(KeymapEditTest, UndoOfAnotherLayerChangesTheStoreOnly) {
   EXPECT_TRUE(channel->Sent.empty());
 }
 
+// Connecting to a keyboard that holds what Orvane holds, or assigning a key the code it
+// has, leaves nothing to undo and the project unchanged.
+TEST_F(KeymapEditTest, ChangeThatChangesNothingIsNoEdit) {
+  ASSERT_TRUE(session.Open(channel->Ports[0], 1));
+  std::string row1;
+  for (uint8_t code : session.Keymap().Keymap[1]) {
+    row1 += IntToHex(code, 2);
+  }
+  session.ShowCurrentLayer();
+  session.HandleReply({"KMS?", row1}, 1);
+  session.CopyLayerIntoView(1);
+  session.KeyPainter().SelectedKey = session.KeyPainter().Objects[0].get();
+  const uint32_t code = session.KeyPainter().Objects[0]->Code;
+  session.AssignKeycode("KC_SAME, 0x" + IntToHex(code, 2));
+  EXPECT_TRUE(listener.Edits.empty());
+
+  session.HandleReply({"KMS?", std::string(192, '0')}, 1);
+  EXPECT_EQ(listener.Edits.size(), 1u);
+}
+
 TEST_F(KeymapEditTest, FailedChangeIsNoEdit) {
   ASSERT_TRUE(session.Open(channel->Ports[0], 0));
   EXPECT_THROW(session.HandleReply({"KMS?", "00ZZ"}, 0), Exception);
