@@ -437,7 +437,7 @@ void TForm1::btnDbg1Click() {
 }
 
 void TForm1::btnKmsClick() {
-  Session->QueueKms(spinLayer->value());
+  Session->QueueKms();
 }
 
 // ---- Editing view ------------------------------------------------------------------------
@@ -461,12 +461,16 @@ void TForm1::FillKeycodeList(std::string_view filter) {
 }
 
 // The spin boxes' values are clamped without a change handler running: only the user's
-// changes send commands.
+// changes send commands. The view follows a clamped layer.
 void TForm1::SetLayerMaxima(int32_t maximum) {
   const QSignalBlocker block_layer(spinLayer);
   const QSignalBlocker block_copy(spinCopy);
+  const int layer = spinLayer->value();
   spinLayer->setMaximum(maximum);
   spinCopy->setMaximum(maximum);
+  if (spinLayer->value() != layer) {
+    Session->SelectShownLayer(spinLayer->value());
+  }
 }
 
 void TForm1::RefreshViews() {

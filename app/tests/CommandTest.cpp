@@ -211,10 +211,11 @@ TEST_F(CommandTest, RepliesReachTheSpinBoxesAndSliders) {
 }
 
 // Values the program sets (the maximum clamping the value after a layer-count reply or a
-// project load) are no user's choice: they send nothing to the keyboard.
-TEST_F(CommandTest, ClampedLayerSpinBoxSendsNothing) {
+// project load) are no user's choice: they send nothing to the keyboard. The view follows
+// the clamped layer, so "KMS" writes that layer's own keys to it.
+TEST_F(CommandTest, ClampedLayerSpinBoxSendsNothingAndTheViewFollows) {
   form->spinLayer->setValue(2);
-  ConnectAndAnswer();
+  ConnectAndAnswer();  // layer 2 read as all zeros
   const std::size_t before = LogSize();
   TForm1Access::Sequencer(*form).Commands = {"NOL?"};
   Answer("2");
@@ -223,6 +224,19 @@ TEST_F(CommandTest, ClampedLayerSpinBoxSendsNothing) {
   EXPECT_EQ(LogLinesAfter(*form, before), (TLines{"res_cmd=NOL?", "response=2"}));
   Tick(*form);
   EXPECT_EQ(channel->Sent, TLines{"NOL?"});
+
+  std::string row1;
+  for (uint8_t code : keymap().Keymap[1]) {
+    row1 += IntToHex(code, 2);
+  }
+  ASSERT_NE(row1, std::string(192, '0'));
+  EXPECT_EQ(TForm1Access::CurrentLayer(*form), 1);
+  EXPECT_EQ(painter().GetKms(), row1);
+  channel->Sent.clear();
+  QTest::mouseClick(form->btnKms, Qt::LeftButton);
+  Answer("OK");
+  Answer("OK");
+  EXPECT_EQ(channel->Sent, (TLines{"LAYER 1", "KMS " + row1}));
 }
 
 TEST_F(CommandTest, DisconnectStopsTheTimerAndForgetsQueuedCommands) {
