@@ -36,12 +36,31 @@ int WaitingBytes(int fd) {
   return ioctl(fd, FIONREAD, &count) == 0 ? count : -1;
 }
 
-// 0 when the open tty is free for us alone, else the errno that refuses it. Root may open a
-// node someone made exclusive, so the flag is checked here too; it is theirs and stays set.
+// How long the holder of the lock waits for other openers to let go of the node.
+constexpr std::chrono::milliseconds HolderSettleLimit{500};
+constexpr std::chrono::milliseconds HolderSettleStep{5};
+
+// No other process holds `node` open, or every one let go within the settle limit: another
+// Orvane that opened the node at the same moment only to find the lock taken closes it at
+// once and must not count; a program that keeps the node open does.
+bool OtherHoldersLetGo(const std::string& node) {
+  const auto deadline = std::chrono::steady_clock::now() + HolderSettleLimit;
+  while (!FindPortHolders(node).empty()) {
+    if (std::chrono::steady_clock::now() >= deadline)
+      return false;
+    std::this_thread::sleep_for(HolderSettleStep);
+  }
+  return true;
+}
+
+// 0 when the open tty is free for us alone, else the errno that refuses it. The lock decides
+// first: of several processes opening the node together, the one that gets it owns the
+// port and the others are refused. Root may open a node someone made exclusive, so the flag
+// is checked here too; it is theirs and stays set.
 int Refusal(int fd, const std::string& node) {
   if (!isatty(fd))
     return errno;
-  if (IsExclusive(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || !FindPortHolders(node).empty())
+  if (IsExclusive(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || !OtherHoldersLetGo(node))
     return EBUSY;
   return 0;
 }
@@ -251,7 +270,8 @@ void TWyComm::Open() {
   }
 
   int error = 0;
-  int fd = OpenForThisPortAlone(ComPortDeviceNode(FPort), error);
+  FNode = ComPortDeviceNode(FPort);
+  int fd = OpenForThisPortAlone(FNode, error);
   if (fd < 0) {
     close(wake_fd);
     throw EWyCommOpenError(-1, error, OpenFailureReason(FPort, error));
@@ -292,8 +312,12 @@ void TWyComm::SetLinkLostReason(const std::string& reason) {
   FLinkLostReason = reason;
 }
 
+// The exclusive flag belongs to the tty, not to a descriptor: while another process holds
+// the node it may have set the flag itself (root opens exclusive nodes), so it stays. It
+// goes away with the tty when the last descriptor closes.
 void TWyComm::CloseDevice() {
-  SetExclusive(FHandle, false);
+  if (FindPortHolders(FNode).empty())
+    SetExclusive(FHandle, false);
   close(FHandle);  // also releases the lock
   FHandle = -1;
 }

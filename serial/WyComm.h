@@ -184,9 +184,11 @@ class TWyComm {
   // Opens the device node of Port for this port alone and applies every setting; nothing
   // when already open. Refused with EWyCommOpenError(-1), leaving nothing open: a name with
   // no node, a missing node, one the user may not open, one that is no terminal, one
-  // another process has open, one someone made exclusive (TIOCEXCL) or locked (flock).
+  // another process keeps open, one someone made exclusive (TIOCEXCL) or locked (flock).
+  // Of processes opening one node together, the one that gets the lock wins.
   virtual void Open();
-  // Stops the watch thread and closes the device; nothing when not open.
+  // Stops the watch thread and closes the device; nothing when not open. The exclusive
+  // flag is cleared only while no other process holds the node.
   virtual void Close();
   // Returns once all bytes are handed to the kernel. Raises EWyCommError when not open,
   // EWyCommReadWriteError when the device refuses, takes nothing for two seconds, or
@@ -218,6 +220,7 @@ class TWyComm {
   void SetLinkLostReason(const std::string& reason);
 
   int FHandle = -1;
+  std::string FNode;  // the device node opened last
   std::string FPort = "1";
   int32_t FBaudRate = 9600;
   uint32_t FBaudRateUserDefined = 9600;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <set>
 #include <vector>
 
 #include "runtime/WyDebugOutput.h"
@@ -49,6 +50,30 @@ std::string FormatLocalTime(const std::string& pattern) {
   return text;
 }
 
+// The ports whose last link broke during a write: the keyboard may hold the half line
+// that went out, and the next link's first line would be glued to it.
+class TBrokenLines {
+ public:
+  void Mark(const std::string& port) {
+    std::lock_guard lock(FLock);
+    FPorts.insert(port);
+  }
+  // True (once) when `port` was marked.
+  bool Take(const std::string& port) {
+    std::lock_guard lock(FLock);
+    return FPorts.erase(port) > 0;
+  }
+
+ private:
+  std::mutex FLock;
+  std::set<std::string> FPorts;
+};
+
+TBrokenLines& BrokenLines() {
+  static TBrokenLines ports;
+  return ports;
+}
+
 }  // namespace
 
 TWyQueueComm::TWyQueueComm()
@@ -82,6 +107,19 @@ void TWyQueueComm::Open(const std::string& port_name) {
   CommPort->SetPort(port_name);
   CommPort->Open();
   FConneced = true;
+  if (BrokenLines().Take(port_name))
+    EndHalfLine();
+}
+
+// A lone line feed ends what the keyboard gathered of the broken link's last line; its
+// answer to that, if any, reaches RxQueue like any line and answers nothing asked.
+void TWyQueueComm::EndHalfLine() {
+  try {
+    SendEncoded("\n");
+  } catch (const EWyCommError&) {
+    Close();
+    throw;
+  }
 }
 
 void TWyQueueComm::Close() {
@@ -209,7 +247,12 @@ void TWyQueueComm::CompleteLine() {
 }
 
 void TWyQueueComm::SendEncoded(const std::string& text) {
-  Write(text.data(), static_cast<int32_t>(text.size()));
+  try {
+    Write(text.data(), static_cast<int32_t>(text.size()));
+  } catch (const EWyCommReadWriteError&) {
+    BrokenLines().Mark(CommPort->Port());
+    throw;
+  }
   std::lock_guard lock(FSendLinesLock);
   rec_count = 0;
 }

@@ -44,8 +44,9 @@ class TWyQueueComm {
 
   // Closes any previous port, then opens `port_name` at Baudrate, 8N1, no handshake, with
   // an empty line buffer and an empty RxQueue: nothing from before reaches the consumer.
-  // Raises Exception "not COMx port = <name>" for a name not starting with "COM", and
-  // passes EWyCommOpenError on.
+  // When the last link to the port broke during a write, a lone line feed goes out first
+  // to end the half line the far end holds. Raises Exception "not COMx port = <name>" for
+  // a name not starting with "COM", and passes EWyCommOpenError on.
   void Open(const std::string& port_name);
   // Closes and frees the port; unread lines stay in RxQueue until the next Open. Lines
   // still arriving while it closes are dropped at once, so it never waits for the queue.
@@ -100,6 +101,7 @@ class TWyQueueComm {
   void AppendReceivedByte(uint8_t b);
   void CompleteLine();
   void SendEncoded(const std::string& text);
+  void EndHalfLine();
   TWyComm& ConnectedPort();
 
   TWyNewLine FNewLine = nlNone;

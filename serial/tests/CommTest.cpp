@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -142,6 +144,72 @@ TEST(CommTest, NodeSomeoneElseMadeExclusiveIsRefusedAndStaysExclusive) {
   int exclusive = 0;
   ASSERT_EQ(ioctl(pty.Slave(), TIOCGEXCL, &exclusive), 0);
   EXPECT_EQ(exclusive, 1);
+}
+
+// Root opened the node after Orvane and made it exclusive for itself: the flag is the
+// other program's now, and Orvane's close leaves it.
+TEST(CommTest, CloseLeavesTheExclusiveFlagWhileAnotherProcessHoldsTheNode) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only root opens a node Orvane made exclusive";
+  TPtyPair pty("COM7");
+  TWyComm port;
+  port.SetPort("COM7");
+  port.Open();
+  auto holder = std::make_unique<THoldingProcess>(pty.SlavePath(), "holder", true);
+  port.Close();
+  EXPECT_TRUE(IsExclusive(pty.Slave()));
+  holder.reset();
+}
+
+// Of two processes opening one node at the same moment, the one that gets the lock owns
+// the port and the other is refused: never both, never neither.
+TEST(CommTest, OfTwoProcessesOpeningTogetherExactlyOneGetsThePort) {
+  TPtyPair pty("COM7");
+  pty.CloseSlave();  // the test itself must not hold the node
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int go[2], verdicts[2], done[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(verdicts), 0);
+    ASSERT_EQ(pipe(done), 0);
+    pid_t children[2];
+    for (pid_t& child : children) {
+      child = fork();
+      if (child == 0) {
+        close(go[1]);
+        close(verdicts[0]);
+        close(done[1]);
+        char byte;
+        [[maybe_unused]] ssize_t n = read(go[0], &byte, 1);
+        char verdict = 'w';
+        {
+          TWyComm port;
+          port.SetPort("COM7");
+          try {
+            port.Open();
+          } catch (const EWyCommOpenError&) {
+            verdict = 'r';
+          }
+          n = write(verdicts[1], &verdict, 1);
+          n = read(done[0], &byte, 1);  // holds the port until both have answered
+        }
+        _exit(0);
+      }
+    }
+    close(go[0]);
+    close(verdicts[1]);
+    close(done[0]);
+    ASSERT_EQ(write(go[1], "gg", 2), 2);
+    std::string answers(2, '?');
+    ASSERT_EQ(read(verdicts[0], &answers[0], 1), 1);
+    ASSERT_EQ(read(verdicts[0], &answers[1], 1), 1);
+    close(done[1]);
+    for (pid_t child : children)
+      waitpid(child, nullptr, 0);
+    close(go[1]);
+    close(verdicts[0]);
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), 'w'), 1) << answers;
+  }
 }
 
 TEST(CommTest, NodeIsHeldExclusivelyUntilItsPortGoesAway) {

@@ -1,13 +1,15 @@
 #include "serial/tests/HoldingProcess.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <stdexcept>
 
-THoldingProcess::THoldingProcess(const std::string& node, const std::string& name) {
+THoldingProcess::THoldingProcess(const std::string& node, const std::string& name,
+                                 bool make_exclusive) {
   int ready[2], release[2];
   if (pipe2(ready, O_CLOEXEC) != 0 || pipe2(release, O_CLOEXEC) != 0)
     throw std::runtime_error("pipe failed");
@@ -15,7 +17,8 @@ THoldingProcess::THoldingProcess(const std::string& node, const std::string& nam
   if (FPid == 0) {
     // Only async-signal-safe calls here: the parent may have threads.
     prctl(PR_SET_NAME, name.c_str());
-    char answer = open(node.c_str(), O_RDWR | O_NOCTTY) >= 0 ? 'y' : 'n';
+    const int fd = open(node.c_str(), O_RDWR | O_NOCTTY);
+    char answer = fd >= 0 && (!make_exclusive || ioctl(fd, TIOCEXCL) == 0) ? 'y' : 'n';
     [[maybe_unused]] ssize_t n = write(ready[1], &answer, 1);
     close(release[1]);
     char byte;

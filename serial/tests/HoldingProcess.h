@@ -8,8 +8,10 @@
 
 class THoldingProcess {
  public:
-  // Returns once the child has the node open. Raises std::runtime_error when it cannot.
-  explicit THoldingProcess(const std::string& node, const std::string& name = "holder");
+  // Returns once the child has the node open (and, with `make_exclusive`, has made it
+  // exclusive, TIOCEXCL). Raises std::runtime_error when it cannot.
+  explicit THoldingProcess(const std::string& node, const std::string& name = "holder",
+                           bool make_exclusive = false);
   ~THoldingProcess();  // the child closes the node and exits
   THoldingProcess(const THoldingProcess&) = delete;
   THoldingProcess& operator=(const THoldingProcess&) = delete;

@@ -29,7 +29,13 @@ TPtyPair::TPtyPair(std::string port_name) : FPortName(std::move(port_name)) {
 TPtyPair::~TPtyPair() {
   SetComPortDeviceNode(FPortName, "");
   CloseMaster();
-  close(FSlave);
+  CloseSlave();
+}
+
+void TPtyPair::CloseSlave() {
+  if (FSlave >= 0)
+    close(FSlave);
+  FSlave = -1;
 }
 
 void TPtyPair::Send(std::string_view bytes) {

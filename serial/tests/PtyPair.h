@@ -29,6 +29,8 @@ class TPtyPair {
   std::string ReceiveAvailable(std::chrono::milliseconds quiet = std::chrono::milliseconds(50));
   // The far end goes away.
   void CloseMaster();
+  // The test lets go of its slave descriptor (Slave() is -1 from then on).
+  void CloseSlave();
 
  private:
   std::string FPortName;

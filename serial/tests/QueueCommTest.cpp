@@ -154,6 +154,33 @@ TEST(QueueCommTest, SendLineAppendsTheTerminatorOfItsMode) {
   }
 }
 
+// A write that timed out left part of a line with the keyboard: the next link to that
+// port (from any link object) first ends it with a lone line feed, so its first command
+// arrives whole. Links after a clean close send nothing extra.
+TEST(QueueCommTest, LinkAfterAWriteBrokeMidLineEndsTheHalfLineFirst) {
+  TPtyPair pty("COM7");
+  {
+    TWyQueueComm link;
+    link.SetNewLine(nlLF);
+    link.Open("COM7");
+    EXPECT_THROW(link.SendLine("LED " + std::string(1 << 20, 'E')), EWyCommReadWriteError);
+    link.Close();
+  }
+  const std::string half_line = pty.ReceiveAvailable();
+  ASSERT_FALSE(half_line.empty());
+  ASSERT_EQ(half_line.find('\n'), std::string::npos);
+
+  TWyQueueComm next;
+  next.SetNewLine(nlLF);
+  next.Open("COM7");
+  next.SendLine("VER");
+  EXPECT_EQ(pty.ReceiveAvailable(), "\nVER\n");
+  next.Close();
+  next.Open("COM7");
+  next.SendLine("VER");
+  EXPECT_EQ(pty.ReceiveAvailable(), "VER\n");
+}
+
 TEST(QueueCommTest, NameWithoutComIsRefusedAndDisconnects) {
   TPtyPair pty("COM7");
   for (const char* name : {"com3", "LPT1"}) {
