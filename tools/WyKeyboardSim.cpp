@@ -108,6 +108,11 @@ void TWyKeyboardSim::HangUp() {
   }
 }
 
+void TWyKeyboardSim::SetMisbehaviour(TMisbehaviour misbehaviour) {
+  std::lock_guard lock(FMutex);
+  FMisbehaviour = misbehaviour;
+}
+
 void TWyKeyboardSim::SetSilent(bool silent) {
   std::lock_guard lock(FMutex);
   FSilent = silent;
@@ -172,14 +177,26 @@ std::optional<std::string> TWyKeyboardSim::Answer(const std::string& line) {
     ApplyLed1(arg);
     return std::nullopt;
   }
-  if (line == "VER")
+  if (line == "VER") {
+    if (FMisbehaviour == mbEscapesInVersion)
+      return std::string("orvane-sim\x1b[2J\x1b[31m 1.0\a\r\0 red", 30);
     return kVersionText;
-  if (word == "LAYER")
+  }
+  if (word == "LAYER") {
+    if (FMisbehaviour == mbRefusesLayer)
+      return std::string(kError) + " layer";
     return AnswerLayer(arg);
+  }
   if (word == "KMS")
     return AnswerStoreLayer(arg);
-  if (line == "KMS?")
-    return LayerText(FLayers[FSelectedLayer]);
+  if (line == "KMS?") {
+    const std::string text = LayerText(FLayers[FSelectedLayer]);
+    if (FMisbehaviour == mbShortLayer)
+      return text.substr(0, 100);
+    if (FMisbehaviour == mbLongLayer)
+      return text + text.substr(0, 8);
+    return text;
+  }
   if (line == "LED?")
     return ColorText(FLeds[0]);
   if (line == "NOL?")
@@ -275,11 +292,13 @@ void TWyKeyboardSim::HandleLine(const std::string& line) {
   // for the line knows how it will be treated.
   bool silent;
   std::chrono::milliseconds delay;
+  TMisbehaviour misbehaviour;
   {
     std::lock_guard lock(FMutex);
     FReceived.push_back(line);
     silent = FSilent;
     delay = FReplyDelay;
+    misbehaviour = FMisbehaviour;
   }
   FChanged.notify_all();
 
@@ -288,7 +307,22 @@ void TWyKeyboardSim::HandleLine(const std::string& line) {
     return;
   if (delay.count() > 0 && !WaitUnlessStopping(delay))
     return;
-  SendLine(*answer);
+  WriteAll(AnswerBytes(*answer, misbehaviour));
+}
+
+std::string TWyKeyboardSim::AnswerBytes(const std::string& answer,
+                                        TMisbehaviour misbehaviour) const {
+  const std::string line = answer + "\r\n";
+  switch (misbehaviour) {
+    case mbAnswersTwice:
+      return line + line;  // in one write: both copies arrive together
+    case mbStopsMidLine:
+      return answer.substr(0, (answer.size() + 1) / 2);
+    case mbFloods:
+      return std::string(64 * 1024, 'A');
+    default:
+      return line;
+  }
 }
 
 bool TWyKeyboardSim::WaitUnlessStopping(std::chrono::milliseconds delay) {

@@ -42,6 +42,19 @@ class TWyKeyboardSim {
   // Stops and closes the descriptor: the other end sees the line hang up.
   void HangUp();
 
+  // Ways a keyboard answers wrongly, for tests of what Orvane does with them.
+  enum TMisbehaviour : uint8_t {
+    mbNone,
+    mbShortLayer,       // KMS? is answered with the first 50 keys of the layer
+    mbLongLayer,        // KMS? is answered with the layer and 4 keys more
+    mbAnswersTwice,     // every answer is sent twice
+    mbRefusesLayer,     // LAYER is answered "ERR layer" and the selected layer stays
+    mbStopsMidLine,     // every answer stops half-way, without a line end
+    mbFloods,           // every answer is 64 KiB of text without a line end
+    mbEscapesInVersion  // VER is answered with escape sequences, BEL, CR and NUL in it
+  };
+  // Applies to lines received from now on.
+  void SetMisbehaviour(TMisbehaviour misbehaviour);
   // Silent: lines received from now on are logged and applied, not answered.
   void SetSilent(bool silent);
   // Answers to lines received from now on are sent this long after the line (0: at once).
@@ -82,6 +95,8 @@ class TWyKeyboardSim {
   bool Stopping() const;
   void WakeThread();
 
+  // The bytes that go out for `answer` (line end included), as the misbehaviour has it.
+  std::string AnswerBytes(const std::string& answer, TMisbehaviour misbehaviour) const;
   std::string AnswerLayer(const std::string& arg);
   std::string AnswerStoreLayer(const std::string& arg);
   void ApplyLed(const std::string& arg);
@@ -97,6 +112,7 @@ class TWyKeyboardSim {
   mutable std::condition_variable FChanged;
   bool FStopping = false;
   bool FSilent = false;
+  TMisbehaviour FMisbehaviour = mbNone;
   std::chrono::milliseconds FReplyDelay{0};
   std::vector<std::string> FReceived;
   std::array<TLayer, NUM_OF_LAYER> FLayers;
