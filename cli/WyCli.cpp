@@ -15,6 +15,7 @@
 #include "runtime/WySysUtils.h"
 #include "serial/WyComPortList.h"
 #include "serial/WyPortDoctor.h"
+#include "session/WyControlEscape.h"
 #include "session/WyKeymapHeader.h"
 
 namespace {
@@ -123,9 +124,9 @@ void Info(TCliContext& c) {
     return;
   }
   c.Out << "port:    " << CliPortName(c.Args.Port) << "\n"
-        << "version: " << version << "\n"
+        << "version: " << EscapeControls(version) << "\n"
         << "layers:  " << layers << "\n"
-        << "led:     " << led << "\n";
+        << "led:     " << EscapeControls(led) << "\n";
 }
 
 // The layers a command works on: the listed ones, or all `count`. Raises ECliError for a
@@ -156,22 +157,23 @@ std::string LayerListText(const std::vector<int32_t>& layers) {
   return text;
 }
 
-void Progress(TCliContext& c, const std::string& what, std::size_t done, std::size_t total) {
+// On a terminal, one line that says which layer is under way and how many steps that
+// makes: "writing layer 2 (3/3)" for the third of three. Each step rewrites the line.
+void Progress(TCliContext& c, const std::string& what, const std::vector<int32_t>& layers,
+              std::size_t step) {
   if (c.ErrIsTerminal) {
-    c.Err << "\r" << what << " " << done << "/" << total << (done == total ? "\n" : "")
-          << std::flush;
+    c.Err << "\r\x1b[K" << what << " layer " << layers[step] << " (" << step + 1 << "/"
+          << layers.size() << ")" << std::flush;
   }
 }
 
-// Raises ECliError unless `reply` holds two hex digits for each of `cells` keys.
-void CheckLayerReply(const std::string& reply, int32_t cells, int32_t layer,
-                     const std::string& port) {
-  if (reply.size() != static_cast<std::size_t>(cells) * 2) {
-    throw ECliError(port + " sent " + std::to_string(reply.size() / 2) + " keys for layer " +
-                    std::to_string(layer) + "; the keymap has " + std::to_string(cells));
+void EndProgress(TCliContext& c) {
+  if (c.ErrIsTerminal) {
+    c.Err << "\n" << std::flush;
   }
 }
 
+// The session takes only a whole layer: a reply of another length is refused by Ask.
 void Pull(TCliContext& c) {
   TWyCliKeyboard keyboard;
   keyboard.Open(c.Args.Port);
@@ -179,13 +181,12 @@ void Pull(TCliContext& c) {
   const int32_t count = keyboard.AskLayerCount();
   const std::vector<int32_t> layers = ChosenLayers(c.Args.Layers, count, "the keyboard");
   for (std::size_t i = 0; i < layers.size(); ++i) {
-    Progress(c, "reading layer", i, layers.size());
-    keyboard.Ask("LAYER " + std::to_string(layers[i]), layers[i]);
+    Progress(c, "reading", layers, i);
+    keyboard.SelectLayer(layers[i]);
     session.ShowCurrentLayer();
-    const std::string reply = keyboard.Ask("KMS?", layers[i]);
-    CheckLayerReply(reply, session.Keymap().KEYMAP_SIZE, layers[i], c.Args.Port);
+    keyboard.Ask("KMS?", layers[i]);
   }
-  Progress(c, "reading layer", layers.size(), layers.size());
+  EndProgress(c);
   try {
     session.SaveProject(c.Args.Output);
   } catch (const Exception& e) {
@@ -234,21 +235,27 @@ void Push(TCliContext& c) {
   keyboard.Open(c.Args.Port);
   const int32_t count = keyboard.AskLayerCount();
   ChosenLayers(layers, count, "the keyboard on " + c.Args.Port);
+  // Every layer is written before any is read back: a keyboard that stays on one layer
+  // then shows the last layer written where an earlier one belongs.
+  std::vector<std::string> written;
   for (std::size_t i = 0; i < layers.size(); ++i) {
-    const int32_t layer = layers[i];
-    Progress(c, "writing layer", i, layers.size());
-    session.ShowLayer(layer);
-    const std::string expected = session.KeyPainter().GetKms();
-    keyboard.Ask("LAYER " + std::to_string(layer), layer);
-    keyboard.Ask("KMS " + expected, layer);
-    const std::string reply = keyboard.Ask("KMS?", layer);
-    CheckLayerReply(reply, session.Keymap().KEYMAP_SIZE, layer, c.Args.Port);
-    if (reply != expected) {
+    Progress(c, "writing", layers, i);
+    session.ShowLayer(layers[i]);
+    written.push_back(session.KeyPainter().GetKms());
+    keyboard.SelectLayer(layers[i]);
+    keyboard.Ask("KMS " + written.back(), layers[i]);
+  }
+  EndProgress(c);
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    Progress(c, "verifying", layers, i);
+    keyboard.SelectLayer(layers[i]);
+    const std::string reply = keyboard.Ask("KMS?", layers[i]);
+    if (reply != written[i]) {
       throw ECliError(c.Args.Port +
-                      " did not take the keymap: " + Differences(expected, reply, layer));
+                      " did not take the keymap: " + Differences(written[i], reply, layers[i]));
     }
   }
-  Progress(c, "writing layer", layers.size(), layers.size());
+  EndProgress(c);
   c.Out << c.Args.Port << ": " << LayerListText(layers) << " written and verified\n";
   if (c.Args.SaveEeprom) {
     keyboard.Ask("SAVE");

@@ -7,6 +7,7 @@
 #include "runtime/WySysUtils.h"
 #include "serial/WyComPortList.h"
 #include "serial/WyComm.h"
+#include "session/WyControlEscape.h"
 
 std::string CliPortName(const std::string& port) {
   if (port.starts_with("/dev/")) {
@@ -67,10 +68,18 @@ std::string TWyCliKeyboard::Ask(const std::string& command, int32_t layer) {
     if (!FSession->Connected()) {
       throw ECliError("the link to " + FPort + " broke: " + e.Message());
     }
-    throw ECliError("the reply of " + FPort + " to " + CommandWord(command) +
-                    " was refused: " + (e.Detail().empty() ? e.Message() : e.Detail()));
+    throw ECliError("the reply of " + FPort + " to " + CommandWord(command) + " was refused: " +
+                    EscapeControls(e.Detail().empty() ? e.Message() : e.Detail()));
   }
   return FReplies.Lines.back();
+}
+
+void TWyCliKeyboard::SelectLayer(int32_t layer) {
+  try {
+    Ask("LAYER " + std::to_string(layer), layer);
+  } catch (const ECliError& e) {
+    throw ECliError(FPort + " did not select layer " + std::to_string(layer) + ": " + e.what());
+  }
 }
 
 int32_t TWyCliKeyboard::AskLayerCount() {

@@ -36,6 +36,9 @@ class TWyCliKeyboard {
   std::string Ask(const std::string& command, int32_t layer = 0);
   // The keyboard's layer count (NOL?); the keymap gains rows for every layer it has.
   int32_t AskLayerCount();
+  // Selects `layer` on the keyboard and makes it the session's layer. Raises ECliError
+  // naming the layer when the keyboard refuses it (an error answer) or does not answer.
+  void SelectLayer(int32_t layer);
 
  private:
   // The session's log is not shown; the replies are kept as they come.

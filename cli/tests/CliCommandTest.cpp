@@ -14,6 +14,7 @@
 #include "runtime/WyLines.h"
 #include "serial/WyComm.h"
 #include "session/WyKeyboardSession.h"
+#include "tools/tests/MisbehavingKeyboards.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST_F(CliCommandTest, PullShowsProgressOnlyOnATerminal) {
   const int status = RunOrvaneCli(
       {"orvane-cli", "pull", "COM250", "-o", File("p.kmp"), "--layers", "0,2"}, out, err, true);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(err.str(), "\rreading layer 0/2\rreading layer 1/2\rreading layer 2/2\n");
+  EXPECT_EQ(err.str(), "\r\x1b[Kreading layer 0 (1/2)\r\x1b[Kreading layer 2 (2/2)\n");
   EXPECT_EQ(out.str(), File("p.kmp") + ": layers 0,2 read from COM250\n");
 }
 
@@ -118,12 +119,10 @@ TEST_F(CliCommandTest, PushWritesVerifiesAndSavesToEeprom) {
   const TCliRun run = RunCli({"push", "COM250", File("p.kmp"), "--layers", "1", "--save-eeprom"});
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(line.Sim.Layer(1), CountingLayer());
-  const Lines sent = line.Sim.ReceivedLines();
-  ASSERT_EQ(sent.size() - before, 5u);
-  EXPECT_EQ(sent[before + 1], "LAYER 1");
-  EXPECT_EQ(sent[before + 2], "KMS " + TWyKeyboardSim::LayerText(CountingLayer()));
-  EXPECT_EQ(sent[before + 3], "KMS?");
-  EXPECT_EQ(sent[before + 4], "SAVE");
+  const Lines received = line.Sim.ReceivedLines();
+  const Lines sent(received.begin() + static_cast<std::ptrdiff_t>(before), received.end());
+  EXPECT_EQ(sent, (Lines{"NOL?", "LAYER 1", "KMS " + TWyKeyboardSim::LayerText(CountingLayer()),
+                         "LAYER 1", "KMS?", "SAVE"}));
   EXPECT_NE(run.Out.find("saved to EEPROM"), std::string::npos);
 }
 
@@ -167,14 +166,16 @@ TEST_F(CliCommandTest, PortThatIsMissingOrHeldIsRefused) {
   EXPECT_TRUE(line.Sim.ReceivedLines().empty());
 }
 
-// A keyboard that answers every command but forgets the keymaps it is sent.
-class TForgetfulKeyboard {
+// A keyboard on COM252 that answers every command but forgets the keymaps it is sent, or
+// answers LAYER without leaving its layer.
+class TOddKeyboard {
  public:
-  TForgetfulKeyboard() : FSim(-1), FFd(FTerminal.Master()) {
+  enum TOddity { Forgets, StaysOnLayer };
+  explicit TOddKeyboard(TOddity oddity) : FOddity(oddity), FSim(-1), FFd(FTerminal.Master()) {
     SetComPortDeviceNode("COM252", FTerminal.SlavePath());
     FThread = std::thread([this] { Run(); });
   }
-  ~TForgetfulKeyboard() {
+  ~TOddKeyboard() {
     FStop = true;
     FThread.join();
     SetComPortDeviceNode("COM252", "");
@@ -197,8 +198,8 @@ class TForgetfulKeyboard {
       for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
         const std::string received = pending.substr(0, end);
         pending.erase(0, end + 1);
-        const auto answer =
-            received.starts_with("KMS ") ? std::optional<std::string>("OK") : FSim.Answer(received);
+        const bool ignored = received.starts_with(FOddity == Forgets ? "KMS " : "LAYER ");
+        const auto answer = ignored ? std::optional<std::string>("OK") : FSim.Answer(received);
         if (answer) {
           const std::string reply = *answer + "\r\n";
           (void)!write(FFd, reply.data(), reply.size());
@@ -207,6 +208,7 @@ class TForgetfulKeyboard {
     }
   }
 
+  TOddity FOddity;
   TWyPseudoTerminal FTerminal;
   TWyKeyboardSim FSim;
   int FFd;
@@ -218,11 +220,77 @@ TEST_F(CliCommandTest, PushThatTheKeyboardDidNotTakeIsAnError) {
   line.Sim.SetLayer(0, CountingLayer());
   ASSERT_EQ(RunCli({"pull", "COM250", "-o", File("p.kmp"), "--layers", "0"}).Status, 0);
 
-  TForgetfulKeyboard forgetful;
+  TOddKeyboard forgetful(TOddKeyboard::Forgets);
   const TCliRun run = RunCli({"push", "COM252", File("p.kmp")});
   EXPECT_EQ(run.Status, 1);
   ExpectOneErrorLine(run, "COM252 did not take the keymap: layer 0 key 0: wrote 01, read 00");
   EXPECT_EQ(run.Out, "");
+}
+
+// A keyboard that answers LAYER but stays on layer 0 takes every layer into layer 0: the
+// read-back after all the writes finds layer 0 holding the last layer written.
+TEST_F(CliCommandTest, PushToAKeyboardThatStaysOnOneLayerIsAnError) {
+  line.Sim.SetLayer(2, CountingLayer());
+  ASSERT_EQ(RunCli({"pull", "COM250", "-o", File("p.kmp")}).Status, 0);
+
+  TOddKeyboard stuck(TOddKeyboard::StaysOnLayer);
+  const TCliRun run = RunCli({"push", "COM252", File("p.kmp")});
+  EXPECT_EQ(run.Status, 1);
+  ExpectOneErrorLine(run, "COM252 did not take the keymap: layer 0 key 0:");
+  EXPECT_EQ(run.Out, "");
+}
+
+// The table of keyboards that answer wrongly: pull saves a project only from whole layers
+// of the layers asked for, and push reports success only for layers read back as written;
+// no key reaches the keyboard that the project does not hold.
+TEST_F(CliCommandTest, MisbehavingKeyboardsGetNoWrongKeysAndNoFalseSuccess) {
+  TWyKeyboardSim::TLayer project_layer;
+  project_layer.fill(0x05);
+  {
+    line.Sim.SetLayer(1, project_layer);
+    ASSERT_EQ(RunCli({"pull", "COM250", "-o", File("project.kmp")}).Status, 0);
+  }
+  for (const TMisbehavingKeyboard& keyboard : MisbehavingKeyboards) {
+    SCOPED_TRACE(keyboard.Name);
+    TSimulatedLine odd;
+    for (int layer = 0; layer < TWyKeyboardSim::NUM_OF_LAYER; ++layer) {
+      odd.Sim.SetLayer(layer, CountingSimLayer());
+    }
+    odd.Sim.SetMisbehaviour(keyboard.Misbehaviour);
+    std::filesystem::remove(File("pulled.kmp"));
+    const TCliRun pull = RunCli({"pull", "COM250", "-o", File("pulled.kmp"), "--layers", "1"});
+    EXPECT_EQ(pull.Status == 0, keyboard.LayerTaken) << pull.Err;
+    EXPECT_EQ(std::filesystem::exists(File("pulled.kmp")), keyboard.LayerTaken);
+    if (keyboard.LayerTaken) {
+      EXPECT_EQ(ProjectKeymap(File("pulled.kmp"))[1], Row(CountingSimLayer()));
+    }
+    for (const std::string& received : odd.Sim.ReceivedLines()) {
+      EXPECT_FALSE(received.starts_with("KMS ")) << received;
+    }
+
+    const TCliRun push = RunCli({"push", "COM250", File("project.kmp"), "--layers", "1"});
+    EXPECT_EQ(push.Status == 0, keyboard.LayerTaken) << push.Err;
+    EXPECT_EQ(push.Out.empty(), !keyboard.LayerTaken) << push.Out;
+    for (int layer : {0, 2}) {
+      EXPECT_EQ(odd.Sim.Layer(layer), CountingSimLayer());
+    }
+    const TWyKeyboardSim::TLayer layer1 = odd.Sim.Layer(1);
+    EXPECT_TRUE(layer1 == CountingSimLayer() || layer1 == project_layer);
+    if (keyboard.Misbehaviour == TWyKeyboardSim::mbRefusesLayer) {
+      ExpectOneErrorLine(pull, "COM250 did not select layer 1");
+      ExpectOneErrorLine(push, "COM250 did not select layer 1");
+      EXPECT_EQ(layer1, CountingSimLayer());
+    }
+  }
+}
+
+TEST_F(CliCommandTest, InfoShowsControlCharactersOfTheKeyboardEscaped) {
+  line.Sim.SetMisbehaviour(TWyKeyboardSim::mbEscapesInVersion);
+  const TCliRun run = RunCli({"info", "COM250"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("version: orvane-sim\\x1b[2J\\x1b[31m 1.0\\x07\\x0d\\x00 red\n"),
+            std::string::npos)
+      << run.Out;
 }
 
 }  // namespace
