@@ -16,6 +16,7 @@
 #include "app/tests/AppTestSupport.h"
 #include "tools/WyFakeKeyboardDevice.h"
 #include "tools/WyKeyboardSim.h"
+#include "tools/tests/MisbehavingKeyboards.h"
 
 namespace {
 
@@ -243,6 +244,47 @@ TEST_F(EndToEndTest, ReplyThatIsNotHexadecimalIsReportedAndCommitsNothing) {
   EXPECT_EQ(errors.Messages.size(), 1u);
   EXPECT_EQ(keymap().Keymap[0], row);
   EXPECT_TRUE(form->Timer1->isActive());
+}
+
+// The table of keyboards that answer wrongly, through the window: connecting reads only a
+// whole layer into the keymap, writes nothing to the keyboard, reports what went wrong and
+// logs what the keyboard said with its control characters escaped.
+TEST_F(EndToEndTest, MisbehavingKeyboardsChangeNothingOnEitherSide) {
+  const auto rows = keymap().Keymap;
+  for (const TMisbehavingKeyboard& keyboard : MisbehavingKeyboards) {
+    SCOPED_TRACE(keyboard.Name);
+    for (int layer = 0; layer < TWyKeyboardSim::NUM_OF_LAYER; ++layer) {
+      sim->SetLayer(layer, CountingSimLayer());
+    }
+    sim->SetMisbehaviour(keyboard.Misbehaviour);
+    keymap().Keymap = rows;
+    errors.Messages.clear();
+    const std::size_t received_before = sim->ReceivedLines().size();
+    const std::size_t log_before = LogLines(*form).size();
+
+    Connect();
+    TickUntil([] { return false; }, 100);
+    QTest::mouseClick(form->btnDisconnect, Qt::LeftButton);
+
+    const TLines received = sim->ReceivedLines();
+    for (std::size_t i = received_before; i < received.size(); ++i) {
+      EXPECT_FALSE(received[i].starts_with("KMS ")) << received[i];
+    }
+    for (int layer = 0; layer < TWyKeyboardSim::NUM_OF_LAYER; ++layer) {
+      EXPECT_EQ(sim->Layer(layer), CountingSimLayer());
+    }
+    auto expected = rows;
+    if (keyboard.LayerTaken) {
+      expected[0] = SimLayer(0);
+    }
+    EXPECT_EQ(keymap().Keymap, expected);
+    const bool answers = keyboard.Misbehaviour != TWyKeyboardSim::mbStopsMidLine &&
+                         keyboard.Misbehaviour != TWyKeyboardSim::mbFloods;
+    EXPECT_EQ(errors.Messages.empty(), keyboard.LayerTaken || !answers);
+    for (const std::string& line : LogLinesAfter(*form, log_before)) {
+      EXPECT_EQ(line.find_first_of(std::string("\x1b\a\r\0", 4)), std::string::npos) << line;
+    }
+  }
 }
 
 // Unplugging is noticed while idle; the port list follows the hardware without Refresh.
