@@ -71,7 +71,8 @@ class TWyKeyboardSession {
   std::vector<std::string> PortEntries();
   // Opens the port named at the end of a port list entry, on layer `layer`. False (and a
   // log line) when the entry names no port; an open error is raised. The sequencer starts
-  // empty: nothing queued before reaches this keyboard.
+  // empty: nothing queued before reaches this keyboard, and lines that arrive before the
+  // first command goes out answer nothing: they are logged and dropped.
   bool Open(const std::string& entry, int32_t layer);
   // Closes the channel and forgets every queued command and the one in flight.
   void Disconnect();
@@ -82,7 +83,9 @@ class TWyKeyboardSession {
   // Queues the LAYER line of the layer on screen, then the view's layer text: writes the
   // view to the layer it shows.
   void QueueKms();
-  // One poll tick: notices a broken link, sends a command or handles one reply.
+  // One poll tick: notices a broken link, sends a command or handles one reply. A LAYER
+  // line the keyboard refuses (an error answer) is a reply error, and the KMS and KMS?
+  // lines queued right behind it are not sent; a KMS? reply must be a whole layer.
   // `selected_layer` is the layer the user selects at this moment.
   void Poll(int32_t selected_layer);
   // What a reply does; `selected_layer` as for Poll.
