@@ -348,7 +348,7 @@ CLI::Validator NumberFrom(int32_t lowest, const std::string& what) {
         return whole && number >= lowest ? ""
                                          : "'" + value + "' is no " + what + " number: " + rule;
       },
-      std::to_string(lowest) + " OR MORE");
+      "");
 }
 
 // The layers of a --layers list such as "0,2": each one a layer number, none twice.
@@ -452,7 +452,8 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
             return hex ? "" : "'" + value + "' is no RRGGBB colour";
           },
           "RRGGBB"));
-  led->add_option("--led", c.Args.Led, "only LED N, numbered as in the window (default: every LED)")
+  led->add_option("--led", c.Args.Led, "only LED N, from 1 as in the window (default: every LED)")
+      ->type_name("N")
       ->check(NumberFrom(1, "LED"));
   commands[led] = [&] { Led(c); };
 
@@ -475,6 +476,7 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
   render->add_option("-o,--output", c.Args.Output, "the picture: .png, .svg or .pdf")->required();
   CLI::Option* layer =
       render->add_option("--layer", c.Args.Layer, "the layer to draw (default: 0; a PDF: all)")
+          ->type_name("N")
           ->check(NumberFrom(0, "layer"));
   commands[render] = [&] { Render(c, layer->count() > 0); };
 
