@@ -297,7 +297,7 @@ void Eeprom(TCliContext& c) {
   TWyCliKeyboard keyboard;
   keyboard.Open(c.Args.Port);
   keyboard.Ask(command);
-  c.Out << c.Args.Port << ": " << done << "\n";
+  c.Out << CliPortName(c.Args.Port) << ": " << done << "\n";
 }
 
 // ---- Files ---------------------------------------------------------------------------------
@@ -355,7 +355,10 @@ CLI::Validator NumberFrom(int32_t lowest, const std::string& what) {
 std::vector<int32_t> LayerList(const std::string& list) {
   std::vector<int32_t> layers;
   const CLI::Validator layer_number = NumberFrom(0, "layer");
-  for (std::string item : CLI::detail::split(list, ',')) {
+  for (std::size_t start = 0; start <= list.size();) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    std::string item = list.substr(start, comma - start);
+    start = comma + 1;
     if (item.empty()) {
       throw CLI::ValidationError("--layers",
                                  "no layer given" + (list.empty() ? "" : " in '" + list + "'"));

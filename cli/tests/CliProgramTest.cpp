@@ -71,6 +71,7 @@ TEST(CliProgram, UsageErrorsSayWhatIsWrongInOneShortLine) {
       {{"render", "p.kmp", "-o", "p.png", "--layer", "-1"}, "layers are numbered from 0"},
       {{"pull", "COM250", "-o", "p.kmp", "--layers", ""}, "--layers: no layer given"},
       {{"pull", "COM250", "-o", "p.kmp", "--layers", "0,,2"}, "--layers: no layer given"},
+      {{"pull", "COM250", "-o", "p.kmp", "--layers", "2,"}, "--layers: no layer given"},
       {{"push", "COM250", "p.kmp", "--layers", "1,x"}, "--layers: 'x' is no layer number"},
       {{"push", "COM250", "p.kmp", "--layers", "1,2,1"}, "--layers: layer 1 is listed twice"},
       {{"info", "ttyACM0"}, "'ttyACM0' is no port: name it COMn or by its device node"},
