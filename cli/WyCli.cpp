@@ -483,10 +483,6 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
           ->check(NumberFrom(0, "layer"));
   commands[render] = [&] { Render(c, layer->count() > 0); };
 
-  if (const std::string unknown = UnknownCommand(app, args); !unknown.empty()) {
-    err << "orvane-cli: " << unknown << " (see orvane-cli --help)\n";
-    return ECliError::Usage;
-  }
   std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);
   try {
     app.parse(reversed);
@@ -494,7 +490,8 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
     if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
       return app.exit(e, out, err);
     }
-    err << "orvane-cli: " << e.what() << " (see orvane-cli --help)\n";
+    const std::string unknown = UnknownCommand(app, args);
+    err << "orvane-cli: " << (unknown.empty() ? e.what() : unknown) << " (see orvane-cli --help)\n";
     return ECliError::Usage;
   }
   try {
