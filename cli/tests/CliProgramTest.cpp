@@ -8,8 +8,8 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <thread>
 
@@ -187,7 +187,12 @@ class TColourBlindKeyboard {
     while (!FStop) {
       pollfd fd{FFd, POLLIN, 0};
       char buffer[256];
-      if (poll(&fd, 1, 20) <= 0 || (fd.revents & POLLIN) == 0) {
+      if (poll(&fd, 1, 20) <= 0) {
+        continue;
+      }
+      if ((fd.revents & POLLIN) == 0) {
+        // A hang-up while the program has the line closed: wait for it to open it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
         continue;
       }
       const ssize_t n = read(FFd, buffer, sizeof buffer);

@@ -36,7 +36,6 @@ inline TCliRun RunCli(std::vector<std::string> args) {
   return run;
 }
 
-#ifdef ORVANE_CLI_PATH
 // Runs the orvane-cli program with `args` and waits for it to end; stdout and stderr are
 // kept apart.
 inline TCliRun RunCliProgram(const std::vector<std::string>& args) {
@@ -93,7 +92,6 @@ inline TCliRun RunCliProgram(const std::vector<std::string>& args) {
   }
   return run;
 }
-#endif
 
 // A scratch folder of the test's own, removed afterwards.
 class TCliTest : public testing::Test {
