@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -32,7 +33,7 @@ struct TCliArguments {
   int32_t Layer = 0;
   bool SaveEeprom = false;
   std::string Color;
-  int32_t Led = -1;
+  int32_t Led = 0;  // 0: every LED
   std::string EepromAction;
 };
 
@@ -76,14 +77,14 @@ void ListPorts(TCliContext& c) {
     return;
   }
   for (const std::string& entry : entries) {
-    c.Out << entry << "\n";
+    c.Out << Trim(entry) << "\n";  // an entry without manufacturer and product starts blank
   }
 }
 
 void Doctor(TCliContext& c) {
   std::vector<std::string> ports;
   if (!c.Args.Port.empty()) {
-    ports.push_back(c.Args.Port);
+    ports.push_back(CliPortName(c.Args.Port));
   } else {
     for (const std::string& entry : PortEntries()) {
       ports.push_back(ExtractComPortName(entry));
@@ -96,9 +97,6 @@ void Doctor(TCliContext& c) {
   for (const std::string& port : ports) {
     const TWyPortDiagnosis diagnosis = DiagnosePort(port);
     c.Out << port << ": " << diagnosis.Text << "\n";
-    for (const TWyPortHolder& holder : diagnosis.Holders) {
-      c.Out << "  held by " << holder.Name << " (pid " << holder.Pid << ")\n";
-    }
     all_ok = all_ok && diagnosis.Kind == TWyPortDiagnosis::pdOk;
   }
   if (!all_ok) {
@@ -263,16 +261,38 @@ void Push(TCliContext& c) {
   }
 }
 
+// The LEDs as the window lists them: NUMPIXELS on each half, LED 1 first.
+int32_t LedCount(TWyKeyboardSession& session) {
+  return 2 * session.Keymap().NUMPIXELS;
+}
+
+// LED lines are not answered, so the LED? reply is what shows that the colour arrived. It
+// reports one colour: for every LED it must be the colour sent.
 void Led(TCliContext& c) {
   TWyCliKeyboard keyboard;
+  const int32_t leds = LedCount(keyboard.Session());
+  if (c.Args.Led > leds) {
+    throw ECliError("LED " + std::to_string(c.Args.Led) +
+                        " does not exist: the keyboard has LED 1 to LED " + std::to_string(leds),
+                    ECliError::Usage);
+  }
   keyboard.Open(c.Args.Port);
-  const int red = StrToInt("$" + c.Args.Color.substr(0, 2));
-  const int green = StrToInt("$" + c.Args.Color.substr(2, 2));
-  const int blue = StrToInt("$" + c.Args.Color.substr(4, 2));
-  keyboard.Session().SendLedColor(c.Args.Led < 0 ? 0 : c.Args.Led + 1, red, green, blue);
-  c.Out << c.Args.Port << ": "
-        << (c.Args.Led < 0 ? "every LED" : "LED " + std::to_string(c.Args.Led)) << " set to "
-        << UpperCase(c.Args.Color) << "\n";
+  const std::string color = UpperCase(c.Args.Color);
+  keyboard.Session().SendLedColor(c.Args.Led, StrToInt("$" + color.substr(0, 2)),
+                                  StrToInt("$" + color.substr(2, 2)),
+                                  StrToInt("$" + color.substr(4, 2)));
+  const std::string reported = UpperCase(keyboard.Ask("LED?").substr(0, 6));
+  const std::string port = CliPortName(c.Args.Port);
+  if (c.Args.Led == 0) {
+    if (reported != color) {
+      throw ECliError(port + " did not take the colour: every LED was sent " + color +
+                      ", LED? answers " + reported);
+    }
+    c.Out << port << ": every LED set to " << color << "\n";
+    return;
+  }
+  c.Out << port << ": LED " << c.Args.Led << " set to " << color << "; LED? answers " << reported
+        << "\n";
 }
 
 void Eeprom(TCliContext& c) {
@@ -284,7 +304,7 @@ void Eeprom(TCliContext& c) {
   TWyCliKeyboard keyboard;
   keyboard.Open(c.Args.Port);
   keyboard.Ask(command);
-  c.Out << c.Args.Port << ": " << done << "\n";
+  c.Out << CliPortName(c.Args.Port) << ": " << done << "\n";
 }
 
 // ---- Files ---------------------------------------------------------------------------------
@@ -321,14 +341,77 @@ void Render(TCliContext& c, bool layer_given) {
 
 using TCommand = std::function<void()>;
 
+constexpr const char* PortHelp = "the keyboard's port: COMn or its device node (/dev/ttyACM0)";
+
+// A whole number from `lowest` up; `what` names the numbers in the error.
+CLI::Validator NumberFrom(int32_t lowest, const std::string& what) {
+  const std::string rule = what + "s are numbered from " + std::to_string(lowest);
+  return CLI::Validator(
+      [lowest, what, rule](std::string& value) -> std::string {
+        int32_t number = 0;
+        const char* end = value.data() + value.size();
+        const auto [stop, error] = std::from_chars(value.data(), end, number);
+        const bool whole = error == std::errc() && stop == end;
+        return whole && number >= lowest ? ""
+                                         : "'" + value + "' is no " + what + " number: " + rule;
+      },
+      "");
+}
+
+// The layers of a --layers list such as "0,2": each one a layer number, none twice.
+std::vector<int32_t> LayerList(const std::string& list) {
+  std::vector<int32_t> layers;
+  const CLI::Validator layer_number = NumberFrom(0, "layer");
+  for (std::size_t start = 0; start <= list.size();) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    std::string item = list.substr(start, comma - start);
+    start = comma + 1;
+    if (item.empty()) {
+      throw CLI::ValidationError("--layers",
+                                 "no layer given" + (list.empty() ? "" : " in '" + list + "'"));
+    }
+    if (const std::string error = layer_number(item); !error.empty()) {
+      throw CLI::ValidationError("--layers", error);
+    }
+    const int32_t layer = std::stoi(item);
+    if (std::find(layers.begin(), layers.end(), layer) != layers.end()) {
+      throw CLI::ValidationError("--layers", "layer " + item + " is listed twice");
+    }
+    layers.push_back(layer);
+  }
+  return layers;
+}
+
 CLI::App* AddPortCommand(CLI::App& app, const char* name, const char* description, TCliContext& c) {
   CLI::App* command = app.add_subcommand(name, description);
-  command->add_option("PORT", c.Args.Port, "the keyboard's port: COMn or /dev/ttyACMn")->required();
+  command->add_option("PORT", c.Args.Port, PortHelp)->required();
   return command;
 }
 
 void AddLayersOption(CLI::App* command, TCliContext& c, const char* description) {
-  command->add_option("--layers", c.Args.Layers, description)->delimiter(',')->type_name("LIST");
+  command
+      ->add_option_function<std::string>(
+          "--layers", [&c](const std::string& list) { c.Args.Layers = LayerList(list); },
+          description)
+      ->type_name("LIST");
+}
+
+// The first argument that is no option names the command. CLI11 would only say that a
+// command is required when it names none of them.
+std::string UnknownCommand(CLI::App& app, const std::vector<std::string>& args) {
+  const auto word = std::find_if(args.begin() + 1, args.end(),
+                                 [](const std::string& arg) { return !arg.starts_with("-"); });
+  const std::vector<CLI::App*> commands = app.get_subcommands([](CLI::App*) { return true; });
+  if (word == args.end() || std::any_of(commands.begin(), commands.end(), [&](CLI::App* command) {
+        return command->check_name(*word);
+      })) {
+    return "";
+  }
+  std::string names;
+  for (const CLI::App* command : commands) {
+    names += (names.empty() ? "" : ", ") + command->get_name();
+  }
+  return "unknown command '" + *word + "'; the commands are " + names;
 }
 
 }  // namespace
@@ -351,7 +434,7 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
 
   CLI::App* doctor =
       app.add_subcommand("doctor", "Tell why a port (or every port) cannot be opened");
-  doctor->add_option("PORT", c.Args.Port, "the port to look at: COMn or /dev/ttyACMn");
+  doctor->add_option("PORT", c.Args.Port, "the port to look at: COMn or its device node");
   commands[doctor] = [&] { Doctor(c); };
 
   CLI::App* info = AddPortCommand(app, "info", "Show the keyboard's version, layers and LED", c);
@@ -379,15 +462,16 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
             return hex ? "" : "'" + value + "' is no RRGGBB colour";
           },
           "RRGGBB"));
-  led->add_option("--led", c.Args.Led, "only LED N (default: every LED)")
-      ->check(CLI::NonNegativeNumber);
+  led->add_option("--led", c.Args.Led, "only LED N, from 1 as in the window (default: every LED)")
+      ->type_name("N")
+      ->check(NumberFrom(1, "LED"));
   commands[led] = [&] { Led(c); };
 
   CLI::App* eeprom = app.add_subcommand("eeprom", "Save, load or clear the keyboard's EEPROM");
   eeprom->add_option("ACTION", c.Args.EepromAction, "save, load or clear")
       ->required()
       ->check(CLI::IsMember({"save", "load", "clear"}));
-  eeprom->add_option("PORT", c.Args.Port, "the keyboard's port: COMn or /dev/ttyACMn")->required();
+  eeprom->add_option("PORT", c.Args.Port, PortHelp)->required();
   commands[eeprom] = [&] { Eeprom(c); };
 
   CLI::App* exporting =
@@ -402,7 +486,8 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
   render->add_option("-o,--output", c.Args.Output, "the picture: .png, .svg or .pdf")->required();
   CLI::Option* layer =
       render->add_option("--layer", c.Args.Layer, "the layer to draw (default: 0; a PDF: all)")
-          ->check(CLI::NonNegativeNumber);
+          ->type_name("N")
+          ->check(NumberFrom(0, "layer"));
   commands[render] = [&] { Render(c, layer->count() > 0); };
 
   std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);
@@ -412,7 +497,8 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
     if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
       return app.exit(e, out, err);
     }
-    err << "orvane-cli: " << e.what() << " (see orvane-cli --help)\n";
+    const std::string unknown = UnknownCommand(app, args);
+    err << "orvane-cli: " << (unknown.empty() ? e.what() : unknown) << " (see orvane-cli --help)\n";
     return ECliError::Usage;
   }
   try {

@@ -9,19 +9,25 @@
 #include "serial/WyComm.h"
 #include "session/WyControlEscape.h"
 
+namespace {
+
+// The COM name under which a device node without an alias of its own is opened. No node
+// family has a COM0, so it never stands for another port.
+constexpr const char* NodePortName = "COM0";
+
+}  // namespace
+
 std::string CliPortName(const std::string& port) {
-  if (port.starts_with("/dev/")) {
+  if (port.starts_with("/")) {
     const std::string alias = ComPortAlias(port);
-    if (alias.empty()) {
-      throw ECliError(port + " is no serial port Orvane can use (no COM name)");
-    }
-    return alias;
+    return alias.empty() ? port : alias;
   }
   if (port.size() > 3 && UpperCase(port.substr(0, 3)) == "COM" &&
       port.find_first_not_of("0123456789", 3) == std::string::npos) {
     return "COM" + port.substr(3);
   }
-  throw ECliError("'" + port + "' is no port: name it COMn or /dev/tty...", ECliError::Usage);
+  throw ECliError("'" + port + "' is no port: name it COMn or by its device node (/dev/...)",
+                  ECliError::Usage);
 }
 
 TWyCliKeyboard::TWyCliKeyboard()
@@ -33,8 +39,13 @@ TWyCliKeyboard::~TWyCliKeyboard() = default;
 
 void TWyCliKeyboard::Open(const std::string& port) {
   FPort = CliPortName(port);
+  std::string port_name = FPort;
+  if (FPort.starts_with("/")) {
+    SetComPortDeviceNode(NodePortName, FPort);
+    port_name = NodePortName;
+  }
   try {
-    FSession->Open("(" + FPort + ")", 0);
+    FSession->Open("(" + port_name + ")", 0);
   } catch (const EWyCommOpenError& e) {
     throw ECliError("cannot open " + port + ": " + (e.Reason().empty() ? e.what() : e.Reason()));
   } catch (const Exception& e) {

@@ -27,8 +27,9 @@ class TWyCliKeyboard {
 
   TWyKeyboardSession& Session() { return *FSession; }
 
-  // Opens `port` ("COM200" or "/dev/ttyACM0"). Raises ECliError with the system's reason
-  // (no such port, busy, no permission).
+  // Opens `port`: a COM name ("COM200") or any terminal's device node ("/dev/ttyACM0",
+  // "/dev/pts/3"). Raises ECliError with the system's reason (no such port, busy, no
+  // permission, not a terminal).
   void Open(const std::string& port);
   // Sends `command` and returns the keyboard's reply; `layer` is the layer a LAYER reply
   // selects. Raises ECliError when no reply comes within ReplyTimeout, when the keyboard
@@ -61,6 +62,7 @@ class TWyCliKeyboard {
   std::chrono::steady_clock::time_point FLastTick;
 };
 
-// The COM name of a port argument: "COM200" as it is, "/dev/ttyACM0" by its alias. Raises
-// ECliError for a device node without a COM name and for anything else.
+// The name a port argument goes by in messages: "COM200" as it is, "/dev/ttyACM0" by its
+// COM alias, a device node without an alias ("/dev/pts/3") by its path. Raises ECliError
+// (a usage error) for anything else.
 std::string CliPortName(const std::string& port);

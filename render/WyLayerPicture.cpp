@@ -1,16 +1,23 @@
 #include "render/WyLayerPicture.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QBuffer>
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
@@ -55,47 +62,75 @@ void DrawKeys(QPainter& qpainter, const TWyKeyPainter& painter, QPoint origin) {
   qpainter.restore();
 }
 
-void CheckWritten(bool ok, const std::string& file_name) {
+void CheckDrawn(bool ok, const std::string& file_name) {
   if (!ok) {
-    throw Exception("cannot write " + file_name);
+    throw Exception("cannot draw " + file_name);
   }
 }
 
-void WritePng(const TWyKeyPainter& painter, const std::string& file_name) {
+// Pictures are drawn into memory and then written, so a file that cannot be written fails
+// with the system's reason, and Qt has no file of its own to complain about.
+void SaveBytes(const QByteArray& bytes, const std::string& file_name) {
+  const int fd = open(file_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int error = fd < 0 ? errno : 0;
+  for (qsizetype written = 0; error == 0 && written < bytes.size();) {
+    const ssize_t n = write(fd, bytes.constData() + written, bytes.size() - written);
+    if (n > 0) {
+      written += n;
+    } else if (errno != EINTR) {
+      error = errno;
+    }
+  }
+  if (fd >= 0 && close(fd) != 0 && error == 0) {
+    error = errno;
+  }
+  if (error != 0) {
+    throw EInOutError("cannot write " + file_name + ": " + std::strerror(error));
+  }
+}
+
+QByteArray PngBytes(const TWyKeyPainter& painter, const std::string& file_name) {
   QImage image(KeyboardSize(painter), QImage::Format_ARGB32);
   image.fill(Qt::white);
   {
     QPainter qpainter(&image);
     DrawKeys(qpainter, painter, QPoint(Border, Border));
   }
-  CheckWritten(image.save(QString::fromStdString(file_name), "PNG"), file_name);
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  CheckDrawn(image.save(&buffer, "PNG"), file_name);
+  return buffer.data();
 }
 
-void WriteSvg(const TWyKeyPainter& painter, const std::string& file_name) {
+QByteArray SvgBytes(const TWyKeyPainter& painter, const std::string& file_name) {
   const QSize size = KeyboardSize(painter);
+  QBuffer buffer;
   QSvgGenerator generator;
-  generator.setFileName(QString::fromStdString(file_name));
+  generator.setOutputDevice(&buffer);
   generator.setSize(size);
   generator.setViewBox(QRect(QPoint(0, 0), size));
   generator.setTitle(QStringLiteral("Orvane keymap layer"));
   QPainter qpainter;
-  CheckWritten(qpainter.begin(&generator), file_name);
+  CheckDrawn(qpainter.begin(&generator), file_name);
   DrawKeys(qpainter, painter, QPoint(Border, Border));
-  CheckWritten(qpainter.end(), file_name);
+  CheckDrawn(qpainter.end(), file_name);
+  return buffer.data();
 }
 
-void WritePdf(TWyKeyPainter& painter, const TWyKeymap& keymap, const std::vector<int32_t>& layers,
-              const std::string& file_name) {
+QByteArray PdfBytes(TWyKeyPainter& painter, const TWyKeymap& keymap,
+                    const std::vector<int32_t>& layers, const std::string& file_name) {
   const QSize keyboard = KeyboardSize(painter);
   const QSize page(keyboard.width(), keyboard.height() + TitleHeight);
-  QPdfWriter writer(QString::fromStdString(file_name));
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
   // One painter unit is one point, so pages have the keyboard's own size.
   writer.setResolution(72);
   writer.setPageLayout(QPageLayout(QPageSize(QSizeF(page), QPageSize::Point), QPageLayout::Portrait,
                                    QMarginsF(0, 0, 0, 0)));
   writer.setTitle(QStringLiteral("Orvane keymap"));
   QPainter qpainter;
-  CheckWritten(qpainter.begin(&writer), file_name);
+  CheckDrawn(qpainter.begin(&writer), file_name);
   for (std::size_t i = 0; i < layers.size(); ++i) {
     if (i > 0) {
       writer.newPage();
@@ -106,7 +141,8 @@ void WritePdf(TWyKeyPainter& painter, const TWyKeymap& keymap, const std::vector
                       Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Layer %1").arg(layers[i]));
     DrawKeys(qpainter, painter, QPoint(Border, TitleHeight + Border));
   }
-  CheckWritten(qpainter.end(), file_name);
+  CheckDrawn(qpainter.end(), file_name);
+  return buffer.data();
 }
 
 void CheckLayers(const TWyKeymap& keymap, const std::vector<int32_t>& layers,
@@ -174,19 +210,20 @@ void WriteLayerPicture(TWyKeyPainter& painter, const TWyKeymap& keymap,
   CheckLayers(keymap, layers, format, file_name);
   const TKeyCodesKept kept(painter);
   if (format == TWyPictureFormat::pfPdf) {
-    WritePdf(painter, keymap, layers, file_name);
+    SaveBytes(PdfBytes(painter, keymap, layers, file_name), file_name);
     return;
   }
   ShowLayer(painter, keymap, layers[0]);
-  if (format == TWyPictureFormat::pfPng) {
-    WritePng(painter, file_name);
-  } else {
-    WriteSvg(painter, file_name);
-  }
+  SaveBytes(format == TWyPictureFormat::pfPng ? PngBytes(painter, file_name)
+                                              : SvgBytes(painter, file_name),
+            file_name);
 }
 
 TWyOffscreenGui::TWyOffscreenGui() {
   if (QGuiApplication::instance() == nullptr) {
+    // Qt's own warnings (no XDG_RUNTIME_DIR, say) mean nothing to a program without a
+    // window; its errors reach the user as exceptions. QT_LOGGING_RULES still shows them.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.warning=false"));
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     FApplication = std::make_unique<QGuiApplication>(FArgc, FArgv);
   }

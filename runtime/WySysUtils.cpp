@@ -185,6 +185,11 @@ int RoundedExponent(double value) {
 }
 
 std::string FloatToStr(double value) {
+  // Written as the platform's formatter writes them; they have no digits to round.
+  if (std::isnan(value))
+    return "NAN";
+  if (std::isinf(value))
+    return value < 0 ? "-INF" : "INF";
   // Whole numbers, most key positions and sizes among them, need no rounding.
   if (std::fabs(value) < 1e15 && value == std::trunc(value))
     return std::to_string(static_cast<int64_t>(value));

@@ -43,5 +43,6 @@ bool StrToBool(std::string_view text);
 std::string IntToHex(uint32_t value, int digits);
 
 // General floating-point format: up to 15 significant digits, "." as separator, no
-// exponent below 1e15, no decimal part for whole numbers.
+// exponent below 1e15, no decimal part for whole numbers; a NaN and the infinities as
+// "NAN", "INF" and "-INF".
 std::string FloatToStr(double value);

@@ -8,10 +8,10 @@
 //   /dev/ttyAMA<k> (k <= 99) -> COM<300+k>
 // Other nodes have no alias and are not listed.
 //
-// Test seam: SetComPortDeviceNode("COM7", "/dev/pts/3") makes ComPortDeviceNode("COM7"),
-// and so TWyComm::Open and TWyQueueComm::Open on "COM7", use the pseudo-terminal slave
-// /dev/pts/3 (ptsname of an openpty master); an empty node removes the override. Only
-// tests call it.
+// SetComPortDeviceNode("COM7", "/dev/pts/3") makes ComPortDeviceNode("COM7"), and so
+// TWyComm::Open and TWyQueueComm::Open on "COM7", use the pseudo-terminal slave /dev/pts/3
+// (ptsname of an openpty master); an empty node removes the override. Tests call it, and
+// orvane-cli to open a device node that has no alias of its own.
 
 #include <string>
 #include <string_view>
@@ -33,5 +33,5 @@ std::string ExtractComPortNumber(std::string_view text);
 std::string ComPortAlias(std::string_view device_node);
 // The device node a COM name opens, e.g. "COM200" -> "/dev/ttyACM0"; "" when none.
 std::string ComPortDeviceNode(std::string_view port_name);
-// Test seam: `port_name` opens `device_node` instead; an empty node removes the override.
+// `port_name` opens `device_node` instead; an empty node removes the override.
 void SetComPortDeviceNode(const std::string& port_name, const std::string& device_node);

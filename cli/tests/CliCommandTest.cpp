@@ -129,10 +129,9 @@ TEST_F(CliCommandTest, PushWritesVerifiesAndSavesToEeprom) {
 TEST_F(CliCommandTest, LedSetsEveryLedOrOne) {
   ASSERT_EQ(RunCli({"led", "COM250", "ff8000"}).Status, 0);
   ASSERT_EQ(RunCli({"led", "COM250", "0000FF", "--led", "2"}).Status, 0);
-  ASSERT_TRUE(line.Sim.WaitReceived(2));
-  EXPECT_EQ(line.Sim.ReceivedLines(), (Lines{"LED FF8000", "LED1 2 0000FF"}));
+  EXPECT_EQ(line.Sim.ReceivedLines(), (Lines{"LED FF8000", "LED?", "LED1 1 0000FF", "LED?"}));
   EXPECT_EQ(line.Sim.LedColor(0), 0xFF8000u);
-  EXPECT_EQ(line.Sim.LedColor(2), 0x0000FFu);
+  EXPECT_EQ(line.Sim.LedColor(1), 0x0000FFu) << "LED 2 is the firmware's index 1";
 }
 
 TEST_F(CliCommandTest, EepromActionsSendTheirCommands) {

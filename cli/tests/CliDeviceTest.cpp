@@ -1,6 +1,8 @@
 // orvane-cli against a fake USB keyboard that udev lists as /dev/ttyACM0 (COM200), with the
 // simulated keyboard behind it. Runs under umockdev-wrapper.
 
+#include <umockdev.h>
+
 #include <nlohmann/json.hpp>
 
 #include "cli/tests/CliTestSupport.h"
@@ -49,6 +51,25 @@ TEST_F(CliDeviceTest, UnpluggedKeyboardIsAnErrorNamingThePort) {
   const TCliRun run = RunCli({"info", "COM200"});
   EXPECT_EQ(run.Status, 1);
   ExpectOneErrorLine(run, "cannot open COM200: /dev/ttyACM0");
+}
+
+// A USB serial adapter that names neither its maker nor its product.
+TEST(CliDeviceNamelessTest, PortsListsADeviceWithoutANameWithoutLeadingBlanks) {
+  UMockdevTestbed* testbed = umockdev_testbed_new();
+  ASSERT_TRUE(umockdev_testbed_add_from_string(testbed,
+                                               "P: /devices/usb1/1-3\n"
+                                               "E: SUBSYSTEM=usb\n"
+                                               "E: DEVTYPE=usb_device\n"
+                                               "\n"
+                                               "P: /devices/usb1/1-3/1-3:1.0/ttyUSB0/tty/ttyUSB0\n"
+                                               "N: ttyUSB0\n"
+                                               "E: DEVNAME=/dev/ttyUSB0\n"
+                                               "E: SUBSYSTEM=tty\n",
+                                               nullptr));
+  const TCliRun run = RunCliProgram({"ports"});
+  g_object_unref(testbed);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, "/dev/ttyUSB0 (COM100)\n");
 }
 
 }  // namespace

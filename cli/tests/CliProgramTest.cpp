@@ -1,14 +1,25 @@
-// The orvane-cli program itself: exit statuses and where its output goes.
+// The orvane-cli program itself: exit statuses, where its output goes, its usage errors, and
+// its commands against a keyboard on a pseudo-terminal named by its device node.
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
-#include <gtest/gtest.h>
+#include "cli/tests/CliTestSupport.h"
+#include "tools/WyKeyboardSim.h"
+#include "tools/WyPseudoTerminal.h"
 
 namespace {
+
+using Lines = std::vector<std::string>;
 
 struct TProgramRun {
   int Status = -1;
@@ -29,6 +40,14 @@ TProgramRun RunProgram(const std::string& args, const std::string& stderr_to = "
   return run;
 }
 
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
 TEST(CliProgram, ExitStatusTellsSuccessFileErrorAndUsageError) {
   const TProgramRun help = RunProgram("--help");
   EXPECT_EQ(help.Status, 0);
@@ -39,6 +58,170 @@ TEST(CliProgram, ExitStatusTellsSuccessFileErrorAndUsageError) {
   EXPECT_EQ(RunProgram("bogus").Status, 2);
   const TProgramRun errors = RunProgram("bogus", "&1");
   EXPECT_EQ(errors.Out.find('\n'), errors.Out.size() - 1) << "one line on stderr: " << errors.Out;
+}
+
+TEST(CliProgram, UsageErrorsSayWhatIsWrongInOneShortLine) {
+  const struct {
+    Lines Args;
+    std::string Says;
+  } cases[] = {
+      {{"bogus"}, "unknown command 'bogus'; the commands are ports, doctor, info, pull, push, led"},
+      {{"led", "COM250", "ff0000", "--led", "-1"}, "LEDs are numbered from 1"},
+      {{"led", "COM250", "ff0000", "--led", "0"}, "LEDs are numbered from 1"},
+      {{"render", "p.kmp", "-o", "p.png", "--layer", "-1"}, "layers are numbered from 0"},
+      {{"pull", "COM250", "-o", "p.kmp", "--layers", ""}, "--layers: no layer given"},
+      {{"pull", "COM250", "-o", "p.kmp", "--layers", "0,,2"}, "--layers: no layer given"},
+      {{"pull", "COM250", "-o", "p.kmp", "--layers", "2,"}, "--layers: no layer given"},
+      {{"push", "COM250", "p.kmp", "--layers", "1,x"}, "--layers: 'x' is no layer number"},
+      {{"push", "COM250", "p.kmp", "--layers", "1,2,1"}, "--layers: layer 1 is listed twice"},
+      {{"info", "ttyACM0"}, "'ttyACM0' is no port: name it COMn or by its device node"},
+  };
+  for (const auto& c : cases) {
+    const TCliRun run = RunCliProgram(c.Args);
+    EXPECT_EQ(run.Status, 2) << c.Args[0] << ": " << run.Err;
+    ExpectOneErrorLine(run, c.Says);
+    EXPECT_LT(run.Err.size(), 200u) << run.Err;
+  }
+}
+
+// The simulated keyboard on a pseudo-terminal that the program opens by its device node.
+class CliKeyboardProgramTest : public TCliTest {
+ protected:
+  void SetUp() override {
+    TCliTest::SetUp();
+    Sim.Start();
+  }
+
+  TWyPseudoTerminal Terminal;
+  const std::string Node = Terminal.SlavePath();
+  TWyKeyboardSim Sim{Terminal.ReleaseMaster()};
+};
+
+TEST_F(CliKeyboardProgramTest, CommandsTakeAPseudoTerminalByItsNode) {
+  TCliRun run = RunCliProgram({"info", Node});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out.rfind("port:    " + Node + "\n", 0), 0u) << run.Out;
+  EXPECT_NE(run.Out.find("layers:  3\n"), std::string::npos) << run.Out;
+
+  run = RunCliProgram({"eeprom", "save", Node});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, Node + ": keymap saved to EEPROM\n");
+
+  run = RunCliProgram({"doctor", Node});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, Node + ": " + Node + " can be opened\n");
+  EXPECT_EQ(Sim.ReceivedLines(), (Lines{"VER", "NOL?", "LED?", "SAVE"}));
+
+  run = RunCliProgram({"info", "/dev/null"});
+  EXPECT_EQ(run.Status, 1);
+  ExpectOneErrorLine(run, "cannot open /dev/null: /dev/null is not a terminal");
+}
+
+TEST_F(CliKeyboardProgramTest, DoctorNamesTheHolderOnce) {
+  const int held = open(Node.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  const TCliRun run = RunCliProgram({"doctor", Node});
+  close(held);
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(Count(run.Out, "(pid " + std::to_string(getpid()) + ")"), 1u) << run.Out;
+  EXPECT_EQ(Count(run.Out, "\n"), 1u) << run.Out;
+}
+
+TEST_F(CliKeyboardProgramTest, LedNumbersLedsAsTheWindowAndReportsTheKeyboardsAnswer) {
+  TCliRun run = RunCliProgram({"led", Node, "ff8000"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, Node + ": every LED set to FF8000\n");
+
+  run = RunCliProgram({"led", Node, "0000ff", "--led", "3"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, Node + ": LED 3 set to 0000FF; LED? answers FF8000\n");
+  EXPECT_EQ(Sim.LedColor(2), 0x0000FFu) << "LED 3 is the window's LED3, the firmware's index 2";
+
+  run = RunCliProgram({"led", Node, "00ff00", "--led", "12"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(Sim.ReceivedLines(),
+            (Lines{"LED FF8000", "LED?", "LED1 2 0000FF", "LED?", "LED1 11 00FF00", "LED?"}));
+
+  run = RunCliProgram({"led", Node, "00ff00", "--led", "13"});
+  EXPECT_EQ(run.Status, 2);
+  ExpectOneErrorLine(run, "LED 13 does not exist: the keyboard has LED 1 to LED 12");
+  EXPECT_EQ(Sim.ReceivedLines().size(), 6u) << "nothing is sent for an LED that does not exist";
+}
+
+TEST_F(CliKeyboardProgramTest, LedThatNothingAnswersIsAnError) {
+  Sim.SetSilent(true);
+  const TCliRun run = RunCliProgram({"led", Node, "ff8000"});
+  EXPECT_EQ(run.Status, 1);
+  ExpectOneErrorLine(run, "no reply from " + Node + " to LED? within 3 s");
+  EXPECT_EQ(run.Out, "");
+}
+
+TEST_F(CliKeyboardProgramTest, RenderThatCannotWriteGivesTheSystemsReason) {
+  const std::string project = File("p.kmp");
+  ASSERT_EQ(RunCliProgram({"pull", Node, "-o", project, "--layers", "0"}).Status, 0);
+  for (const std::string picture : {"no-dir/p.png", "no-dir/p.svg", "no-dir/p.pdf"}) {
+    const TCliRun run = RunCliProgram({"render", project, "-o", File(picture)});
+    EXPECT_EQ(run.Status, 1) << picture;
+    EXPECT_EQ(run.Err,
+              "orvane-cli: cannot write " + File(picture) + ": No such file or directory\n");
+  }
+  const TCliRun run = RunCliProgram({"render", project, "-o", File("p.png")});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  EXPECT_GT(std::filesystem::file_size(File("p.png")), 0u);
+}
+
+// A keyboard that answers every line but takes no colour: LED? is always 000000.
+class TColourBlindKeyboard {
+ public:
+  TColourBlindKeyboard() : FFd(FTerminal.Master()), FThread([this] { Run(); }) {}
+  ~TColourBlindKeyboard() {
+    FStop = true;
+    FThread.join();
+  }
+  const std::string& Node() const { return FTerminal.SlavePath(); }
+
+ private:
+  void Run() {
+    std::string pending;
+    while (!FStop) {
+      pollfd fd{FFd, POLLIN, 0};
+      char buffer[256];
+      if (poll(&fd, 1, 20) <= 0) {
+        continue;
+      }
+      if ((fd.revents & POLLIN) == 0) {
+        // A hang-up while the program has the line closed: wait for it to open it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        continue;
+      }
+      const ssize_t n = read(FFd, buffer, sizeof buffer);
+      pending.append(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
+      for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
+        const std::string line = pending.substr(0, end);
+        pending.erase(0, end + 1);
+        if (!line.starts_with("LED ") && !line.starts_with("LED1 ")) {
+          const std::string reply = line == "LED?" ? "000000\r\n" : "OK\r\n";
+          (void)!write(FFd, reply.data(), reply.size());
+        }
+      }
+    }
+  }
+
+  TWyPseudoTerminal FTerminal;
+  int FFd;
+  std::atomic<bool> FStop = false;
+  std::thread FThread;
+};
+
+TEST(CliProgram, ColourTheKeyboardDidNotTakeIsAnError) {
+  TColourBlindKeyboard keyboard;
+  const TCliRun run = RunCliProgram({"led", keyboard.Node(), "ff8000"});
+  EXPECT_EQ(run.Status, 1);
+  ExpectOneErrorLine(run, keyboard.Node() +
+                              " did not take the colour: every LED was sent FF8000, LED? "
+                              "answers 000000");
+  EXPECT_EQ(run.Out, "");
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include "runtime/WyIniFile.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "runtime/WyExceptions.h"
 
@@ -14,13 +19,19 @@ namespace fs = std::filesystem;
 
 class IniFileTest : public testing::Test {
  protected:
+  // A new, empty folder of the test's own. A name made of the process id and the test name
+  // can already exist (process ids wrap, and a run that was killed leaves its folder), and
+  // the tests count what a save leaves behind.
   void SetUp() override {
-    folder_ =
-        fs::temp_directory_path() / ("orvane-ini-" + std::to_string(getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(folder_);
+    std::string pattern = (fs::temp_directory_path() / "orvane-ini-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
+    folder_ = pattern;
   }
-  void TearDown() override { fs::remove_all(folder_); }
+  void TearDown() override {
+    if (!folder_.empty()) {
+      fs::remove_all(folder_);
+    }
+  }
 
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
 
@@ -183,7 +194,11 @@ TEST_F(IniFileTest, FailedSaveRaisesAndLeavesNoTrace) {
     EXPECT_NE(error.Message().find("taken.kmp"), std::string::npos) << error.Message();
   }
   EXPECT_EQ(ReadBytes("taken.kmp/inside"), "old");
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder_)) {
+    left.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"taken.kmp"});
 }
 
 TEST_F(IniFileTest, SaveKeepsTheFilesPermissions) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "runtime/WyExceptions.h"
 
 namespace {
@@ -115,6 +117,10 @@ TEST(FormatTest, HexAndGeneralFloat) {
   EXPECT_EQ(FloatToStr(1e15), "1E+15");
   EXPECT_EQ(FloatToStr(999999999999999.5), "1E+15") << "rounds up to the exponent form";
   EXPECT_EQ(FloatToStr(1e-20), "0.00000000000000000001");
+  EXPECT_EQ(FloatToStr(std::numeric_limits<double>::quiet_NaN()), "NAN");
+  EXPECT_EQ(FloatToStr(-std::numeric_limits<double>::quiet_NaN()), "NAN");
+  EXPECT_EQ(FloatToStr(std::numeric_limits<double>::infinity()), "INF");
+  EXPECT_EQ(FloatToStr(-std::numeric_limits<double>::infinity()), "-INF");
 }
 
 }  // namespace
