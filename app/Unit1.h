@@ -121,11 +121,8 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
   std::string ExeDirFile(const char* name) const;
 
   // Editing comfort.
-  bool PaintBox1KeyDown(const QKeyEvent& event);
   void SelectKey(int index);
-  void PaintFocusAndHover(QPainter& painter);
-  QString KeyToolTip(QPointF position) const;
-  void DropKeycode(QPointF position, const std::string& line);
+  void DropKeycode(int index, const std::string& line);
   void AssignCurrentKeycodeLine();
   void ShowEditUndone(const TWyKeymapEdit& edit);
   // False when the user cancelled: unsaved changes are saved or discarded first.
@@ -139,5 +136,4 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
   std::unique_ptr<TWyKeyboardSession> Session;
   std::string DialogFilter;     // filter of both file dialogs
   std::string ProjectFileName;  // last loaded or saved; empty for the embedded keymap
-  int HoveredKey = -1;          // the key under the pointer
 };
