@@ -592,7 +592,7 @@ void TForm1::ShowProjectState() {
   StatusLine->setText(Q("Project: " + name + (UndoStack->isClean() ? "" : "*")));
 }
 
-// ---- Editing without the mouse -------------------------------------------------------------
+// ---- Keys chosen and codes dropped on the drawing ------------------------------------------
 
 void TForm1::SelectKey(int index) {
   TWyKeyPainter& painter = Session->KeyPainter();

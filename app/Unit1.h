@@ -71,6 +71,7 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
   void btnLoadFromE2PClick();
   void btnSaveToE2PClick();
   void btnDbg1Click();
+  // The drawing's painter and positions are in the key painter's units.
   void PaintBox1Paint(QPainter& painter);
   void PaintBox1MouseDown(QPointF position);
   void lbKeycodeDblClick();

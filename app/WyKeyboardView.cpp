@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 
 #include "keys/WyKeyPainter.h"
 #include "runtime/WySysUtils.h"
@@ -136,8 +137,11 @@ void TKeyboardView::focusOutEvent(QFocusEvent* event) {
 
 // ---- Mouse and keys -------------------------------------------------------------------------
 
+// The position goes out to a tenth of a unit, finer than a pixel at any scale the view
+// uses, so that the log line the window writes stays short.
 void TKeyboardView::mousePressEvent(QMouseEvent* event) {
-  emit MouseDown(KeyTransform().inverted().map(event->position()));
+  const QPointF at = KeyTransform().inverted().map(event->position());
+  emit MouseDown({std::round(at.x() * 10) / 10, std::round(at.y() * 10) / 10});
 }
 
 void TKeyboardView::mouseMoveEvent(QMouseEvent* event) {

@@ -35,7 +35,7 @@ class TKeyboardView : public QWidget {
  signals:
   // The drawing needs painting; `painter` works in painter units.
   void Paint(QPainter& painter);
-  // A mouse button was pressed at `position`, in painter units.
+  // A mouse button was pressed at `position`, in painter units to a tenth.
   void MouseDown(QPointF position);
   // The arrow keys, Home or End chose key `index` of the layout.
   void KeyChosen(int index);

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTest>
+#include <cmath>
 
 #include "app/WyErrorReport.h"
 #include "app/WyKeyboardView.h"
@@ -29,12 +30,13 @@ class EditingTest : public testing::Test {
   TWyKeymap& keymap() { return TForm1Access::Keymap(*form); }
 
   // Clicks the drawing where it shows `at` (painter units); returns the log line the click
-  // gives: the clicked pixel in painter units.
+  // gives: the clicked pixel in painter units, to a tenth.
   std::string ClickKeyboard(QPointF at) {
     const QPoint pixel = DrawingPoint(*form, at);
     QTest::mouseClick(form->PaintBox1, Qt::LeftButton, {}, pixel);
     const QPointF clicked = form->PaintBox1->KeyTransform().inverted().map(QPointF(pixel));
-    return "x=" + FloatToStr(clicked.x()) + " y=" + FloatToStr(clicked.y());
+    auto tenth = [](double value) { return FloatToStr(std::round(value * 10) / 10); };
+    return "x=" + tenth(clicked.x()) + " y=" + tenth(clicked.y());
   }
 
   void DoubleClickKeycode(int row) {
