@@ -220,7 +220,9 @@ void TForm1::ConnectEditing() {
   connect(PaintBox1, &TKeyboardView::AssignRequested, this,
           [this] { Guard([this] { lbKeycodeDblClick(); }); });
   connect(PaintBox1, &TKeyboardView::CodeDropped, this,
-          [this](int index, const QString& line) { Guard([&] { DropKeycode(index, S(line)); }); });
+          [this](QPointF position, const QString& line) {
+            Guard([&] { DropKeycode(position, S(line)); });
+          });
 }
 
 // ---- Start-up, shutdown, log -----------------------------------------------------------
@@ -604,9 +606,12 @@ void TForm1::SelectKey(int index) {
 
 // A keycode list line dropped on a key: that key is selected and gets the code, as by a
 // double-click.
-void TForm1::DropKeycode(int index, const std::string& line) {
-  SelectKey(index);
-  Session->AssignKeycode(line);
+void TForm1::DropKeycode(QPointF position, const std::string& line) {
+  TWyKeyPainter& painter = Session->KeyPainter();
+  if (painter.HitCheck(static_cast<float>(position.x()), static_cast<float>(position.y()))) {
+    Session->AssignKeycode(line);
+  }
+  PaintBox1->update();
 }
 
 // The current line of the keycode list, or its first line when none is current (right

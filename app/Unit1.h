@@ -123,7 +123,7 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
 
   // Editing comfort.
   void SelectKey(int index);
-  void DropKeycode(int index, const std::string& line);
+  void DropKeycode(QPointF position, const std::string& line);
   void AssignCurrentKeycodeLine();
   void ShowEditUndone(const TWyKeymapEdit& edit);
   // False when the user cancelled: unsaved changes are saved or discarded first.

@@ -65,11 +65,15 @@ QTransform TKeyboardView::KeyTransform() const {
   return transform;
 }
 
+QPointF TKeyboardView::KeyUnits(QPointF position) const {
+  return KeyTransform().inverted().map(position);
+}
+
 int TKeyboardView::KeyAt(QPointF position) const {
   if (FPainter == nullptr) {
     return -1;
   }
-  const QPointF at = KeyTransform().inverted().map(position);
+  const QPointF at = KeyUnits(position);
   return KeyIndexAt(*FPainter, static_cast<float>(at.x()), static_cast<float>(at.y()));
 }
 
@@ -140,7 +144,7 @@ void TKeyboardView::focusOutEvent(QFocusEvent* event) {
 // The position goes out to a tenth of a unit, finer than a pixel at any scale the view
 // uses, so that the log line the window writes stays short.
 void TKeyboardView::mousePressEvent(QMouseEvent* event) {
-  const QPointF at = KeyTransform().inverted().map(event->position());
+  const QPointF at = KeyUnits(event->position());
   emit MouseDown({std::round(at.x() * 10) / 10, std::round(at.y() * 10) / 10});
 }
 
@@ -249,11 +253,11 @@ void TKeyboardView::dragLeaveEvent(QDragLeaveEvent* /*event*/) {
 
 void TKeyboardView::dropEvent(QDropEvent* event) {
   SetHoveredKey(-1);
-  const int key = KeyAt(event->position());
-  if (!event->mimeData()->hasFormat(DropMimeType) || key < 0) {
+  if (!event->mimeData()->hasFormat(DropMimeType) || KeyAt(event->position()) < 0) {
     event->ignore();
     return;
   }
   event->acceptProposedAction();
-  emit CodeDropped(key, QString::fromUtf8(event->mimeData()->data(DropMimeType)));
+  emit CodeDropped(KeyUnits(event->position()),
+                   QString::fromUtf8(event->mimeData()->data(DropMimeType)));
 }

@@ -41,8 +41,8 @@ class TKeyboardView : public QWidget {
   void KeyChosen(int index);
   // Enter: the keycode list's current line is to be assigned to the selected key.
   void AssignRequested();
-  // A keycode list line was dropped on key `index`.
-  void CodeDropped(int index, const QString& line);
+  // A keycode list line was dropped on a key at `position`, in painter units.
+  void CodeDropped(QPointF position, const QString& line);
 
  protected:
   bool event(QEvent* event) override;
@@ -59,6 +59,8 @@ class TKeyboardView : public QWidget {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // The view's point `position` in painter units.
+  QPointF KeyUnits(QPointF position) const;
   // The visible key under `position` (view coordinates), -1 for none.
   int KeyAt(QPointF position) const;
   int SelectedIndex() const;
