@@ -105,7 +105,7 @@ void TKeyboardView::SetHoveredKey(int index) {
 void TKeyboardView::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.save();
-  painter.setTransform(KeyTransform());
+  painter.setTransform(KeyTransform(), true);
   emit Paint(painter);
   painter.restore();
   PaintFocusAndHover(painter);
@@ -117,7 +117,7 @@ void TKeyboardView::PaintFocusAndHover(QPainter& painter) {
     QColor tint = palette().color(QPalette::Highlight);
     tint.setAlpha(HoverAlpha);
     painter.save();
-    painter.setTransform(KeyTransform());
+    painter.setTransform(KeyTransform(), true);
     painter.fillPath(KeyOutline(*FPainter->Objects[FHoveredKey]), tint);
     painter.restore();
   }
