@@ -192,15 +192,16 @@ void TForm1Controls::LayOutColourColumn() {
   }
   ListBoxLED->setFixedSize(ListBoxLED->size());
 
-  auto* row = new QHBoxLayout(PanelCommands);
+  auto* columns = new QHBoxLayout(PanelCommands);
   const int frame = PanelCommands->frameWidth();
   const int bottom = PanelCommands->height() - ListBoxLED->y() - ListBoxLED->height();
-  row->setContentsMargins(Label3->x() - frame, ListBoxLED->y() - frame, 8 - frame, bottom - frame);
-  row->setSpacing(ListBoxLED->x() - TrackBarR->x() - TrackBarR->width());
+  columns->setContentsMargins(Label3->x() - frame, ListBoxLED->y() - frame, 8 - frame,
+                              bottom - frame);
+  columns->setSpacing(ListBoxLED->x() - TrackBarR->x() - TrackBarR->width());
   // The sliders take the space up to their width before anything is left over.
-  row->addLayout(colours, 1000);
-  row->addWidget(ListBoxLED);
-  row->addStretch(1);
+  columns->addLayout(colours, 1000);
+  columns->addWidget(ListBoxLED);
+  columns->addStretch(1);
 }
 
 void TForm1Controls::CreateMiddleAndBottom(QWidget* form) {
