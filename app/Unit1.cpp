@@ -26,7 +26,7 @@
 #include <thread>
 
 #include "app/WyErrorReport.h"
-#include "app/WyPaintBox.h"
+#include "app/WyKeyboardView.h"
 #include "device/WyUniCom.h"
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
@@ -35,7 +35,6 @@
 #include "render/WyQtCanvas.h"
 #include "runtime/WyIniFile.h"
 #include "runtime/WySysUtils.h"
-#include "session/WyKeyNavigation.h"
 #include "session/WyKeymapHeader.h"
 
 namespace {
@@ -185,10 +184,10 @@ void TForm1::ConnectHandlers() {
   connect(lbKeycode, &QListWidget::itemDoubleClicked, this, on(&TForm1::lbKeycodeDblClick));
   connect(Edit2, &QLineEdit::textChanged, this, on(&TForm1::Edit2Typing));
   connect(Timer1, &QTimer::timeout, this, on(&TForm1::Timer1Timer));
-  PaintBox1->OnPaint = [this](QPainter& painter) { Guard([&] { PaintBox1Paint(painter); }); };
-  PaintBox1->OnMouseDown = [this](Qt::MouseButton, QPointF position) {
-    Guard([&] { PaintBox1MouseDown(position); });
-  };
+  connect(PaintBox1, &TKeyboardView::Paint, this,
+          [this](QPainter& painter) { Guard([&] { PaintBox1Paint(painter); }); });
+  connect(PaintBox1, &TKeyboardView::MouseDown, this,
+          [this](QPointF position) { Guard([&] { PaintBox1MouseDown(position); }); });
 }
 
 // Undo and redo, the keys of the drawing, the filter and the list, drag and drop, and
@@ -216,29 +215,14 @@ void TForm1::ConnectEditing() {
   Edit2->installEventFilter(this);
   lbKeycode->installEventFilter(this);
 
-  PaintBox1->OnKeyDown = [this](const QKeyEvent& event) {
-    bool used = false;
-    Guard([&] { used = PaintBox1KeyDown(event); });
-    return used;
-  };
-  PaintBox1->OnMouseMove = [this](std::optional<QPointF> position) {
-    const int hovered = position
-                            ? KeyIndexAt(Session->KeyPainter(), static_cast<float>(position->x()),
-                                         static_cast<float>(position->y()))
-                            : -1;
-    if (hovered != HoveredKey) {
-      HoveredKey = hovered;
-      PaintBox1->update();
-    }
-  };
-  PaintBox1->OnToolTip = [this](QPointF position) { return KeyToolTip(position); };
-  PaintBox1->CanDrop = [this](QPointF position) {
-    return KeyIndexAt(Session->KeyPainter(), static_cast<float>(position.x()),
-                      static_cast<float>(position.y())) >= 0;
-  };
-  PaintBox1->OnDrop = [this](QPointF position, const QString& text) {
-    Guard([&] { DropKeycode(position, S(text)); });
-  };
+  connect(PaintBox1, &TKeyboardView::KeyChosen, this,
+          [this](int index) { Guard([&] { SelectKey(index); }); });
+  connect(PaintBox1, &TKeyboardView::AssignRequested, this,
+          [this] { Guard([this] { lbKeycodeDblClick(); }); });
+  connect(PaintBox1, &TKeyboardView::CodeDropped, this,
+          [this](QPointF position, const QString& line) {
+            Guard([&] { DropKeycode(position, S(line)); });
+          });
 }
 
 // ---- Start-up, shutdown, log -----------------------------------------------------------
@@ -251,6 +235,7 @@ void TForm1::FormCreate(TUniComFactory uni_com_factory) {
   TWyKeyboardSessionListener& listener = *this;
   Session = std::make_unique<TWyKeyboardSession>(
       uni_com_factory ? uni_com_factory() : CreateUniCom(), *MemoLines, listener);
+  PaintBox1->SetKeyPainter(&Session->KeyPainter());
   RefreshPortList();
   UpdateControlStates(true);
   {
@@ -270,6 +255,7 @@ void TForm1::FormDestroy() {
   // clean state to the status line, and its edits refer to the session.
   delete UndoStack;
   UndoStack = nullptr;
+  PaintBox1->SetKeyPainter(nullptr);
   Session.reset();
 }
 
@@ -494,7 +480,6 @@ void TForm1::PaintBox1Paint(QPainter& painter) {
     TQtCanvas canvas(painter);
     Session->KeyPainter().Draw(canvas);
   }
-  PaintFocusAndHover(painter);
 }
 
 void TForm1::PaintBox1MouseDown(QPointF position) {
@@ -613,43 +598,7 @@ void TForm1::ShowProjectState() {
   StatusLine->setText(Q("Project: " + name + (UndoStack->isClean() ? "" : "*")));
 }
 
-// ---- Editing without the mouse -------------------------------------------------------------
-
-bool TForm1::PaintBox1KeyDown(const QKeyEvent& event) {
-  const TWyKeyList& keys = Session->KeyPainter().Objects;
-  int selected = -1;
-  for (int i = 0; i < static_cast<int>(keys.size()); ++i) {
-    if (keys[i].get() == Session->KeyPainter().SelectedKey) {
-      selected = i;
-    }
-  }
-  switch (event.key()) {
-    case Qt::Key_Left:
-      SelectKey(NearestKey(keys, selected, kdLeft));
-      return true;
-    case Qt::Key_Right:
-      SelectKey(NearestKey(keys, selected, kdRight));
-      return true;
-    case Qt::Key_Up:
-      SelectKey(NearestKey(keys, selected, kdUp));
-      return true;
-    case Qt::Key_Down:
-      SelectKey(NearestKey(keys, selected, kdDown));
-      return true;
-    case Qt::Key_Home:
-      SelectKey(FirstVisibleKey(keys));
-      return true;
-    case Qt::Key_End:
-      SelectKey(LastVisibleKey(keys));
-      return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      lbKeycodeDblClick();
-      return true;
-    default:
-      return false;
-  }
-}
+// ---- Keys chosen and codes dropped on the drawing ------------------------------------------
 
 void TForm1::SelectKey(int index) {
   TWyKeyPainter& painter = Session->KeyPainter();
@@ -657,37 +606,6 @@ void TForm1::SelectKey(int index) {
     painter.SelectedKey = painter.Objects[index].get();
     PaintBox1->update();
   }
-}
-
-// The focus frame around the drawing and a tint over the key under the pointer.
-void TForm1::PaintFocusAndHover(QPainter& painter) {
-  const TWyKeyPainter& keys = Session->KeyPainter();
-  if (HoveredKey >= 0 && HoveredKey < static_cast<int>(keys.Objects.size())) {
-    const TRectF rect = keys.GetKeyRect(*keys.Objects[HoveredKey]);
-    QColor tint = palette().color(QPalette::Highlight);
-    tint.setAlpha(48);
-    painter.fillRect(QRectF(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top),
-                     tint);
-  }
-  if (PaintBox1->hasFocus()) {
-    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(PaintBox1->rect()).adjusted(1, 1, -1, -1));
-  }
-}
-
-// "KC_A 0x04": the name and number of the code the key under `position` shows.
-QString TForm1::KeyToolTip(QPointF position) const {
-  const TWyKeyPainter& painter = Session->KeyPainter();
-  const int index =
-      KeyIndexAt(painter, static_cast<float>(position.x()), static_cast<float>(position.y()));
-  if (index < 0) {
-    return {};
-  }
-  const uint8_t code = painter.Objects[index]->Code;
-  const TWyKeycode* entry = painter.FindKeycode(code);
-  const std::string number = "0x" + IntToHex(code, 2);
-  return Q(entry != nullptr ? entry->KC_XX + " " + number : number);
 }
 
 // A keycode list line dropped on a key: that key is selected and gets the code, as by a

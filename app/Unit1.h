@@ -71,6 +71,7 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
   void btnLoadFromE2PClick();
   void btnSaveToE2PClick();
   void btnDbg1Click();
+  // The drawing's painter and positions are in the key painter's units.
   void PaintBox1Paint(QPainter& painter);
   void PaintBox1MouseDown(QPointF position);
   void lbKeycodeDblClick();
@@ -121,10 +122,7 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
   std::string ExeDirFile(const char* name) const;
 
   // Editing comfort.
-  bool PaintBox1KeyDown(const QKeyEvent& event);
   void SelectKey(int index);
-  void PaintFocusAndHover(QPainter& painter);
-  QString KeyToolTip(QPointF position) const;
   void DropKeycode(QPointF position, const std::string& line);
   void AssignCurrentKeycodeLine();
   void ShowEditUndone(const TWyKeymapEdit& edit);
@@ -139,5 +137,4 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
   std::unique_ptr<TWyKeyboardSession> Session;
   std::string DialogFilter;     // filter of both file dialogs
   std::string ProjectFileName;  // last loaded or saved; empty for the embedded keymap
-  int HoveredKey = -1;          // the key under the pointer
 };

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,19 +15,22 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
+#include "app/WyKeyboardView.h"
 #include "app/WyKeycodeListBox.h"
-#include "app/WyPaintBox.h"
 #include "app/WyTabStopDelegate.h"
 
 namespace {
 
 constexpr int ClientWidth = 1191;
 constexpr int ClientHeight = 678;
-constexpr int MinimumWidth = 1085;  // the right end of the export buttons, and a margin
-constexpr int MinimumHeight = 440;
+// Fits a 1024 x 600 screen with the window's frame, a title bar and a desktop panel.
+constexpr int MinimumWidth = 1000;
+constexpr int MinimumHeight = 480;
 constexpr int MinimumLogHeight = 110;  // a few log lines and the scroll bar
 constexpr int PollInterval = 100;      // ms
+constexpr int MinimumSliderWidth = 160;
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QRect geometry) {
   auto* button = new QPushButton(QString::fromUtf8(caption), parent);
@@ -106,6 +110,33 @@ void TForm1Controls::CreateButtonBar(QWidget* form) {
   btnLoadFromFile = MakeButton(Panel1, "btnLoadFromFile", "LoadFromFile", {701, 8, 100, 25});
   btnExportKeymapH = MakeButton(Panel1, "btnExportKeymapH", "Export keymap.h…", {817, 8, 124, 25});
   btnExportPicture = MakeButton(Panel1, "btnExportPicture", "Export picture…", {949, 8, 124, 25});
+  LayOutButtonBar();
+}
+
+// The buttons keep their widths and gaps; the port box takes the rest of the bar, so that a
+// whole port entry shows at the window's usual width and the bar still fits a narrow one.
+void TForm1Controls::LayOutButtonBar() {
+  cmbPortList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  cmbPortList->setMinimumContentsLength(16);
+  auto* row = new QHBoxLayout(Panel1);
+  const int margin = 8 - Panel1->frameWidth();
+  row->setContentsMargins(margin, margin, margin, margin);
+  row->setSpacing(8);
+  const std::pair<QWidget*, int> items[] = {
+      {btnRefresh, 0},    {cmbPortList, 0},     {btnConnect, 0},       {btnDisconnect, 24},
+      {btnSaveToFile, 0}, {btnLoadFromFile, 8}, {btnExportKeymapH, 0}, {btnExportPicture, 0}};
+  for (const auto& [control, gap_after] : items) {
+    control->setFixedHeight(control->height());
+    if (control == cmbPortList) {
+      row->addWidget(control, 1);
+    } else {
+      control->setFixedWidth(control->width());
+      row->addWidget(control);
+    }
+    if (gap_after > 0) {
+      row->addSpacing(gap_after);
+    }
+  }
 }
 
 void TForm1Controls::CreateCommandPanel(QWidget* form) {
@@ -140,6 +171,37 @@ void TForm1Controls::CreateCommandPanel(QWidget* form) {
   ListBoxLED = new QListWidget(p);
   ListBoxLED->setObjectName(QStringLiteral("ListBoxLED"));
   ListBoxLED->setGeometry(829, 8, 200, 89);
+  LayOutColourColumn();
+}
+
+// The four columns on the left keep their places; the colour sliders are 289 wide while
+// there is room and give way in a narrow window, so that the LED list stays in view.
+void TForm1Controls::LayOutColourColumn() {
+  auto* colours = new QGridLayout;
+  colours->setHorizontalSpacing(TrackBarR->x() - Label3->x() - Label3->width());
+  colours->setVerticalSpacing(TrackBarG->y() - TrackBarR->y() - TrackBarR->height());
+  QLabel* labels[] = {Label3, Label4, Label5};
+  QSlider* sliders[] = {TrackBarR, TrackBarG, TrackBarB};
+  for (int row = 0; row < 3; ++row) {
+    labels[row]->setFixedSize(labels[row]->size());
+    sliders[row]->setFixedHeight(sliders[row]->height());
+    sliders[row]->setMinimumWidth(MinimumSliderWidth);
+    sliders[row]->setMaximumWidth(sliders[row]->width());
+    colours->addWidget(labels[row], row, 0);
+    colours->addWidget(sliders[row], row, 1);
+  }
+  ListBoxLED->setFixedSize(ListBoxLED->size());
+
+  auto* columns = new QHBoxLayout(PanelCommands);
+  const int frame = PanelCommands->frameWidth();
+  const int bottom = PanelCommands->height() - ListBoxLED->y() - ListBoxLED->height();
+  columns->setContentsMargins(Label3->x() - frame, ListBoxLED->y() - frame, 8 - frame,
+                              bottom - frame);
+  columns->setSpacing(ListBoxLED->x() - TrackBarR->x() - TrackBarR->width());
+  // The sliders take the space up to their width before anything is left over.
+  columns->addLayout(colours, 1000);
+  columns->addWidget(ListBoxLED);
+  columns->addStretch(1);
 }
 
 void TForm1Controls::CreateMiddleAndBottom(QWidget* form) {
@@ -158,7 +220,7 @@ void TForm1Controls::CreateMiddleAndBottom(QWidget* form) {
   Splitter1->setChildrenCollapsible(false);
   mid_layout->addWidget(Splitter1);
 
-  PaintBox1 = new TPaintBox(Splitter1);
+  PaintBox1 = new TKeyboardView(Splitter1);
   PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
   PaintBox1->setMinimumWidth(20);
   Panel2 = MakePanel(Splitter1, "Panel2");
@@ -205,8 +267,9 @@ void TForm1Controls::CreateMiddleAndBottom(QWidget* form) {
   bottom_layout->addWidget(StatusLine);
   Splitter2->addWidget(PanelMid);
   Splitter2->addWidget(PanelBottom);
-  Splitter2->setStretchFactor(0, 0);
-  Splitter2->setStretchFactor(1, 1);
+  // A taller window gives the keyboard and the keycode list room before the log.
+  Splitter2->setStretchFactor(0, 1);
+  Splitter2->setStretchFactor(1, 0);
   const int rest = ClientHeight - 41 - 104 - Splitter2->handleWidth();
   Splitter2->setSizes({368, rest - 368});
 }

@@ -14,7 +14,7 @@ class QSpinBox;
 class QSplitter;
 class QTimer;
 class QWidget;
-class TPaintBox;
+class TKeyboardView;
 
 struct TForm1Controls {
   // Builds every control on `form` (client area 1191 by 678), named as its objectName.
@@ -54,7 +54,7 @@ struct TForm1Controls {
   QSplitter* Splitter2;
   QFrame* PanelMid;
   QSplitter* Splitter1;
-  TPaintBox* PaintBox1;
+  TKeyboardView* PaintBox1;  // the keyboard drawing
   QFrame* Panel2;
   QFrame* Panel3;
   QLineEdit* Edit2;
@@ -71,7 +71,9 @@ struct TForm1Controls {
 
  private:
   void CreateButtonBar(QWidget* form);
+  void LayOutButtonBar();
   void CreateCommandPanel(QWidget* form);
+  void LayOutColourColumn();
   void CreateMiddleAndBottom(QWidget* form);
   void CreateTestButtons();
 };

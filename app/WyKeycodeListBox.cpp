@@ -2,7 +2,7 @@
 
 #include <QMimeData>
 
-#include "app/WyPaintBox.h"
+#include "app/WyKeyboardView.h"
 
 TKeycodeListBox::TKeycodeListBox(QWidget* parent) : QListWidget(parent) {
   setDragEnabled(true);
@@ -11,7 +11,7 @@ TKeycodeListBox::TKeycodeListBox(QWidget* parent) : QListWidget(parent) {
 }
 
 QStringList TKeycodeListBox::mimeTypes() const {
-  return {TPaintBox::DropMimeType};
+  return {TKeyboardView::DropMimeType};
 }
 
 QMimeData* TKeycodeListBox::mimeData(const QList<QListWidgetItem*>& items) const {
@@ -19,6 +19,6 @@ QMimeData* TKeycodeListBox::mimeData(const QList<QListWidgetItem*>& items) const
     return nullptr;
   }
   auto* data = new QMimeData;
-  data->setData(TPaintBox::DropMimeType, items.first()->text().toUtf8());
+  data->setData(TKeyboardView::DropMimeType, items.first()->text().toUtf8());
   return data;
 }

@@ -9,6 +9,6 @@ class TKeycodeListBox : public QListWidget {
 
  protected:
   QStringList mimeTypes() const override;
-  // The dragged line's text as TPaintBox::DropMimeType.
+  // The dragged line's text as TKeyboardView::DropMimeType.
   QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
 };

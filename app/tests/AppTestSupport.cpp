@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 
 #include "app/WyErrorReport.h"
+#include "app/WyKeyboardView.h"
 #include "runtime/WyExceptions.h"
 
 namespace {
@@ -41,4 +42,15 @@ std::unique_ptr<TForm1> MakeForm(std::shared_ptr<TFakeChannelState> state) {
 
 void Tick(TForm1& form) {
   Guard([&] { form.Timer1Timer(); });
+}
+
+QRectF KeyArea(TForm1& form, int index) {
+  const TWyKeyPainter& painter = TForm1Access::KeyPainter(form);
+  const TRectF rect = painter.GetKeyRect(*painter.Objects.at(index));
+  return form.PaintBox1->KeyTransform().mapRect(
+      QRectF(rect.Left, rect.Top, rect.Width(), rect.Height()));
+}
+
+QPoint DrawingPoint(TForm1& form, QPointF at) {
+  return form.PaintBox1->KeyTransform().map(at).toPoint();
 }

@@ -2,6 +2,8 @@
 // What the window tests share: access to the window's owned objects, a recording device
 // channel (device/tests/FakeUniCom.h), a recording error report and the log as lines.
 
+#include <QPoint>
+#include <QRectF>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -45,3 +47,8 @@ std::unique_ptr<TForm1> MakeForm(std::shared_ptr<TFakeChannelState> state);
 
 // One poll timer tick, run through the error report as the timer runs it.
 void Tick(TForm1& form);
+
+// Where key `index` appears on the drawing, in the drawing's own coordinates.
+QRectF KeyArea(TForm1& form, int index);
+// The drawing's pixel that shows the point `at` of the key painter's units.
+QPoint DrawingPoint(TForm1& form, QPointF at);

@@ -2,6 +2,7 @@
 // from the keycode list, and the question before unsaved changes are lost.
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHelpEvent>
 #include <QLabel>
@@ -15,7 +16,7 @@
 #include <QToolTip>
 #include <QUndoStack>
 
-#include "app/WyPaintBox.h"
+#include "app/WyKeyboardView.h"
 #include "app/tests/AppTestSupport.h"
 #include "runtime/WySysUtils.h"
 
@@ -51,9 +52,16 @@ class EditingComfortTest : public testing::Test {
     }
     return -1;
   }
+  QPoint KeyCentre(int index) { return KeyArea(*form, index).center().toPoint(); }
+  // A point of key `index` off its label, where the tint shows.
+  QPoint KeyCorner(int index) {
+    const TRectF rect = painter().GetKeyRect(*painter().Objects[index]);
+    return DrawingPoint(*form, {rect.Left + 6, rect.Top + 6});
+  }
+  QColor PixelAt(QPoint at) { return form->PaintBox1->grab().toImage().pixelColor(at); }
   // Selects key 0 and assigns the keycode list line that starts with `line_start`.
   void AssignToFirstKey(const char* line_start) {
-    QTest::mouseClick(form->PaintBox1, Qt::LeftButton, {}, {50, 50});
+    QTest::mouseClick(form->PaintBox1, Qt::LeftButton, {}, KeyCentre(0));
     form->lbKeycode->setCurrentRow(RowOf(line_start));
     QTest::keyClick(form->lbKeycode, Qt::Key_Return);
   }
@@ -122,7 +130,7 @@ TEST_F(EditingComfortTest, ArrowsHomeEndAndEnterWorkOnTheDrawing) {
 }
 
 TEST_F(EditingComfortTest, FindFocusesTheFilterAndDownAndEnterAssign) {
-  QTest::mouseClick(form->PaintBox1, Qt::LeftButton, {}, {50, 50});
+  QTest::mouseClick(form->PaintBox1, Qt::LeftButton, {}, KeyCentre(0));
   QTest::keyClick(form.get(), Qt::Key_F, Qt::ControlModifier);
   ASSERT_TRUE(form->Edit2->hasFocus());
   QTest::keyClicks(form->Edit2, "kc_b");
@@ -136,43 +144,76 @@ TEST_F(EditingComfortTest, FindFocusesTheFilterAndDownAndEnterAssign) {
 
 TEST_F(EditingComfortTest, TooltipNamesTheKeysCodeAndTheKeyUnderThePointerIsTinted) {
   painter().Objects[0]->Code = 0x41;
-  QHelpEvent help(QEvent::ToolTip, {50, 50}, form->PaintBox1->mapToGlobal(QPoint(50, 50)));
+  const QPoint centre = KeyCentre(0);
+  QHelpEvent help(QEvent::ToolTip, centre, form->PaintBox1->mapToGlobal(centre));
   QCoreApplication::sendEvent(form->PaintBox1, &help);
   const std::string expected = painter().FindKeycode(0x41)->KC_XX + " 0x41";
   EXPECT_EQ(QToolTip::text().toStdString(), expected);
 
-  const QColor before = form->PaintBox1->grab().toImage().pixelColor(60, 60);
-  QTest::mouseMove(form->PaintBox1, {60, 60});
-  const QColor hovered = form->PaintBox1->grab().toImage().pixelColor(60, 60);
-  EXPECT_NE(hovered, before);
+  const QColor before = PixelAt(KeyCorner(0));
+  QTest::mouseMove(form->PaintBox1, KeyCorner(0));
+  EXPECT_NE(PixelAt(KeyCorner(0)), before);
 }
 
-TEST_F(EditingComfortTest, KeycodeLineDroppedOnAKeyIsAssignedAndElsewhereNothing) {
-  auto drop = [&](QPoint at) {
-    QMimeData data;
-    data.setData(TPaintBox::DropMimeType, "KC_C,\t0x43,\tC");
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(form->PaintBox1, &enter);
-    const bool accepted = enter.isAccepted();
-    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
-    if (accepted) {
-      QCoreApplication::sendEvent(form->PaintBox1, &dropped);
-    }
-    return accepted;
-  };
+// Drags arrive through Qt's dispatch, which hands moves and the drop only to a widget that
+// took the drag on entry; every way onto a key crosses a gap between keys first.
+TEST_F(EditingComfortTest, KeycodeLineDraggedInOverAGapIsDroppedOnTheKeyUnderThePointer) {
+  QMimeData data;
+  data.setData(TKeyboardView::DropMimeType, "KC_C,\t0x43,\tC");
+  QWidget* view = form->PaintBox1;
+  const QPoint gap = DrawingPoint(*form, {87, 50});  // between key 0 and key 1
+  const QPoint key1 = KeyCentre(1);
+  const QColor untinted = PixelAt(KeyCorner(1));
   const auto table = keymap().Keymap;
-  EXPECT_FALSE(drop({10, 10}));  // no key there
-  EXPECT_EQ(keymap().Keymap, table);
-  EXPECT_TRUE(drop({100, 50}));  // key 1
+
+  QDragEnterEvent enter(gap, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(view, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDragMoveEvent onto_key(KeyCorner(1), Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(view, &onto_key);
+  EXPECT_TRUE(onto_key.isAccepted());
+  EXPECT_NE(PixelAt(KeyCorner(1)), untinted);  // the key it would land on
+  QDragMoveEvent back_over_gap(gap, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(view, &back_over_gap);
+  EXPECT_FALSE(back_over_gap.isAccepted());
+  EXPECT_EQ(PixelAt(KeyCorner(1)), untinted);
+  QDragMoveEvent onto_key_again(key1, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(view, &onto_key_again);
+  QDropEvent drop(key1, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(view, &drop);
+
+  EXPECT_TRUE(drop.isAccepted());
   EXPECT_EQ(keymap().Keymap[0][1], 0x43);
+  EXPECT_EQ(Selected(), 1);
   form->UndoStack->undo();
   EXPECT_EQ(keymap().Keymap, table);
+  EXPECT_TRUE(errors.Messages.empty());
+}
 
-  // The list hands its line over in that form.
+TEST_F(EditingComfortTest, DropOffTheKeysOrOfOtherDataChangesNothing) {
+  QWidget* view = form->PaintBox1;
+  const QPoint gap = DrawingPoint(*form, {87, 50});
+  const auto table = keymap().Keymap;
+  QMimeData line;
+  line.setData(TKeyboardView::DropMimeType, "KC_C,\t0x43,\tC");
+  QDragEnterEvent enter(KeyCentre(1), Qt::CopyAction, &line, Qt::LeftButton, {});
+  QApplication::sendEvent(view, &enter);
+  QDropEvent dropped_on_gap(gap, Qt::CopyAction, &line, Qt::LeftButton, {});
+  QApplication::sendEvent(view, &dropped_on_gap);
+  EXPECT_FALSE(dropped_on_gap.isAccepted());
+
+  QMimeData text;
+  text.setText(QStringLiteral("KC_C,\t0x43,\tC"));
+  QDragEnterEvent other(KeyCentre(1), Qt::CopyAction, &text, Qt::LeftButton, {});
+  QApplication::sendEvent(view, &other);
+  EXPECT_FALSE(other.isAccepted());
+  EXPECT_EQ(keymap().Keymap, table);
+
+  // The list hands its line over in the form the drawing takes.
   QListWidget& list = *form->lbKeycode;
   QListWidgetItem* item = list.item(RowOf("KC_A\t"));
   std::unique_ptr<QMimeData> data(list.model()->mimeData({list.indexFromItem(item)}));
-  EXPECT_EQ(data->data(TPaintBox::DropMimeType).toStdString(), item->text().toStdString());
+  EXPECT_EQ(data->data(TKeyboardView::DropMimeType).toStdString(), item->text().toStdString());
 }
 
 TEST_F(EditingComfortTest, ClosingWithUnsavedChangesAsks) {

@@ -9,11 +9,13 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTest>
+#include <cmath>
 
 #include "app/WyErrorReport.h"
-#include "app/WyPaintBox.h"
+#include "app/WyKeyboardView.h"
 #include "app/WyTabStopDelegate.h"
 #include "app/tests/AppTestSupport.h"
+#include "runtime/WySysUtils.h"
 
 namespace {
 
@@ -27,8 +29,14 @@ class EditingTest : public testing::Test {
   TWyKeyPainter& painter() { return TForm1Access::KeyPainter(*form); }
   TWyKeymap& keymap() { return TForm1Access::Keymap(*form); }
 
-  void ClickKeyboard(QPoint point) {
-    QTest::mouseClick(form->PaintBox1, Qt::LeftButton, {}, point);
+  // Clicks the drawing where it shows `at` (painter units); returns the log line the click
+  // gives: the clicked pixel in painter units, to a tenth.
+  std::string ClickKeyboard(QPointF at) {
+    const QPoint pixel = DrawingPoint(*form, at);
+    QTest::mouseClick(form->PaintBox1, Qt::LeftButton, {}, pixel);
+    const QPointF clicked = form->PaintBox1->KeyTransform().inverted().map(QPointF(pixel));
+    auto tenth = [](double value) { return FloatToStr(std::round(value * 10) / 10); };
+    return "x=" + tenth(clicked.x()) + " y=" + tenth(clicked.y());
   }
 
   void DoubleClickKeycode(int row) {
@@ -56,6 +64,12 @@ class EditingTest : public testing::Test {
     return codes;
   }
 
+  // A strip over the left edge of key `index`, clear of its corners.
+  QRect LeftEdge(int index) {
+    const QRect area = KeyArea(*form, index).toRect();
+    return {area.left() - 2, area.top() + 10, 5, area.height() - 20};
+  }
+
   // Whether any pixel of the drawing in `area` is clearly red.
   bool HasRedIn(QRect area) {
     const QImage image = form->PaintBox1->grab().toImage();
@@ -77,20 +91,19 @@ class EditingTest : public testing::Test {
 
 TEST_F(EditingTest, ClickOnAKeyLogsItAndOutlinesItInRed) {
   const std::size_t before = LogLines(*form).size();
-  ClickKeyboard({50, 50});
+  const std::string clicked = ClickKeyboard({50, 50});
   EXPECT_EQ(LogLinesAfter(*form, before),
-            (std::vector<std::string>{"x=50 y=50", std::to_string(painter().Objects[0]->Code)}));
+            (std::vector<std::string>{clicked, std::to_string(painter().Objects[0]->Code)}));
   EXPECT_EQ(painter().SelectedKey, painter().Objects[0].get());
-  // Key 0 spans (45, 45)-(85, 85); key 1 starts at x 90.
-  EXPECT_TRUE(HasRedIn({43, 60, 4, 10}));
-  EXPECT_FALSE(HasRedIn({88, 60, 4, 10}));
+  EXPECT_TRUE(HasRedIn(LeftEdge(0)));
+  EXPECT_FALSE(HasRedIn(LeftEdge(1)));
 
   // A press between two keys logs only the coordinates and clears the selection.
   const std::size_t after_first = LogLines(*form).size();
-  ClickKeyboard({87, 50});
-  EXPECT_EQ(LogLinesAfter(*form, after_first), (std::vector<std::string>{"x=87 y=50"}));
+  const std::string between = ClickKeyboard({87.5, 50});
+  EXPECT_EQ(LogLinesAfter(*form, after_first), (std::vector<std::string>{between}));
   EXPECT_EQ(painter().SelectedKey, nullptr);
-  EXPECT_FALSE(HasRedIn({43, 60, 4, 10}));
+  EXPECT_FALSE(HasRedIn(LeftEdge(0)));
 }
 
 TEST_F(EditingTest, ClickPositionIsLoggedWithTheUsersDecimalSeparator) {

@@ -50,7 +50,6 @@ TEST_F(StartupTest, CaptionSizesAndControlSettings) {
   EXPECT_EQ(form->PanelCommands->height(), 104);
   EXPECT_EQ(form->Splitter2->handleWidth(), 16);
   EXPECT_EQ(form->Splitter1->handleWidth(), 16);
-  EXPECT_EQ(form->cmbPortList->width(), 289);
   EXPECT_EQ(form->ListBoxLED->size(), QSize(200, 89));
   for (QSlider* slider : {form->TrackBarR, form->TrackBarG, form->TrackBarB}) {
     EXPECT_EQ(slider->minimum(), 0);
