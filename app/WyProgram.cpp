@@ -1,13 +1,20 @@
 #include "app/WyProgram.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "app/WyErrorReport.h"
+#include "runtime/WyExceptions.h"
 
 namespace {
 
@@ -38,6 +45,20 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
 
 // The desktop entry the desktop knows Orvane's windows by.
 constexpr const char* DesktopId = "org.orvane.Orvane";
+
+// The dialog of "LoadFromFile" offers only files that exist; a file named on the command line
+// is held to the same, with the system's reason, since a missing file would load as an empty
+// project.
+void CheckProjectFileReadable(const std::string& file_name) {
+  const int fd = open(file_name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    throw Exception("cannot open " + file_name + ": " + std::strerror(errno));
+  struct stat status {};
+  const bool directory = fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+  close(fd);
+  if (directory)
+    throw Exception("cannot open " + file_name + ": " + std::strerror(EISDIR));
+}
 
 [[noreturn]] void ExitWithUsageError(const QString& text) {
   QString line = text;
@@ -120,7 +141,10 @@ std::unique_ptr<TForm1> StartMainWindow(TUniComFactory uni_com_factory,
   if (!project_file.empty()) {
     TForm1* window = form.get();
     QTimer::singleShot(0, window, [window, project_file] {
-      Guard([&] { window->LoadProjectFile(project_file); });
+      Guard([&] {
+        CheckProjectFileReadable(project_file);
+        window->LoadProjectFile(project_file);
+      });
     });
   }
   return form;

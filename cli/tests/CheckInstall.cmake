@@ -26,8 +26,9 @@ foreach(file IN LISTS expected)
 endforeach()
 
 execute_process(COMMAND gzip -dc ${PREFIX}/share/man/man1/orvane-cli.1.gz OUTPUT_VARIABLE man)
-foreach(command ports doctor info pull push led eeprom export render)
-  string(FIND "${man}" "${command}" at)
+foreach(command ports doctor udev-rule info pull push led eeprom export render)
+  string(REPLACE "-" "\\-" command_in_man ${command})  # roff writes a hyphen as \-
+  string(FIND "${man}" "${command_in_man}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the man page does not name the command ${command}")
   endif()

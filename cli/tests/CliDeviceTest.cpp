@@ -1,6 +1,10 @@
 // orvane-cli against a fake USB keyboard that udev lists as /dev/ttyACM0 (COM200), with the
 // simulated keyboard behind it. Runs under umockdev-wrapper.
 
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "cli/tests/CliTestSupport.h"
@@ -49,6 +53,35 @@ TEST_F(CliDeviceTest, UnpluggedKeyboardIsAnErrorNamingThePort) {
   const TCliRun run = RunCli({"info", "COM200"});
   EXPECT_EQ(run.Status, 1);
   ExpectOneErrorLine(run, "cannot open COM200: /dev/ttyACM0");
+}
+
+// The program's output and exit status; it sees the fake keyboard as this test does.
+std::pair<int, std::string> RunProgram(const std::string& args) {
+  FILE* pipe = popen((std::string(ORVANE_CLI_PATH) + " " + args + " 2>&1").c_str(), "r");
+  std::string out;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    out.append(buffer, n);
+  }
+  return {WEXITSTATUS(pclose(pipe)), out};
+}
+
+// The keyboard's own rule line, as the package's rule file has it for the ids it lists.
+TEST_F(CliDeviceTest, UdevRuleIsTheKeyboardsLineOfThePackageRule) {
+  std::ifstream rules(ORVANE_UDEV_RULE_FILE);
+  std::string packaged;
+  for (std::string line; std::getline(rules, line);) {
+    if (line.find("ATTRS{idProduct}==\"0a17\"") != std::string::npos) {
+      packaged = line;
+    }
+  }
+  ASSERT_FALSE(packaged.empty()) << "the package's rule does not list the fake keyboard";
+  EXPECT_EQ(RunProgram("udev-rule COM200"), std::make_pair(0, packaged + "\n"));
+  EXPECT_EQ(RunProgram("udev-rule /dev/ttyACM0"), std::make_pair(0, packaged + "\n"));
+  EXPECT_EQ(RunProgram("udev-rule"), std::make_pair(0, packaged + "\n"));
+  EXPECT_EQ(RunProgram("udev-rule COM201"),
+            std::make_pair(1, std::string("orvane-cli: /dev/ttyACM1 does not exist: is the "
+                                          "keyboard plugged in?\n")));
 }
 
 }  // namespace
