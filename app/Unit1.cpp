@@ -555,12 +555,16 @@ void TForm1::btnLoadFromFileClick() {
   }
   if (const auto file_name =
           RunFileDialog(FileDialog(OpenDialog1, "OpenDialog1", false, DialogFilter, "kmp"))) {
-    Session->LoadProject(*file_name);
-    RefreshViews();
-    ProjectFileName = *file_name;
-    UndoStack->setClean();
-    ShowProjectState();
+    LoadProjectFile(*file_name);
   }
+}
+
+void TForm1::LoadProjectFile(const std::string& file_name) {
+  Session->LoadProject(file_name);
+  RefreshViews();
+  ProjectFileName = file_name;
+  UndoStack->setClean();
+  ShowProjectState();
 }
 
 // True when the project was saved; false when the user cancelled the dialog.

@@ -39,6 +39,8 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
 
   // Appends `str` as one line to the log and scrolls to it.
   void Memo(std::string_view str);
+  // Loads a project file as "LoadFromFile" does once its dialog has named the file.
+  void LoadProjectFile(const std::string& file_name);
 
   // Test seams: the file dialogs, the blocking waits of Connect and the question about
   // unsaved changes.

@@ -5,10 +5,11 @@
 #include "app/WyProgram.h"
 
 int main(int argc, char* argv[]) {
+  const TOrvaneCommandLine command_line = ParseCommandLine(argc, argv);
   if (!HasDisplay()) {
     std::fprintf(stderr, "%s\n", NoDisplayMessage("scripts/run").c_str());
     return 1;
   }
   const auto app = MakeApplication(argc, argv, "scripts/run");
-  return RunMainWindow();
+  return RunMainWindow({}, command_line.ProjectFile);
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "cli/WyCliError.h"
 #include "cli/WyCliKeyboard.h"
@@ -16,6 +17,7 @@
 #include "runtime/WySysUtils.h"
 #include "serial/WyComPortList.h"
 #include "serial/WyPortDoctor.h"
+#include "serial/WyUdevRule.h"
 #include "session/WyControlEscape.h"
 #include "session/WyKeymapHeader.h"
 
@@ -101,6 +103,47 @@ void Doctor(TCliContext& c) {
   }
   if (!all_ok) {
     throw ECliError("a port cannot be opened (see above)");
+  }
+}
+
+// ---- udev rule -----------------------------------------------------------------------------
+
+// The rule line for the keyboard on one port, named by COM name or node.
+std::string PortUdevRuleLine(const std::string& port) {
+  const std::string node = port.starts_with("/") ? port : ComPortDeviceNode(port);
+  if (node.empty()) {
+    throw ECliError(port + " names no serial port");
+  }
+  std::error_code error;
+  if (!std::filesystem::exists(node, error)) {
+    throw ECliError(node + " does not exist: is the keyboard plugged in?");
+  }
+  const std::optional<TWyUsbIds> ids = PortUsbIds(node);
+  if (!ids) {
+    throw ECliError(node + " belongs to no USB device: a rule by USB ids cannot match it");
+  }
+  return UdevRuleLine(*ids);
+}
+
+// The rule line for the keyboard on the given port, or one line for each USB keyboard in the
+// port list (keyboards with the same ids share a line).
+void UdevRule(TCliContext& c) {
+  if (!c.Args.Port.empty()) {
+    c.Out << PortUdevRuleLine(c.Args.Port) << "\n";
+    return;
+  }
+  std::vector<std::string> lines;
+  for (const std::string& entry : PortEntries()) {
+    const std::optional<TWyUsbIds> ids = PortUsbIds(ComPortDeviceNode(ExtractComPortName(entry)));
+    if (ids && std::find(lines.begin(), lines.end(), UdevRuleLine(*ids)) == lines.end()) {
+      lines.push_back(UdevRuleLine(*ids));
+    }
+  }
+  if (lines.empty()) {
+    throw ECliError("no USB serial port found: is the keyboard plugged in?");
+  }
+  for (const std::string& line : lines) {
+    c.Out << line << "\n";
   }
 }
 
@@ -436,6 +479,16 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
       app.add_subcommand("doctor", "Tell why a port (or every port) cannot be opened");
   doctor->add_option("PORT", c.Args.Port, "the port to look at: COMn or its device node");
   commands[doctor] = [&] { Doctor(c); };
+
+  CLI::App* udev_rule = app.add_subcommand(
+      "udev-rule", "Print the udev rule line that gives the user access to the keyboard");
+  udev_rule->add_option("PORT", c.Args.Port,
+                        "the keyboard's port: COMn or /dev/ttyACMn (default: every USB port)");
+  udev_rule->footer(
+      "The line gives the user at the computer access to the keyboard and keeps ModemManager "
+      "away from it. Orvane's package installs it for the keyboards it knows; for another, "
+      "run: orvane-cli udev-rule PORT | sudo tee /etc/udev/rules.d/61-orvane-local.rules");
+  commands[udev_rule] = [&] { UdevRule(c); };
 
   CLI::App* info = AddPortCommand(app, "info", "Show the keyboard's version, layers and LED", c);
   info->add_flag("--json", c.Args.Json, "print a JSON object");

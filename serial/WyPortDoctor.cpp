@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <grp.h>
-#include <libudev.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,11 +10,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <memory>
+#include <optional>
 
 #include "serial/WyComPortList.h"
 #include "serial/WyTermios.h"
+#include "serial/WyUdevRule.h"
 
 namespace {
 
@@ -81,7 +80,7 @@ bool UserIsListedInGroup(gid_t gid) {
   return false;
 }
 
-std::string PermissionAdvice(const struct stat& status) {
+std::string GroupAdvice(const struct stat& status) {
   const std::string group = GroupName(status.st_gid);
   const bool group_may_use = (status.st_mode & 0060) == 0060;
   if (group_may_use && !ProcessIsInGroup(status.st_gid)) {
@@ -94,36 +93,47 @@ std::string PermissionAdvice(const struct stat& status) {
          "with GROUP=\"dialout\", MODE=\"0660\" for it";
 }
 
+// The command that writes the rule line for the keyboard on `node` into a rule file of the
+// machine's own.
+std::string LocalRuleCommand(const std::string& node) {
+  return "\"orvane-cli udev-rule " + node + " | sudo tee /etc/udev/rules.d/61-orvane-local.rules\"";
+}
+
+std::string IdText(const TWyUsbIds& ids) {
+  return ids.Vendor + ":" + ids.Product;
+}
+
+// What the package's udev rule can do for a USB keyboard: install it, replug the keyboard
+// it already covers, or add a line for a keyboard it does not cover.
+std::string RuleAdvice(const std::string& node, const TWyUsbIds& ids) {
+  const std::string rule = InstalledUdevRule();
+  if (rule.empty())
+    return "install Orvane's package: its udev rule gives the user at the computer access to "
+           "the keyboard; then replug it";
+  if (UdevRuleCovers(rule, ids))
+    return "the udev rule " + rule +
+           " covers this keyboard, but not yet its node: replug the keyboard (the rule gives "
+           "access to the user at the computer, not to remote logins)";
+  return "the udev rule " + rule + " does not cover this keyboard (USB id " + IdText(ids) +
+         "): run " + LocalRuleCommand(node) + " and replug the keyboard";
+}
+
+// The package's udev rule first, where it can help (a USB keyboard), then the group.
+std::string PermissionAdvice(const std::string& node, const struct stat& status) {
+  const std::optional<TWyUsbIds> ids = PortUsbIds(node);
+  if (!ids)
+    return GroupAdvice(status);
+  return RuleAdvice(node, *ids) + "; or else " + GroupAdvice(status);
+}
+
 TWyPortDiagnosis NoPermission(const std::string& node, const struct stat& status) {
   return Finding(TWyPortDiagnosis::pdNoPermission, node,
                  "cannot open " + node + ": permission denied (" + ModeText(status.st_mode) + " " +
                      UserName(status.st_uid) + ":" + GroupName(status.st_gid) + "); " +
-                     PermissionAdvice(status));
+                     PermissionAdvice(node, status));
 }
 
 // --- busy ---
-
-struct TUdevDeleter {
-  void operator()(udev* u) const { udev_unref(u); }
-  void operator()(udev_device* d) const { udev_device_unref(d); }
-};
-
-// "ATTRS{idVendor}==..., ATTRS{idProduct}==..." of the USB device behind the node, or "".
-std::string UsbIdMatch(const std::string& node) {
-  std::unique_ptr<udev, TUdevDeleter> context(udev_new());
-  if (!context)
-    return "";
-  const std::string name = std::filesystem::path(node).filename();
-  std::unique_ptr<udev_device, TUdevDeleter> tty(
-      udev_device_new_from_subsystem_sysname(context.get(), "tty", name.c_str()));
-  udev_device* usb =
-      tty ? udev_device_get_parent_with_subsystem_devtype(tty.get(), "usb", "usb_device") : nullptr;
-  const char* vendor = usb ? udev_device_get_sysattr_value(usb, "idVendor") : nullptr;
-  const char* product = usb ? udev_device_get_sysattr_value(usb, "idProduct") : nullptr;
-  if (!vendor || !product)
-    return "";
-  return std::string("ATTRS{idVendor}==\"") + vendor + "\", ATTRS{idProduct}==\"" + product + "\"";
-}
 
 std::string HolderList(const std::vector<TWyPortHolder>& holders) {
   std::string text;
@@ -136,13 +146,15 @@ std::string HolderList(const std::vector<TWyPortHolder>& holders) {
 }
 
 std::string ModemManagerAdvice(const std::string& node) {
-  const std::string match = UsbIdMatch(node);
-  if (match.empty())
+  const std::optional<TWyUsbIds> ids = PortUsbIds(node);
+  if (!ids)
     return "stop ModemManager (\"sudo systemctl stop ModemManager\") or tell it to ignore this "
            "device";
-  return "to make ModemManager leave this device alone, put the line " + match +
-         ", ENV{ID_MM_DEVICE_IGNORE}=\"1\" into /etc/udev/rules.d/99-orvane.rules, run \"sudo "
-         "udevadm control --reload\" and replug the keyboard";
+  const std::string rule = InstalledUdevRule();
+  if (!rule.empty() && UdevRuleCovers(rule, *ids))
+    return "the udev rule " + rule + " tells ModemManager to leave this keyboard alone: replug it";
+  return "to make ModemManager leave this device alone, run " + LocalRuleCommand(node) +
+         ", then \"sudo udevadm control --reload\" and replug the keyboard";
 }
 
 TWyPortDiagnosis HeldBy(const std::string& node, std::vector<TWyPortHolder> holders) {

@@ -1,6 +1,7 @@
 # Installs the build tree BUILD into a fresh PREFIX and checks that every file a user
-# needs is there: both programs (the window only when WITH_APP), orvane-cli's man page,
-# the desktop entry and the icon; the installed orvane-cli must run.
+# needs is there: both programs (the window only when WITH_APP) with their man pages, the
+# udev rule, and the desktop entry, icons, AppStream data and project file type; the
+# installed orvane-cli must run.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
                 RESULT_VARIABLE result OUTPUT_QUIET)
@@ -8,10 +9,15 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 
-set(expected bin/orvane-cli share/man/man1/orvane-cli.1)
+set(expected bin/orvane-cli share/man/man1/orvane-cli.1.gz lib/udev/rules.d/60-orvane.rules)
 if(WITH_APP)
-  list(APPEND expected bin/orvane share/applications/orvane.desktop
-       share/icons/hicolor/scalable/apps/orvane.svg)
+  list(APPEND expected bin/orvane share/man/man1/orvane.1.gz
+       share/applications/org.orvane.Orvane.desktop
+       share/metainfo/org.orvane.Orvane.metainfo.xml share/mime/packages/orvane.xml
+       share/icons/hicolor/scalable/apps/org.orvane.Orvane.svg)
+  foreach(size 48 128 256)
+    list(APPEND expected share/icons/hicolor/${size}x${size}/apps/org.orvane.Orvane.png)
+  endforeach()
 endif()
 foreach(file IN LISTS expected)
   if(NOT EXISTS ${PREFIX}/${file})
@@ -19,9 +25,10 @@ foreach(file IN LISTS expected)
   endif()
 endforeach()
 
-file(READ ${PREFIX}/share/man/man1/orvane-cli.1 man)
-foreach(command ports doctor info pull push led eeprom export render)
-  string(FIND "${man}" "${command}" at)
+execute_process(COMMAND gzip -dc ${PREFIX}/share/man/man1/orvane-cli.1.gz OUTPUT_VARIABLE man)
+foreach(command ports doctor udev-rule info pull push led eeprom export render)
+  string(REPLACE "-" "\\-" command_in_man ${command})  # roff writes a hyphen as \-
+  string(FIND "${man}" "${command_in_man}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the man page does not name the command ${command}")
   endif()

@@ -3,6 +3,7 @@
 
 #include <umockdev.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "cli/tests/CliTestSupport.h"
@@ -70,6 +71,27 @@ TEST(CliDeviceNamelessTest, PortsListsADeviceWithoutANameWithoutLeadingBlanks) {
   g_object_unref(testbed);
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Out, "/dev/ttyUSB0 (COM100)\n");
+}
+
+// The keyboard's own rule line, as the package's rule file has it for the ids it lists.
+TEST_F(CliDeviceTest, UdevRuleIsTheKeyboardsLineOfThePackageRule) {
+  std::ifstream rules(ORVANE_UDEV_RULE_FILE);
+  std::string packaged;
+  for (std::string line; std::getline(rules, line);) {
+    if (line.find("ATTRS{idProduct}==\"0a17\"") != std::string::npos) {
+      packaged = line;
+    }
+  }
+  ASSERT_FALSE(packaged.empty()) << "the package's rule does not list the fake keyboard";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"udev-rule", "COM200"}, {"udev-rule", "/dev/ttyACM0"}, {"udev-rule"}}) {
+    const TCliRun run = RunCliProgram(args);
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, packaged + "\n");
+  }
+  const TCliRun gone = RunCliProgram({"udev-rule", "COM201"});
+  EXPECT_EQ(gone.Status, 1);
+  EXPECT_EQ(gone.Err, "orvane-cli: /dev/ttyACM1 does not exist: is the keyboard plugged in?\n");
 }
 
 }  // namespace

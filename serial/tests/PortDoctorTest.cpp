@@ -5,7 +5,6 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -18,6 +17,7 @@
 #include "serial/WyComPortList.h"
 #include "serial/WyComm.h"
 #include "serial/WyPortHolders.h"
+#include "serial/tests/AsNobody.h"
 #include "serial/tests/HoldingProcess.h"
 #include "serial/tests/PtyPair.h"
 
@@ -128,33 +128,6 @@ TEST(PortDoctorTest, OpenErrorCarriesTheFinding) {
   const EWyCommOpenError plain(-1);
   EXPECT_EQ(plain.SystemError(), 0);
   EXPECT_EQ(plain.Reason(), "");
-}
-
-// Runs `body` in a child process that has dropped root to nobody:nogroup without
-// supplementary groups, and returns what it returned; "SKIP: ..." when that cannot be done.
-std::string AsNobody(const std::function<std::string()>& body) {
-  if (geteuid() != 0)
-    return "SKIP: only root can drop to another user here";
-  int result[2];
-  if (pipe(result) != 0)
-    return "SKIP: no pipe";
-  const pid_t child = fork();
-  if (child == 0) {
-    close(result[0]);
-    std::string answer = setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0
-                             ? body()
-                             : "SKIP: this machine does not let root drop its privileges";
-    [[maybe_unused]] ssize_t n = write(result[1], answer.data(), answer.size());
-    _exit(0);
-  }
-  close(result[1]);
-  std::string answer;
-  char buffer[512];
-  for (ssize_t n; (n = read(result[0], buffer, sizeof buffer)) > 0;)
-    answer.append(buffer, static_cast<size_t>(n));
-  close(result[0]);
-  waitpid(child, nullptr, 0);
-  return answer;
 }
 
 // The node belongs to root:dialout with mode 0660, as udev makes serial nodes on Debian,

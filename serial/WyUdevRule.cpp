@@ -1,0 +1,85 @@
+#include "serial/WyUdevRule.h"
+
+#include <libudev.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+constexpr const char* RuleFileName = "60-orvane.rules";
+
+// udev's rule folders, earlier ones first: a file there hides one of the same name later.
+const std::vector<std::string> UdevRuleFolders = {"/etc/udev/rules.d", "/run/udev/rules.d",
+                                                  "/usr/local/lib/udev/rules.d",
+                                                  "/usr/lib/udev/rules.d", "/lib/udev/rules.d"};
+
+std::vector<std::string>& RuleFolders() {
+  static std::vector<std::string> folders = UdevRuleFolders;
+  return folders;
+}
+
+struct TUdevDeleter {
+  void operator()(udev* u) const { udev_unref(u); }
+  void operator()(udev_device* d) const { udev_device_unref(d); }
+};
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+}  // namespace
+
+std::optional<TWyUsbIds> PortUsbIds(const std::string& node) {
+  std::unique_ptr<udev, TUdevDeleter> context(udev_new());
+  if (!context)
+    return std::nullopt;
+  const std::string name = std::filesystem::path(node).filename();
+  std::unique_ptr<udev_device, TUdevDeleter> tty(
+      udev_device_new_from_subsystem_sysname(context.get(), "tty", name.c_str()));
+  udev_device* usb =
+      tty ? udev_device_get_parent_with_subsystem_devtype(tty.get(), "usb", "usb_device") : nullptr;
+  const char* vendor = usb ? udev_device_get_sysattr_value(usb, "idVendor") : nullptr;
+  const char* product = usb ? udev_device_get_sysattr_value(usb, "idProduct") : nullptr;
+  if (!vendor || !product)
+    return std::nullopt;
+  return TWyUsbIds{Lower(vendor), Lower(product)};
+}
+
+std::string UdevRuleLine(const TWyUsbIds& ids) {
+  return "SUBSYSTEM==\"tty\", ATTRS{idVendor}==\"" + ids.Vendor + "\", ATTRS{idProduct}==\"" +
+         ids.Product + "\", TAG+=\"uaccess\", ENV{ID_MM_DEVICE_IGNORE}=\"1\"";
+}
+
+std::string InstalledUdevRule() {
+  for (const std::string& folder : RuleFolders()) {
+    const std::filesystem::path file = std::filesystem::path(folder) / RuleFileName;
+    std::error_code error;
+    if (std::filesystem::exists(file, error))
+      return file.string();
+  }
+  return "";
+}
+
+bool UdevRuleCovers(const std::string& rule_file, const TWyUsbIds& ids) {
+  std::ifstream rules(rule_file);
+  const std::string vendor = "attrs{idvendor}==\"" + Lower(ids.Vendor) + "\"";
+  const std::string product = "attrs{idproduct}==\"" + Lower(ids.Product) + "\"";
+  for (std::string line; std::getline(rules, line);) {
+    line = Lower(line);
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start != std::string::npos && line[start] != '#' &&
+        line.find(vendor) != std::string::npos && line.find(product) != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+void SetUdevRuleFolders(std::vector<std::string> folders) {
+  RuleFolders() = folders.empty() ? UdevRuleFolders : std::move(folders);
+}
