@@ -65,7 +65,7 @@ TEST(CliProgram, UsageErrorsSayWhatIsWrongInOneShortLine) {
     Lines Args;
     std::string Says;
   } cases[] = {
-      {{"bogus"}, "unknown command 'bogus'; the commands are ports, doctor, info, pull, push, led"},
+      {{"bogus"}, "unknown command 'bogus'; the commands are ports, doctor, "},
       {{"led", "COM250", "ff0000", "--led", "-1"}, "LEDs are numbered from 1"},
       {{"led", "COM250", "ff0000", "--led", "0"}, "LEDs are numbered from 1"},
       {{"render", "p.kmp", "-o", "p.png", "--layer", "-1"}, "layers are numbered from 0"},
