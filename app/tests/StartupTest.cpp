@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFrame>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -85,6 +86,17 @@ TEST_F(StartupTest, CaptionSizesAndControlSettings) {
     ASSERT_NE(button, nullptr) << name;
     EXPECT_TRUE(button->isHidden()) << name;
   }
+}
+
+TEST_F(StartupTest, ButtonsExplainThemselvesAndTheWindowHasItsIcon) {
+  const QList<QPushButton*> buttons = form->findChildren<QPushButton*>();
+  ASSERT_GE(buttons.size(), 22);
+  for (const QPushButton* button : buttons) {
+    EXPECT_GE(button->toolTip().size(), 10) << button->objectName().toStdString();
+  }
+  EXPECT_EQ(form->btnVer->toolTip(), "Ask the keyboard for its firmware version (sends VER)");
+  EXPECT_EQ(form->Edit2->placeholderText(), "Filter keycodes (Ctrl+F)");
+  EXPECT_FALSE(form->windowIcon().pixmap(32, 32).isNull());  // drawn from the built-in SVG
 }
 
 TEST_F(StartupTest, NotConnectedWithoutPortsSendsNothingAndTimerIsOff) {
