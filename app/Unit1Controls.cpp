@@ -205,6 +205,7 @@ void TForm1Controls::CreateMiddleAndBottom(QWidget* form) {
   lbKeycode->setObjectName(QStringLiteral("lbKeycode"));
   lbKeycode->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   lbKeycode->setItemDelegate(new TTabStopDelegate(lbKeycode));
+  lbKeycode->setUniformItemSizes(true);  // one size for every line, asked for once
   right_layout->addWidget(Panel3);
   right_layout->addWidget(lbKeycode);
   Splitter1->addWidget(PaintBox1);

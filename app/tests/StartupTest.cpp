@@ -9,9 +9,11 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QTest>
 #include <QTimer>
 
 #include "app/WyProgram.h"
@@ -42,6 +44,24 @@ TEST_F(StartupTest, LogHoldsTwoEmptyLinesTheImportAndLoaded) {
     EXPECT_EQ(line.find("Visible="), std::string::npos) << line;
     EXPECT_EQ(line.find("Code="), std::string::npos) << line;
   }
+}
+
+TEST_F(StartupTest, LogShowsItsNewestLineAndKeepsTheCaretAtTheEnd) {
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  QScrollBar* bar = form->Memo1->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  EXPECT_EQ(bar->value(), bar->maximum());
+  EXPECT_EQ(form->Memo1->horizontalScrollBar()->value(), 0);
+  EXPECT_TRUE(form->Memo1->textCursor().atEnd());
+  // The user clicks into the log and scrolls up; the next line brings caret and view back.
+  bar->setValue(0);
+  QTest::mouseClick(form->Memo1->viewport(), Qt::LeftButton, {}, {5, 5});
+  ASSERT_FALSE(form->Memo1->textCursor().atEnd());
+  form->Memo("next");
+  EXPECT_EQ(bar->value(), bar->maximum());
+  EXPECT_TRUE(form->Memo1->textCursor().atEnd());
+  EXPECT_EQ(LogLines(*form).back(), "next");
 }
 
 TEST_F(StartupTest, CaptionSizesAndControlSettings) {
