@@ -236,6 +236,7 @@ TEST_F(ProjectFileTest, ExportButtonsWriteTheHeaderAndThePictures) {
 TEST_F(ProjectFileTest, ExportPictureWritesTheTypeOfTheChosenFilter) {
   auto form = NewForm();
   form->RunFileDialog = [this](QFileDialog& dialog) -> std::optional<std::string> {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setDirectory(dir.path());
     dialog.show();
     auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
