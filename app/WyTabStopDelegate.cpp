@@ -1,8 +1,10 @@
 #include "app/WyTabStopDelegate.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QStyle>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int TabWidth = 8;  // characters between tab stops
@@ -26,8 +28,10 @@ QSize TTabStopDelegate::sizeHint(const QStyleOptionViewItem& option,
   }
   const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
   const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, option.widget) + 1;
-  // The list's font is fixed-pitch: every character is as wide as a blank.
-  const int width = option.fontMetrics.horizontalAdvance(QLatin1Char(' ')) * characters;
+  // The list's font is fixed-pitch: every character is as wide as a blank (in fractions of a
+  // pixel, which add up over a line).
+  const auto width = static_cast<int>(
+      std::ceil(QFontMetricsF(option.font).horizontalAdvance(QLatin1Char(' ')) * characters));
   return QSize(width + 2 * margin, option.fontMetrics.height() + 2);
 }
 

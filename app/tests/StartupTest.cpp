@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "app/WyProgram.h"
+#include "app/WyTabStopDelegate.h"
 #include "app/tests/AppTestSupport.h"
 #include "runtime/WyExceptions.h"
 
@@ -145,6 +146,16 @@ TEST_F(StartupTest, ViewsShowLayerZeroAndTheWholeDictionary) {
   }
   EXPECT_EQ(form->lbKeycode->count(), 135);
   EXPECT_EQ(form->lbKeycode->item(0)->text().toStdString(), "KC_NONE\t\t0x00 ■");
+  // One size for every row, as wide as the longest line: the list scrolls to each line's end.
+  const QFontMetrics metrics(form->lbKeycode->font());
+  int widest = 0;
+  for (int row = 0; row < form->lbKeycode->count(); ++row) {
+    widest = std::max(widest,
+                      metrics.horizontalAdvance(ExpandTabs(form->lbKeycode->item(row)->text(), 8)));
+  }
+  const QRect first = form->lbKeycode->visualItemRect(form->lbKeycode->item(0));
+  EXPECT_GE(first.width(), widest);
+  EXPECT_EQ(form->lbKeycode->visualItemRect(form->lbKeycode->item(100)).size(), first.size());
   EXPECT_EQ(form->ListBoxLED->currentRow(), 0);
   EXPECT_EQ(form->ListBoxLED->item(0)->text(), "All");
 }
