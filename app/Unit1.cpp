@@ -33,6 +33,7 @@
 #include "keys/WyKeycodeDict.h"
 #include "render/WyLayerPicture.h"
 #include "render/WyQtCanvas.h"
+#include "runtime/WyExceptions.h"
 #include "runtime/WyIniFile.h"
 #include "runtime/WySysUtils.h"
 #include "session/WyKeymapHeader.h"
@@ -94,6 +95,43 @@ std::optional<std::string> ExecFileDialog(QFileDialog& dialog) {
   return S(dialog.selectedFiles().first());
 }
 
+// The suffix a name filter such as "PNG picture (*.png)" stands for: "png".
+QString SuffixOfNameFilter(const QString& filter) {
+  const qsizetype star = filter.indexOf(QStringLiteral("*."));
+  if (star < 0) {
+    return {};
+  }
+  qsizetype end = star + 2;
+  while (end < filter.size() && filter[end].isLetterOrNumber()) {
+    ++end;
+  }
+  return filter.mid(star + 2, end - star - 2);
+}
+
+// Runs `write`; a failure keeps its reason as the detail line under `message`.
+template <class TWrite>
+void ExportFile(const char* message, TWrite&& write) {
+  try {
+    write();
+  } catch (const Exception& e) {
+    throw WithDetail(Exception(message), e.Detail().empty() ? e.Message() : e.Detail());
+  }
+}
+
+// Erasing the keyboard's only stored keymap cannot be undone: Clear or Cancel.
+bool ConfirmWithMessageBox(QWidget* parent) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvane"),
+                  QStringLiteral("Erase the keymap saved in the keyboard's EEPROM?"),
+                  QMessageBox::Cancel, parent);
+  box.setInformativeText(
+      QStringLiteral("The keyboard keeps no other copy. Save it to a project file first if "
+                     "you may want it back."));
+  const QPushButton* clear = box.addButton(QStringLiteral("Clear"), QMessageBox::DestructiveRole);
+  box.setDefaultButton(QMessageBox::Cancel);
+  box.exec();
+  return box.clickedButton() == clear;
+}
+
 QMessageBox::StandardButton AskWithMessageBox(QWidget* parent) {
   return QMessageBox::question(
       parent, QStringLiteral("Orvane"),
@@ -139,10 +177,12 @@ TForm1::TForm1(TUniComFactory uni_com_factory, QWidget* parent)
       RunFileDialog(ExecFileDialog),
       BlockingWait([](std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }),
       AskToSaveChanges([this] { return AskWithMessageBox(this); }),
+      ConfirmClearE2P([this] { return ConfirmWithMessageBox(this); }),
       UndoStack(new QUndoStack(this)) {
   SetupControls(this);
   ConnectHandlers();
   ConnectEditing();
+  ConnectShortcuts();
   FormCreate(std::move(uni_com_factory));
   ShowProjectState();
 }
@@ -225,6 +265,16 @@ void TForm1::ConnectEditing() {
           });
 }
 
+// Ctrl+S saves, Ctrl+O loads and Ctrl+Q closes the window (asking about unsaved changes).
+void TForm1::ConnectShortcuts() {
+  auto shortcut = [this](QKeyCombination keys, auto action) {
+    connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, this, action);
+  };
+  shortcut(Qt::CTRL | Qt::Key_S, [this] { Guard([this] { btnSaveToFileClick(); }); });
+  shortcut(Qt::CTRL | Qt::Key_O, [this] { Guard([this] { btnLoadFromFileClick(); }); });
+  shortcut(Qt::CTRL | Qt::Key_Q, [this] { close(); });
+}
+
 // ---- Start-up, shutdown, log -----------------------------------------------------------
 
 void TForm1::FormCreate(TUniComFactory uni_com_factory) {
@@ -299,6 +349,15 @@ void TForm1::LayerMaximumChanged(int32_t maximum) {
 void TForm1::ConnectionLost() {
   Timer1->stop();
   UpdateControlStates(true);
+  ShowOverdueReply({});
+}
+
+void TForm1::ReplyReceived(const TWyCommandReply& /*reply*/) {
+  ShowOverdueReply({});
+}
+
+void TForm1::CommandOverdue(const std::string& command) {
+  ShowOverdueReply(Session->Channel().GetPort() + ": no reply to " + command);
 }
 
 void TForm1::EditMade(std::shared_ptr<TWyKeymapEdit> edit) {
@@ -377,6 +436,7 @@ void TForm1::btnDisconnectClick() {
   Timer1->stop();
   Session->Disconnect();
   UpdateControlStates(true);
+  ShowOverdueReply({});
 }
 
 void TForm1::Timer1Timer() {
@@ -410,7 +470,9 @@ void TForm1::btnKmsqClick() {
   QueueCommand("KMS?");
 }
 void TForm1::btnClearE2PClick() {
-  QueueCommand("CLRE2P");
+  if (ConfirmClearE2P()) {
+    QueueCommand("CLRE2P");
+  }
 }
 void TForm1::btnLoadFromE2PClick() {
   QueueCommand("LOAD");
@@ -462,7 +524,7 @@ void TForm1::SetLayerMaxima(int32_t maximum) {
 void TForm1::RefreshViews() {
   Session->ShowCurrentLayer();
   FillLedList();
-  FillKeycodeList("");
+  FillKeycodeList(S(Edit2->text()));  // the list shows what the filter box says
   // The minimum stays 0: a count of 0 or below selects layer 0 only.
   SetLayerMaxima(std::max(Session->Keymap().NUM_OF_LAYER - 1, 0));
   PaintBox1->update();
@@ -514,6 +576,10 @@ QFileDialog& TForm1::FileDialog(QFileDialog*& dialog, const char* name, bool sav
     dialog = MakeFileDialog(this, name, save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setNameFilters(QtNameFilters(filter));
     dialog->setDefaultSuffix(QString::fromUtf8(suffix));
+    // A name typed without a suffix gets the one of the chosen type.
+    connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& name_filter) {
+      dialog->setDefaultSuffix(SuffixOfNameFilter(name_filter));
+    });
   }
   return *dialog;
 }
@@ -522,7 +588,8 @@ QFileDialog& TForm1::FileDialog(QFileDialog*& dialog, const char* name, bool sav
 void TForm1::btnExportKeymapHClick() {
   if (const auto file_name = RunFileDialog(
           FileDialog(ExportKeymapDialog, "ExportKeymapDialog", true, HeaderDialogFilter, "h"))) {
-    SaveKeymapHeader(Session->Keymap(), *file_name);
+    ExportFile("The keymap could not be exported.",
+               [&] { SaveKeymapHeader(Session->Keymap(), *file_name); });
     Memo("exported the keymap to " + *file_name);
   }
 }
@@ -541,7 +608,9 @@ void TForm1::btnExportPictureClick() {
       layers.push_back(layer);
     }
   }
-  WriteLayerPicture(Session->KeyPainter(), Session->Keymap(), layers, *file_name);
+  ExportFile("The picture could not be exported.", [&] {
+    WriteLayerPicture(Session->KeyPainter(), Session->Keymap(), layers, *file_name);
+  });
   Memo("exported a picture to " + *file_name);
 }
 
@@ -599,7 +668,18 @@ void TForm1::ShowProjectState() {
   const std::string name = ProjectFileName.empty()
                                ? std::string("embedded keymap")
                                : std::filesystem::path(ProjectFileName).filename().string();
-  StatusLine->setText(Q("Project: " + name + (UndoStack->isClean() ? "" : "*")));
+  std::string text = "Project: " + name + (UndoStack->isClean() ? "" : "*");
+  if (!OverdueReply.empty()) {
+    text += "    " + OverdueReply;
+  }
+  StatusLine->setText(Q(text));
+}
+
+void TForm1::ShowOverdueReply(std::string text) {
+  if (text != OverdueReply) {
+    OverdueReply = std::move(text);
+    ShowProjectState();
+  }
 }
 
 // ---- Keys chosen and codes dropped on the drawing ------------------------------------------

@@ -30,6 +30,8 @@ using TFileDialogRunner = std::function<std::optional<std::string>(QFileDialog& 
 using TBlockingWait = std::function<void(std::chrono::milliseconds)>;
 // Asks whether to save unsaved changes: Save, Discard or Cancel.
 using TSaveQuestion = std::function<QMessageBox::StandardButton()>;
+// Asks before a command that cannot be undone; true to go ahead.
+using TConfirmation = std::function<bool()>;
 
 class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSessionListener {
  public:
@@ -42,11 +44,12 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
   // Loads a project file as "LoadFromFile" does once its dialog has named the file.
   void LoadProjectFile(const std::string& file_name);
 
-  // Test seams: the file dialogs, the blocking waits of Connect and the question about
-  // unsaved changes.
+  // Test seams: the file dialogs, the blocking waits of Connect, the question about
+  // unsaved changes and the one before "E2P Clear".
   TFileDialogRunner RunFileDialog;
   TBlockingWait BlockingWait;
   TSaveQuestion AskToSaveChanges;
+  TConfirmation ConfirmClearE2P;
 
   // Every change of the keymap made in the window, to undo and redo.
   QUndoStack* UndoStack;
@@ -100,6 +103,7 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
 
   void ConnectHandlers();
   void ConnectEditing();
+  void ConnectShortcuts();
   void FormCreate(TUniComFactory uni_com_factory);
   void FormDestroy();
 
@@ -108,6 +112,8 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
   void LedValueChanged(int index, int value) override;
   void LayerMaximumChanged(int32_t maximum) override;
   void ConnectionLost() override;
+  void ReplyReceived(const TWyCommandReply& reply) override;
+  void CommandOverdue(const std::string& command) override;
   void EditMade(std::shared_ptr<TWyKeymapEdit> edit) override;
 
   void RefreshPortList();
@@ -131,7 +137,9 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
   // False when the user cancelled: unsaved changes are saved or discarded first.
   bool ResolveUnsavedChanges();
   bool SaveProjectAs();
+  // The status line: the project file, "*" while unsaved, and an unanswered command.
   void ShowProjectState();
+  void ShowOverdueReply(std::string text);
   QFileDialog& FileDialog(QFileDialog*& dialog, const char* name, bool save,
                           const std::string& filter, const char* suffix);
 
@@ -139,4 +147,5 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
   std::unique_ptr<TWyKeyboardSession> Session;
   std::string DialogFilter;     // filter of both file dialogs
   std::string ProjectFileName;  // last loaded or saved; empty for the embedded keymap
+  std::string OverdueReply;     // "COM200: no reply to VER" until a reply or a disconnect
 };

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,10 +33,13 @@ constexpr int MinimumLogHeight = 110;  // a few log lines and the scroll bar
 constexpr int PollInterval = 100;      // ms
 constexpr int MinimumSliderWidth = 160;
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QRect geometry) {
+// `tip` says in plain English what the button sends or does.
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QRect geometry,
+                        const char* tip) {
   auto* button = new QPushButton(QString::fromUtf8(caption), parent);
   button->setObjectName(QString::fromUtf8(name));
   button->setGeometry(geometry);
+  button->setToolTip(QString::fromUtf8(tip));
   return button;
 }
 
@@ -77,6 +81,7 @@ QSlider* MakeSlider(QWidget* parent, const char* name, QRect geometry) {
 void TForm1Controls::SetupControls(QWidget* form) {
   form->setObjectName(QStringLiteral("Form1"));
   form->setWindowTitle(QStringLiteral("Orvane"));
+  form->setWindowIcon(QIcon(QStringLiteral(":/orvane.svg")));
   form->resize(ClientWidth, ClientHeight);
   // Small enough for a laptop, large enough that every control and a few log lines show.
   form->setMinimumSize(MinimumWidth, MinimumHeight);
@@ -100,16 +105,26 @@ void TForm1Controls::SetupControls(QWidget* form) {
 void TForm1Controls::CreateButtonBar(QWidget* form) {
   Panel1 = MakePanel(form, "Panel1");
   Panel1->setFixedHeight(41);
-  btnRefresh = MakeButton(Panel1, "btnRefresh", "Refresh", {8, 8, 80, 25});
+  btnRefresh =
+      MakeButton(Panel1, "btnRefresh", "Refresh", {8, 8, 80, 25}, "List the serial ports again");
   cmbPortList = new QComboBox(Panel1);
   cmbPortList->setObjectName(QStringLiteral("cmbPortList"));
   cmbPortList->setGeometry(96, 8, 289, 25);
-  btnConnect = MakeButton(Panel1, "btnConnect", "Connect", {393, 8, 80, 25});
-  btnDisconnect = MakeButton(Panel1, "btnDisconnect", "Disconnect", {481, 8, 80, 25});
-  btnSaveToFile = MakeButton(Panel1, "btnSaveToFile", "SaveToFile", {593, 8, 100, 25});
-  btnLoadFromFile = MakeButton(Panel1, "btnLoadFromFile", "LoadFromFile", {701, 8, 100, 25});
-  btnExportKeymapH = MakeButton(Panel1, "btnExportKeymapH", "Export keymap.h…", {817, 8, 124, 25});
-  btnExportPicture = MakeButton(Panel1, "btnExportPicture", "Export picture…", {949, 8, 124, 25});
+  btnConnect = MakeButton(Panel1, "btnConnect", "Connect", {393, 8, 80, 25},
+                          "Open the chosen port and read the keyboard: its version (VER), the "
+                          "layer (LAYER), that layer's keymap (KMS?) and the LED colour (LED?)");
+  btnDisconnect = MakeButton(Panel1, "btnDisconnect", "Disconnect", {481, 8, 80, 25},
+                             "Close the port; commands not yet answered are dropped");
+  btnSaveToFile =
+      MakeButton(Panel1, "btnSaveToFile", "SaveToFile", {593, 8, 100, 25},
+                 "Save the keymap, key positions and keycode list to a project file (Ctrl+S)");
+  btnLoadFromFile = MakeButton(Panel1, "btnLoadFromFile", "LoadFromFile", {701, 8, 100, 25},
+                               "Load a project file (Ctrl+O)");
+  btnExportKeymapH = MakeButton(Panel1, "btnExportKeymapH", "Export keymap.h…", {817, 8, 124, 25},
+                                "Write the keymap as the firmware's keymap.h");
+  btnExportPicture =
+      MakeButton(Panel1, "btnExportPicture", "Export picture…", {949, 8, 124, 25},
+                 "Draw the layer on screen as a PNG or SVG picture, or every layer as a PDF");
   LayOutButtonBar();
 }
 
@@ -143,23 +158,35 @@ void TForm1Controls::CreateCommandPanel(QWidget* form) {
   PanelCommands = MakePanel(form, "PanelCommands");
   PanelCommands->setFixedHeight(104);
   QWidget* p = PanelCommands;
-  btnVer = MakeButton(p, "btnVer", "Version", {8, 8, 80, 25});
-  btnNolq = MakeButton(p, "btnNolq", "NOL?", {8, 40, 80, 25});
-  btnLedq = MakeButton(p, "btnLedq", "LED?", {8, 72, 80, 25});
+  btnVer = MakeButton(p, "btnVer", "Version", {8, 8, 80, 25},
+                      "Ask the keyboard for its firmware version (sends VER)");
+  btnNolq = MakeButton(p, "btnNolq", "NOL?", {8, 40, 80, 25},
+                       "Ask the keyboard how many layers it has (sends NOL?)");
+  btnLedq = MakeButton(p, "btnLedq", "LED?", {8, 72, 80, 25},
+                       "Ask the keyboard for its LED colour (sends LED?)");
 
   Label1 = MakeLabel(p, "Label1", "Layer", {104, 8, 44, 25});
   spinLayer = MakeSpinBox(p, "spinLayer", {148, 8, 64, 25});
-  btnKmsq = MakeButton(p, "btnKmsq", "KMS?", {104, 40, 108, 25});
-  btnKms = MakeButton(p, "btnKms", "KMS", {104, 72, 108, 25});
+  btnKmsq =
+      MakeButton(p, "btnKmsq", "KMS?", {104, 40, 108, 25},
+                 "Read the selected layer's keymap from the keyboard into the view (sends KMS?)");
+  btnKms = MakeButton(
+      p, "btnKms", "KMS", {104, 72, 108, 25},
+      "Write the layer on screen to the keyboard as the selected layer (sends LAYER and KMS)");
 
-  btnClearE2P = MakeButton(p, "btnClearE2P", "E2P Clear", {228, 8, 96, 25});
-  btnLoadFromE2P = MakeButton(p, "btnLoadFromE2P", "E2P Load", {228, 40, 96, 25});
-  btnSaveToE2P = MakeButton(p, "btnSaveToE2P", "E2P Save", {228, 72, 96, 25});
+  btnClearE2P =
+      MakeButton(p, "btnClearE2P", "E2P Clear", {228, 8, 96, 25},
+                 "Erase the keymap saved in the keyboard's EEPROM (sends CLRE2P; asks first)");
+  btnLoadFromE2P = MakeButton(p, "btnLoadFromE2P", "E2P Load", {228, 40, 96, 25},
+                              "Make the keyboard load its keymap from its EEPROM (sends LOAD)");
+  btnSaveToE2P = MakeButton(p, "btnSaveToE2P", "E2P Save", {228, 72, 96, 25},
+                            "Make the keyboard save its keymap to its EEPROM (sends SAVE)");
 
   Label2 = MakeLabel(p, "Label2", "Source Layer", {340, 8, 84, 25});
   spinCopy = MakeSpinBox(p, "spinCopy", {424, 8, 64, 25});
-  btnCopy = MakeButton(p, "btnCopy", "Copy From", {340, 40, 148, 25});
-  btnDbg1 = MakeButton(p, "btnDbg1", "btnDbg1", {340, 72, 148, 25});
+  btnCopy = MakeButton(p, "btnCopy", "Copy From", {340, 40, 148, 25},
+                       "Show the source layer's keymap in the view; nothing is sent");
+  btnDbg1 = MakeButton(p, "btnDbg1", "btnDbg1", {340, 72, 148, 25}, "Send the debug command DBG1");
 
   Label3 = MakeLabel(p, "Label3", "R", {504, 8, 16, 25});
   Label4 = MakeLabel(p, "Label4", "G", {504, 40, 16, 25});
@@ -234,11 +261,13 @@ void TForm1Controls::CreateMiddleAndBottom(QWidget* form) {
   filter_layout->setContentsMargins(8, 8, 8, 8);
   Edit2 = new QLineEdit(Panel3);
   Edit2->setObjectName(QStringLiteral("Edit2"));
+  Edit2->setPlaceholderText(QStringLiteral("Filter keycodes (Ctrl+F)"));
   filter_layout->addWidget(Edit2);
   lbKeycode = new TKeycodeListBox(Panel2);
   lbKeycode->setObjectName(QStringLiteral("lbKeycode"));
   lbKeycode->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   lbKeycode->setItemDelegate(new TTabStopDelegate(lbKeycode));
+  lbKeycode->setUniformItemSizes(true);  // one size for every line, asked for once
   right_layout->addWidget(Panel3);
   right_layout->addWidget(lbKeycode);
   Splitter1->addWidget(PaintBox1);
@@ -275,13 +304,18 @@ void TForm1Controls::CreateMiddleAndBottom(QWidget* form) {
 }
 
 void TForm1Controls::CreateTestButtons() {
-  btnTestKeymapSave =
-      MakeButton(PaintBox1, "btnTestKeymapSave", "btnTestKeymapSave", {8, 8, 140, 25});
-  btnTestLoadKeymap =
-      MakeButton(PaintBox1, "btnTestLoadKeymap", "btnTestLoadKeymap", {156, 8, 140, 25});
+  btnTestKeymapSave = MakeButton(
+      PaintBox1, "btnTestKeymapSave", "btnTestKeymapSave", {8, 8, 140, 25},
+      "Developer test: save the keymap to test.keymap beside the program and load it back");
+  btnTestLoadKeymap = MakeButton(PaintBox1, "btnTestLoadKeymap", "btnTestLoadKeymap",
+                                 {156, 8, 140, 25}, "Developer test: does nothing");
   btnTestKeyposSave =
-      MakeButton(PaintBox1, "btnTestKeyposSave", "btnTestKeyposSave", {304, 8, 140, 25});
+      MakeButton(PaintBox1, "btnTestKeyposSave", "btnTestKeyposSave", {304, 8, 140, 25},
+                 "Developer test: save the key positions to test.keypos beside the program");
   btnTestKeyposLoad =
-      MakeButton(PaintBox1, "btnTestKeyposLoad", "btnTestKeyposLoad", {452, 8, 140, 25});
-  btnTestSaveDict = MakeButton(PaintBox1, "btnTestSaveDict", "btnTestSaveDict", {600, 8, 140, 25});
+      MakeButton(PaintBox1, "btnTestKeyposLoad", "btnTestKeyposLoad", {452, 8, 140, 25},
+                 "Developer test: load the key positions from test.keypos beside the program");
+  btnTestSaveDict =
+      MakeButton(PaintBox1, "btnTestSaveDict", "btnTestSaveDict", {600, 8, 140, 25},
+                 "Developer test: save the keycode list to test.dict beside the program");
 }

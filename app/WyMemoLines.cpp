@@ -1,6 +1,8 @@
 #include "app/WyMemoLines.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
 
 void TMemoLines::Add(std::string_view line) {
   const QString text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
@@ -18,9 +20,16 @@ void TMemoLines::EndUpdate() {
   FPending.clear();
 }
 
-// Appends and scrolls to the new last line.
+// Appends and scrolls to the new last line. A caret at the end stays at the end of what is
+// appended, so only a caret the user put elsewhere is moved; the scroll bars then show the
+// start of the new line. Unlike ensureCursorVisible this makes the pane lay out no text: with
+// the start-up import that was a layout pass of the whole log.
 void TMemoLines::Append(const QString& text) {
+  if (!FMemo.textCursor().atEnd()) {
+    FMemo.moveCursor(QTextCursor::End);
+  }
   FMemo.appendPlainText(text);
-  FMemo.moveCursor(QTextCursor::End);
-  FMemo.ensureCursorVisible();
+  QScrollBar* vertical = FMemo.verticalScrollBar();
+  vertical->setValue(vertical->maximum());
+  FMemo.horizontalScrollBar()->setValue(0);
 }

@@ -1,7 +1,10 @@
 #include "app/WyTabStopDelegate.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QStyle>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int TabWidth = 8;  // characters between tab stops
@@ -13,13 +16,22 @@ void TTabStopDelegate::initStyleOption(QStyleOptionViewItem* option,
   option->text = ExpandTabs(option->text, TabWidth);
 }
 
+// With uniform item sizes the list asks once, for its first row, and gives every row that
+// size: one row high and as wide as the longest line, so the list scrolls to every line's end.
 QSize TTabStopDelegate::sizeHint(const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
-  const QString text = ExpandTabs(index.data(Qt::DisplayRole).toString(), TabWidth);
+  qsizetype characters = 0;
+  const QAbstractItemModel* model = index.model();
+  for (int row = 0; model != nullptr && row < model->rowCount(index.parent()); ++row) {
+    const QString text = model->index(row, index.column(), index.parent()).data().toString();
+    characters = std::max(characters, ExpandTabs(text, TabWidth).size());
+  }
   const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
   const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, option.widget) + 1;
-  // The list's font is fixed-pitch: every character is as wide as a blank.
-  const int width = option.fontMetrics.horizontalAdvance(QLatin1Char(' ')) * text.size();
+  // The list's font is fixed-pitch: every character is as wide as a blank (in fractions of a
+  // pixel, which add up over a line).
+  const auto width = static_cast<int>(
+      std::ceil(QFontMetricsF(option.font).horizontalAdvance(QLatin1Char(' ')) * characters));
   return QSize(width + 2 * margin, option.fontMetrics.height() + 2);
 }
 

@@ -9,8 +9,9 @@ class TTabStopDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
 
-  // One line of fixed-pitch text: sized by its character count instead of by the style's
-  // full item layout, which for the whole keycode list was a good part of the start-up.
+  // Every row alike, for a list with uniform item sizes: one line of fixed-pitch text as
+  // wide as the longest line, sized by character count instead of by the style's full item
+  // layout (sizing each row was a good part of the start-up).
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  protected:

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Start-up time and peak memory of the Orvane window against a bare Qt window of the same
-# size, both as whole processes, offscreen; then the longest poll tick against the simulated
-# keyboard. Usage: bench/startup.sh [build-dir]   (default: build/)
+# size, both as whole processes, offscreen; the instructions each executes, and those of a
+# plain Qt window with the same kinds of controls and as much text (the yardstick of the
+# start-up work); then the longest poll tick against the simulated keyboard.
+# Usage: bench/startup.sh [build-dir]   (default: build/)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C "$build" -j2 startup_bench startup_bench_bare startup_bench_ticks >/dev/null
+ninja -C "$build" -j2 startup_bench startup_bench_bare startup_bench_plain startup_bench_ticks >/dev/null
 export QT_QPA_PLATFORM=offscreen
 orvane="$build/bench/startup_bench"
 bare="$build/bench/startup_bench_bare"
+plain="$build/bench/startup_bench_plain"
 
 json=$(mktemp)
 trap 'rm -f "$json"' EXIT
@@ -35,6 +38,7 @@ instructions() {
 }
 i_orvane=$(instructions "$orvane")
 i_bare=$(instructions "$bare")
+i_plain=$(instructions "$plain")
 
 printf 'start-up median: orvane %.1f ms, bare window %.1f ms, ratio %.2f\n' \
   "$t_orvane" "$t_bare" "$(echo "$t_orvane / $t_bare" | bc -l)"
@@ -42,4 +46,6 @@ printf 'peak memory:     orvane %d KiB, bare window %d KiB, ratio %.2f\n' \
   "$m_orvane" "$m_bare" "$(echo "$m_orvane / $m_bare" | bc -l)"
 printf 'instructions:    orvane %d, bare window %d, ratio %.2f\n' \
   "$i_orvane" "$i_bare" "$(echo "$i_orvane / $i_bare" | bc -l)"
+printf 'instructions:    orvane %d, plain window %d, ratio %.2f\n' \
+  "$i_orvane" "$i_plain" "$(echo "$i_orvane / $i_plain" | bc -l)"
 umockdev-wrapper "$build/bench/startup_bench_ticks" 2>/dev/null | sed 's/^/poll tick:       /'

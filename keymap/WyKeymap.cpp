@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 #include "runtime/WyExceptions.h"
 #include "runtime/WyIniFile.h"
@@ -115,13 +116,42 @@ void ScanDefines(std::vector<std::string>& lines, const TWyRegex& pattern, TEntr
   lines = std::move(kept);
 }
 
+// Every pattern of the define scan starts with "#define": other lines are never matched, so
+// the passes walk only the lines that hold it.
 void ScanAllDefines(const TStringList& header, const TWyRegex& alias_pattern, TStringList& aliases,
                     TStringList& codes) {
-  std::vector<std::string> lines = header.Lines();
+  std::vector<std::string> lines;
+  for (const std::string& line : header) {
+    if (line.find("#define") != std::string::npos) {
+      lines.push_back(line);
+    }
+  }
   ScanDefines(lines, alias_pattern, EntryAsWritten, aliases);
   ScanDefines(lines, HexCodePattern(), EntryFromHex, codes);
   ScanDefines(lines, DecimalCodePattern(), EntryAsWritten, codes);
 }
+
+// A name list looked up as TStringList::Value does (the first entry of a name wins, letter
+// case ignored), through a hash: the keymap array looks up every token in two lists.
+class TNameIndex {
+ public:
+  explicit TNameIndex(const TStringList& list) {
+    for (const std::string& line : list) {
+      if (const auto equals = line.find('='); equals != std::string::npos) {
+        FValues.emplace(UpperCase(std::string_view(line).substr(0, equals)),
+                        line.substr(equals + 1));
+      }
+    }
+  }
+
+  const std::string* Value(const std::string& name) const {
+    const auto found = FValues.find(UpperCase(name));
+    return found == FValues.end() ? nullptr : &found->second;
+  }
+
+ private:
+  std::unordered_map<std::string, std::string> FValues;
+};
 
 // A body line of the keymap array without separators, brackets and line continuations.
 std::string StripArrayLine(const std::string& line) {
@@ -370,15 +400,17 @@ void TWyKeymap::LoadKeymapDefines(const TStringList& lines) {
 
 void TWyKeymap::LoadKeymapArray(const TStringList& lines) {
   std::vector<std::string> tokens = KeymapArrayTokens(lines);
+  const TNameIndex aliases(kcxx_to_kcxx);
+  const TNameIndex codes(kcxx_to_kc);
   size_t position = 0;
   for (int32_t layer = 0; layer < NUM_OF_LAYER && position < tokens.size(); ++layer) {
     for (int32_t cell = 0; cell < KEYMAP_SIZE && position < tokens.size(); ++cell) {
       std::string name = tokens[position++];
       // One alias hop only, then the code list.
-      if (auto target = kcxx_to_kcxx.Value(name)) {
+      if (const std::string* target = aliases.Value(name)) {
         name = *target;
       }
-      if (auto code = kcxx_to_kc.Value(name)) {
+      if (const std::string* code = codes.Value(name)) {
         try {
           Keymap[layer][cell] = static_cast<uint8_t>(StrToInt(*code));
         } catch (Exception& e) {

@@ -134,7 +134,9 @@ class TIniFile::TImpl {
       bytes.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
     }
     if (!stream || stream.bad() || std::filesystem::is_directory(FFileName)) {
-      throw EInOutError("ファイル " + FFileName + " を開けません。" + std::strerror(errno));
+      const std::string reason = std::strerror(errno);
+      throw WithDetail(EInOutError("ファイル " + FFileName + " を開けません。" + reason),
+                       "cannot read " + FFileName + ": " + reason);
     }
     return bytes;
   }
@@ -245,8 +247,11 @@ class TIniFile::TImpl {
     return true;
   }
 
+  // The fixed message, and the same in plain English as its detail line.
   static EInOutError CreateError(const std::string& target, int error) {
-    return EInOutError("ファイル " + target + " を作成できません。" + std::strerror(error));
+    const std::string reason = std::strerror(error);
+    return WithDetail(EInOutError("ファイル " + target + " を作成できません。" + reason),
+                      "cannot write " + target + ": " + reason);
   }
 
   std::string FFileName;

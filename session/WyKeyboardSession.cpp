@@ -220,6 +220,7 @@ void TWyKeyboardSession::ReportOverdueCommand() {
   if (const auto command = FSequencer.TakeOverdueCommand(OverdueReplyTime)) {
     FLog.Add("no reply to " + *command + " after " + std::to_string(OverdueReplyTime.count()) +
              " s: is this the keyboard's port?");
+    FListener.CommandOverdue(*command);
   }
 }
 

@@ -39,6 +39,9 @@ class TWyKeyboardSessionListener {
   virtual void ConnectionLost() {}
   // A reply was paired with its command and logged; what it does follows.
   virtual void ReplyReceived(const TWyCommandReply& /*reply*/) {}
+  // Command word `command` has waited OverdueReplyTime for its reply and the log said so
+  // (once per command); it stays in flight until a reply comes or the port is closed.
+  virtual void CommandOverdue(const std::string& /*command*/) {}
   // The keymap changed in a way the user can undo: `edit` has been applied.
   virtual void EditMade(std::shared_ptr<TWyKeymapEdit> /*edit*/) {}
 };

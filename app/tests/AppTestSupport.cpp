@@ -37,6 +37,7 @@ std::unique_ptr<TForm1> MakeForm(std::shared_ptr<TFakeChannelState> state) {
   auto form = std::make_unique<TForm1>([state] { return std::make_unique<TFakeUniCom>(state); });
   form->BlockingWait = [](std::chrono::milliseconds) {};
   form->AskToSaveChanges = [] { return QMessageBox::Discard; };
+  form->ConfirmClearE2P = [] { return true; };
   return form;
 }
 

@@ -41,8 +41,8 @@ std::vector<std::string> LogLines(const TForm1& form);
 // The log lines after the first `skip` lines.
 std::vector<std::string> LogLinesAfter(const TForm1& form, std::size_t skip);
 
-// A window on a fake channel, with the blocking waits of Connect skipped and unsaved
-// changes discarded without asking.
+// A window on a fake channel, with the blocking waits of Connect skipped, unsaved
+// changes discarded and "E2P Clear" confirmed without asking.
 std::unique_ptr<TForm1> MakeForm(std::shared_ptr<TFakeChannelState> state);
 
 // One poll timer tick, run through the error report as the timer runs it.

@@ -2,9 +2,12 @@
 // whose replies the test pushes.
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -175,6 +178,87 @@ TEST_F(CommandTest, ButtonsQueueTheirCommandLines) {
     EXPECT_EQ(channel->Sent, c.lines);
   }
   EXPECT_TRUE(errors.Messages.empty());
+}
+
+TEST_F(CommandTest, ClearE2PAsksFirstAndCancelSendsNothing) {
+  ConnectAndAnswer();
+  int questions = 0;
+  bool clear = false;
+  form->ConfirmClearE2P = [&] {
+    ++questions;
+    return clear;
+  };
+  QTest::mouseClick(form->btnClearE2P, Qt::LeftButton);
+  Tick(*form);
+  EXPECT_EQ(questions, 1);
+  EXPECT_TRUE(channel->Sent.empty());
+  EXPECT_TRUE(TForm1Access::Sequencer(*form).Commands.empty());
+
+  clear = true;
+  QTest::mouseClick(form->btnClearE2P, Qt::LeftButton);
+  Tick(*form);
+  EXPECT_EQ(questions, 2);
+  EXPECT_EQ(channel->Sent, TLines{"CLRE2P"});
+}
+
+// The question itself: a message box with "Clear" and "Cancel", answered by a click.
+TEST_F(CommandTest, ClearE2PQuestionOffersClearAndCancel) {
+  form = std::make_unique<TForm1>([this] { return std::make_unique<TFakeUniCom>(channel); });
+  form->BlockingWait = [](std::chrono::milliseconds) {};
+  form->show();
+  ConnectAndAnswer();
+  auto answer = [this](const char* caption) {
+    QTimer::singleShot(0, form.get(), [caption] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      QStringList captions;
+      for (QAbstractButton* button : box->buttons()) {
+        captions << button->text().remove(QLatin1Char('&'));
+      }
+      captions.sort();
+      EXPECT_EQ(captions, (QStringList{"Cancel", "Clear"}));
+      for (QAbstractButton* button : box->buttons()) {
+        if (button->text().remove(QLatin1Char('&')) == QLatin1String(caption)) {
+          QTest::mouseClick(button, Qt::LeftButton);
+        }
+      }
+    });
+  };
+  answer("Cancel");
+  QTest::mouseClick(form->btnClearE2P, Qt::LeftButton);
+  Tick(*form);
+  EXPECT_TRUE(channel->Sent.empty());
+  answer("Clear");
+  QTest::mouseClick(form->btnClearE2P, Qt::LeftButton);
+  Tick(*form);
+  EXPECT_EQ(channel->Sent, TLines{"CLRE2P"});
+}
+
+TEST_F(CommandTest, UnansweredCommandShowsInTheStatusLineUntilAReplyOrDisconnect) {
+  TWyCommandSequencer::TClock::time_point now{};
+  TForm1Access::Sequencer(*form).Now = [&] { return now; };
+  ConnectAndAnswer();
+  const QString project = form->StatusLine->text();
+  for (bool disconnect : {false, true}) {
+    SCOPED_TRACE(disconnect ? "disconnect" : "reply");
+    QTest::mouseClick(form->btnVer, Qt::LeftButton);
+    Tick(*form);  // VER in flight
+    now += std::chrono::milliseconds(1900);
+    Tick(*form);
+    EXPECT_EQ(form->StatusLine->text(), project);
+    now += std::chrono::milliseconds(100);
+    Tick(*form);
+    EXPECT_EQ(form->StatusLine->text(), project + "    COM200: no reply to VER");
+    EXPECT_EQ(LogLines(*form).back(), "no reply to VER after 2 s: is this the keyboard's port?");
+    if (disconnect) {
+      QTest::mouseClick(form->btnDisconnect, Qt::LeftButton);
+    } else {
+      channel->RxQueue.PushItem("late");
+      Tick(*form);
+      EXPECT_EQ(LogLines(*form).back(), "response=late");
+    }
+    EXPECT_EQ(form->StatusLine->text(), project);
+  }
 }
 
 TEST_F(CommandTest, SlidersSendOneOpenLoopLinePerChangeAndLogNothing) {

@@ -241,6 +241,32 @@ TEST_F(EditingComfortTest, ClosingWithUnsavedChangesAsks) {
   EXPECT_TRUE(form->close());
 }
 
+TEST_F(EditingComfortTest, CtrlSSavesCtrlOLoadsAndCtrlQClosesAfterAsking) {
+  AssignToFirstKey("KC_A\t");
+  chosen = (dir.path() + "/keys.kmp").toStdString();
+  QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(QFile::exists(dir.path() + "/keys.kmp"));
+  EXPECT_EQ(Status(), "Project: keys.kmp");
+
+  AssignToFirstKey("KC_B\t");
+  answer = QMessageBox::Discard;
+  QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(questions, 1);
+  EXPECT_EQ(keymap().Keymap[0][0], 0x41);  // KC_A, as saved
+  EXPECT_EQ(Status(), "Project: keys.kmp");
+
+  AssignToFirstKey("KC_B\t");
+  answer = QMessageBox::Cancel;
+  QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(questions, 2);
+  EXPECT_TRUE(form->isVisible());
+  answer = QMessageBox::Discard;
+  QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(questions, 3);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_TRUE(errors.Messages.empty());
+}
+
 TEST_F(EditingComfortTest, LoadingWithUnsavedChangesAsksAndCancelKeepsEverything) {
   chosen = (dir.path() + "/first.kmp").toStdString();
   QTest::mouseClick(form->btnSaveToFile, Qt::LeftButton);

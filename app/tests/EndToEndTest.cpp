@@ -30,6 +30,7 @@ class EndToEndTest : public testing::Test {
     sim->Start();
     form = std::make_unique<TForm1>();
     form->BlockingWait = [](std::chrono::milliseconds) {};
+    form->ConfirmClearE2P = [] { return true; };  // the user answers "Clear"
     form->show();
   }
 

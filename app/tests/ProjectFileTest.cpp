@@ -2,8 +2,10 @@
 // dialogs replaced by a chosen path.
 
 #include <gtest/gtest.h>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -11,6 +13,9 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "app/WyErrorReport.h"
@@ -223,6 +228,94 @@ TEST_F(ProjectFileTest, ExportButtonsWriteTheHeaderAndThePictures) {
     QTest::mouseClick(form->btnExportPicture, Qt::LeftButton);
     EXPECT_EQ(FileStart(*chosen, start.size()), start);
   }
+  EXPECT_TRUE(errors.Messages.empty());
+}
+
+// The picture dialog as the user goes through it: pick a type in the dialog's own type box
+// and type a name without a suffix.
+TEST_F(ProjectFileTest, ExportPictureWritesTheTypeOfTheChosenFilter) {
+  auto form = NewForm();
+  form->RunFileDialog = [this](QFileDialog& dialog) -> std::optional<std::string> {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setDirectory(dir.path());
+    dialog.show();
+    auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (types == nullptr || name == nullptr) {
+      ADD_FAILURE() << "not Qt's own file dialog";
+      return std::nullopt;
+    }
+    QTest::keyClick(types, Qt::Key_Down);  // from the PDF to the PNG entry
+    EXPECT_EQ(types->currentText(), "PNG picture (*.png)");
+    QTest::keyClicks(name, "sheet");
+    QTest::keyClick(name, Qt::Key_Return);
+    if (dialog.result() != QDialog::Accepted) {
+      return std::nullopt;
+    }
+    return dialog.selectedFiles().first().toStdString();
+  };
+  QTest::mouseClick(form->btnExportPicture, Qt::LeftButton);
+  EXPECT_TRUE(errors.Messages.empty()) << errors.Messages.front();
+  EXPECT_EQ(FileStart(PathOf("sheet.png"), 4), "\x89PNG");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"sheet.png"});
+}
+
+// Every file the window fails to write says why in English: under the message and in the log.
+TEST_F(ProjectFileTest, FailedWritesSayWhichFileAndWhy) {
+  struct TShown {
+    std::string Message, Detail;
+  };
+  std::vector<TShown> shown;
+  const TDetailedErrorReporter before =
+      SetDetailedErrorReporter([&](const std::string& message, const std::string& detail) {
+        shown.push_back({message, detail});
+      });
+  auto form = NewForm();
+  struct TCase {
+    QPushButton* button;
+    const char* file;
+    std::string message_start;
+    bool reason;  // the system's reason is known to the writer
+  };
+  const TCase cases[] = {
+      {form->btnSaveToFile, "project.kmp", "ファイル ", true},
+      {form->btnExportKeymapH, "keymap.h", "The keymap could not be exported.", true},
+      {form->btnExportPicture, "layer.png", "The picture could not be exported.", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    shown.clear();
+    chosen = PathOf("missing-folder/") + c.file;
+    const std::size_t log_before = LogLines(*form).size();
+    QTest::mouseClick(c.button, Qt::LeftButton);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Message.rfind(c.message_start, 0), 0u) << shown[0].Message;
+    const std::string& detail = shown[0].Detail;
+    EXPECT_NE(detail.find(*chosen), std::string::npos) << detail;
+    if (c.reason) {
+      EXPECT_EQ(detail, "cannot write " + *chosen + ": " + std::strerror(ENOENT));
+    }
+    EXPECT_EQ(LogLinesAfter(*form, log_before), std::vector<std::string>{detail});
+  }
+  EXPECT_TRUE(QDir(dir.path()).isEmpty());
+  SetDetailedErrorReporter(before);
+}
+
+// Whatever refills the keycode list, it shows the lines the filter box asks for.
+TEST_F(ProjectFileTest, LoadKeepsTheListFiltered) {
+  auto form = NewForm();
+  chosen = PathOf("project.kmp");
+  QTest::mouseClick(form->btnSaveToFile, Qt::LeftButton);
+  QTest::keyClicks(form->Edit2, "kc_a");
+  const auto filtered = ListLines(*form->lbKeycode);
+  ASSERT_FALSE(filtered.empty());
+  ASSERT_LT(filtered.size(),
+            static_cast<std::size_t>(TForm1Access::KeycodeDictText(*form).Count()));
+  QTest::mouseClick(form->btnLoadFromFile, Qt::LeftButton);
+  EXPECT_EQ(form->Edit2->text(), "kc_a");
+  EXPECT_EQ(ListLines(*form->lbKeycode), filtered);
+  form->UndoStack->undo();  // the load undone refills the list as well
+  EXPECT_EQ(ListLines(*form->lbKeycode), filtered);
   EXPECT_TRUE(errors.Messages.empty());
 }
 

@@ -5,15 +5,19 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFrame>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QTest>
 #include <QTimer>
 
 #include "app/WyProgram.h"
+#include "app/WyTabStopDelegate.h"
 #include "app/tests/AppTestSupport.h"
 #include "runtime/WyExceptions.h"
 
@@ -41,6 +45,24 @@ TEST_F(StartupTest, LogHoldsTwoEmptyLinesTheImportAndLoaded) {
     EXPECT_EQ(line.find("Visible="), std::string::npos) << line;
     EXPECT_EQ(line.find("Code="), std::string::npos) << line;
   }
+}
+
+TEST_F(StartupTest, LogShowsItsNewestLineAndKeepsTheCaretAtTheEnd) {
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  QScrollBar* bar = form->Memo1->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  EXPECT_EQ(bar->value(), bar->maximum());
+  EXPECT_EQ(form->Memo1->horizontalScrollBar()->value(), 0);
+  EXPECT_TRUE(form->Memo1->textCursor().atEnd());
+  // The user clicks into the log and scrolls up; the next line brings caret and view back.
+  bar->setValue(0);
+  QTest::mouseClick(form->Memo1->viewport(), Qt::LeftButton, {}, {5, 5});
+  ASSERT_FALSE(form->Memo1->textCursor().atEnd());
+  form->Memo("next");
+  EXPECT_EQ(bar->value(), bar->maximum());
+  EXPECT_TRUE(form->Memo1->textCursor().atEnd());
+  EXPECT_EQ(LogLines(*form).back(), "next");
 }
 
 TEST_F(StartupTest, CaptionSizesAndControlSettings) {
@@ -86,6 +108,17 @@ TEST_F(StartupTest, CaptionSizesAndControlSettings) {
   }
 }
 
+TEST_F(StartupTest, ButtonsExplainThemselvesAndTheWindowHasItsIcon) {
+  const QList<QPushButton*> buttons = form->findChildren<QPushButton*>();
+  ASSERT_GE(buttons.size(), 22);
+  for (const QPushButton* button : buttons) {
+    EXPECT_GE(button->toolTip().size(), 10) << button->objectName().toStdString();
+  }
+  EXPECT_EQ(form->btnVer->toolTip(), "Ask the keyboard for its firmware version (sends VER)");
+  EXPECT_EQ(form->Edit2->placeholderText(), "Filter keycodes (Ctrl+F)");
+  EXPECT_FALSE(form->windowIcon().pixmap(32, 32).isNull());  // drawn from the built-in SVG
+}
+
 TEST_F(StartupTest, NotConnectedWithoutPortsSendsNothingAndTimerIsOff) {
   form->show();
   EXPECT_EQ(form->cmbPortList->count(), 0);
@@ -112,6 +145,16 @@ TEST_F(StartupTest, ViewsShowLayerZeroAndTheWholeDictionary) {
   }
   EXPECT_EQ(form->lbKeycode->count(), 135);
   EXPECT_EQ(form->lbKeycode->item(0)->text().toStdString(), "KC_NONE\t\t0x00 ■");
+  // One size for every row, as wide as the longest line: the list scrolls to each line's end.
+  const QFontMetrics metrics(form->lbKeycode->font());
+  int widest = 0;
+  for (int row = 0; row < form->lbKeycode->count(); ++row) {
+    widest = std::max(widest,
+                      metrics.horizontalAdvance(ExpandTabs(form->lbKeycode->item(row)->text(), 8)));
+  }
+  const QRect first = form->lbKeycode->visualItemRect(form->lbKeycode->item(0));
+  EXPECT_GE(first.width(), widest);
+  EXPECT_EQ(form->lbKeycode->visualItemRect(form->lbKeycode->item(100)).size(), first.size());
   EXPECT_EQ(form->ListBoxLED->currentRow(), 0);
   EXPECT_EQ(form->ListBoxLED->item(0)->text(), "All");
 }
