@@ -2,6 +2,7 @@
 // One physical key: where it sits on the key grid, its size and the code it shows.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,9 @@ class TWyKey {
   // "Visible=-1 X=3.5 Y=5 W=1.25 H=1 Code=0": the key's line in the painter's log.
   std::string Text() const;
 };
+
+// The key layout: list index i is keymap cell i.
+using TWyKeyList = std::vector<std::unique_ptr<TWyKey>>;
 
 // A position or size as written in key position lines: rounded to four decimals,
 // stored as a 32-bit float, then written in plain decimal with 15 significant digits.

@@ -20,7 +20,6 @@
 // Most keys a KeyPos section may declare; larger counts are refused, not allocated.
 constexpr int MaxKeyposCount = 65536;
 
-using TWyKeyList = std::vector<std::unique_ptr<TWyKey>>;
 // The catalog, keyed by code; owns its entries.
 using TWyKeycodeDictionary = std::map<uint8_t, std::unique_ptr<TWyKeycode>>;
 
