@@ -44,7 +44,10 @@ TEST_P(LayoutFileTest, GivesTheKeysOnTheirCells) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, LayoutFileTest,
     testing::Values(
-        TLayoutCase{"KeyPositionList", "1,0,0\r\n\r\n1,1,0,1.25\n0,5,5\n", Small, "",
+        TLayoutCase{"KeyPositionList",
+                    "1,0,0\r\n\r\n1,1,0,1.25\n0,5,5\n",
+                    Small,
+                    "",
                     {"-1,0,0,1,1", "-1,1,0,1.25,1", "0,5,5,1,1", Hidden, Hidden, Hidden}},
         TLayoutCase{"KleWithoutLegendsInFileOrder",
                     R"([{"name":"plain"},["Q","W"],["A"]])",
@@ -59,12 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     {"-1,2,1,1,1,30,2,1", "-1,3.5,1,1,1,30,2,1", Hidden, "-1,2,2,1,1,30,2,1",
                      Hidden, Hidden}},
-        TLayoutCase{"KleIsoEnter",
-                    R"([[{"x":0.25,"w":1.25,"h":2,"w2":1.5,"h2":1,"x2":-0.25},"0,2"],["1,2"]])",
-                    Small,
-                    "",
-                    {Hidden, Hidden, "-1,0.25,0,1.25,2,-0.25,0,1.5,1", Hidden, Hidden,
-                     "-1,0,1,1,1"}},
+        TLayoutCase{
+            "KleIsoEnter",
+            R"([[{"x":0.25,"w":1.25,"h":2,"w2":1.5,"h2":1,"x2":-0.25},"0,2"],["1,2"]])",
+            Small,
+            "",
+            {Hidden, Hidden, "-1,0.25,0,1.25,2,-0.25,0,1.5,1", Hidden, Hidden, "-1,0,1,1,1"}},
         // A decal takes its place on the row but is no key.
         TLayoutCase{"KleDecal",
                     R"([["0,0",{"d":true,"w":2},"logo","0,1"]])",
@@ -87,7 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Small,
                     "",
                     {"-1,0,0,1,1", "-1,1,0,2,1", Hidden, "-1,0,1.5,1,1", Hidden, Hidden}},
-        TLayoutCase{"KleRawDataOneRow", R"(["A",{x:1},"B"])", Small, "",
+        TLayoutCase{"KleRawDataOneRow",
+                    R"(["A",{x:1},"B"])",
+                    Small,
+                    "",
                     {"-1,0,0,1,1", "-1,2,0,1,1", Hidden, Hidden, Hidden, Hidden}},
         // Choice 1 of option 0 (the bottom-right legend) is left out.
         TLayoutCase{"ViaOptions",
