@@ -75,6 +75,9 @@ bool TWyKey::Load(const std::vector<std::string>& csv) {
   if (two_rects) {
     second = TWySecondRect{KeyNumber(csv[at], "X2"), KeyNumber(csv[at + 1], "Y2"),
                            KeyNumber(csv[at + 2], "width2"), KeyNumber(csv[at + 3], "height2")};
+    // A second rectangle on the key's own is no second shape.
+    if (*second == TWySecondRect{0, 0, width, height})
+      second.reset();
   }
   Visible = visible;
   Position = position;

@@ -25,12 +25,13 @@ std::string Index(const std::string& path, std::size_t i) {
   throw ELayoutError(where + ": " + what);
 }
 
-// A number property of a key's properties object, within the key grid.
+// A number property of a key's properties object. A step from one side of the key grid
+// to the other is the most any property needs.
 double Number(const TJson& value, const std::string& where, const std::string& name) {
   if (!value.is_number())
     Fail(where, name + " is not a number");
   const double number = value.get<double>();
-  if (!(std::fabs(number) <= MaxKeyNumber))
+  if (!(std::fabs(number) <= 2 * MaxKeyNumber))
     Fail(where, name + " " + value.dump() + " is beyond the key grid");
   return number;
 }
@@ -107,7 +108,8 @@ void PlaceLegends(TWyKleKey& key, const std::string& text, int alignment) {
 }
 
 void CheckOnGrid(const TWyKleKey& key, const std::string& where) {
-  for (double value : {key.X, key.Y}) {
+  for (double value : {key.X, key.Y, key.Width, key.Height, key.X2, key.Y2, key.Width2, key.Height2,
+                       key.Angle, key.RotationX, key.RotationY}) {
     if (!(std::fabs(value) <= MaxKeyNumber))
       Fail(where, "the key lies beyond the key grid");
   }
@@ -118,12 +120,20 @@ double Rounded(double value) {
   return std::round(value * 10000) / 10000;
 }
 
+// The number to write so that the editor, adding it to `base`, arrives at `target`:
+// four decimals when they get there, the exact difference otherwise.
+double Step(float target, double base) {
+  const double rounded = Rounded(target - base);
+  if (static_cast<float>(base + rounded) == target)
+    return rounded;
+  return static_cast<double>(target) - base;
+}
+
 // Whole numbers without a decimal point, as the editor writes them.
 TJson NumberJson(double value) {
-  const double rounded = Rounded(value);
-  if (rounded == std::trunc(rounded))
-    return static_cast<int64_t>(rounded);
-  return rounded;
+  if (value == std::trunc(value) && std::fabs(value) < 1e15)
+    return static_cast<int64_t>(value);
+  return value;
 }
 
 }  // namespace
@@ -194,19 +204,19 @@ std::string KleLayoutJson(const TWyKeyList& keys, int32_t matrix_cols,
                        ": without columns no key has a row,col legend");
   TJson rows = TJson::array();
   TJson row;
-  // The editor's cursor while it reads what is written so far.
+  // The editor's cursor and rotation, computed as it computes them while reading.
   double x = 0, y = -1;
-  double angle = 0, rotation_x = 0, rotation_y = 0;
+  float angle = 0, origin_x = 0, origin_y = 0;
+  double rotation_x = 0;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const TWyKey& key = *keys[i];
     if (!key.Visible)
       continue;
-    const double key_rx = key.Rotated() ? key.RotationOrigin.X : 0;
-    const double key_ry = key.Rotated() ? key.RotationOrigin.Y : 0;
-    const bool same_turn = key.Angle == angle && key_rx == rotation_x && key_ry == rotation_y;
+    const float key_rx = key.Rotated() ? key.RotationOrigin.X : 0;
+    const float key_ry = key.Rotated() ? key.RotationOrigin.Y : 0;
+    const bool same_turn = key.Angle == angle && key_rx == origin_x && key_ry == origin_y;
     TJson props = TJson::object();
-    if (!(same_turn && !row.is_null() && Rounded(key.Position.Y) == Rounded(y) &&
-          key.Position.X >= x)) {
+    if (row.is_null() || !same_turn || static_cast<float>(y) != key.Position.Y) {
       // A new row: the cursor steps down and back to the rotation origin's x.
       if (!row.is_null())
         rows.push_back(row);
@@ -214,30 +224,41 @@ std::string KleLayoutJson(const TWyKeyList& keys, int32_t matrix_cols,
       y += 1;
       x = rotation_x;
       if (!same_turn) {
+        // Setting the origin moves the cursor there.
         angle = key.Angle;
-        rotation_x = key_rx;
-        rotation_y = key_ry;
-        props["r"] = NumberJson(angle);
+        origin_x = key_rx;
+        origin_y = key_ry;
+        rotation_x = Step(key_rx, 0);
+        const double rotation_y = Step(key_ry, 0);
+        props["r"] = NumberJson(Step(angle, 0));
         props["rx"] = NumberJson(rotation_x);
         props["ry"] = NumberJson(rotation_y);
         x = rotation_x;
         y = rotation_y;
       }
-      if (Rounded(key.Position.Y - y) != 0)
-        props["y"] = NumberJson(key.Position.Y - y);
-      y = key.Position.Y;
+      if (static_cast<float>(y) != key.Position.Y) {
+        const double step = Step(key.Position.Y, y);
+        props["y"] = NumberJson(step);
+        y += step;
+      }
     }
-    if (Rounded(key.Position.X - x) != 0)
-      props["x"] = NumberJson(key.Position.X - x);
-    if (key.Width != 1)
-      props["w"] = NumberJson(key.Width);
+    if (static_cast<float>(x) != key.Position.X) {
+      const double step = Step(key.Position.X, x);
+      props["x"] = NumberJson(step);
+      x += step;
+    }
+    double width = 1;
+    if (key.Width != 1) {
+      width = Step(key.Width, 0);
+      props["w"] = NumberJson(width);
+    }
     if (key.Height != 1)
-      props["h"] = NumberJson(key.Height);
+      props["h"] = NumberJson(Step(key.Height, 0));
     if (key.SecondRect) {
-      props["x2"] = NumberJson(key.SecondRect->X);
-      props["y2"] = NumberJson(key.SecondRect->Y);
-      props["w2"] = NumberJson(key.SecondRect->Width);
-      props["h2"] = NumberJson(key.SecondRect->Height);
+      props["x2"] = NumberJson(Step(key.SecondRect->X, 0));
+      props["y2"] = NumberJson(Step(key.SecondRect->Y, 0));
+      props["w2"] = NumberJson(Step(key.SecondRect->Width, 0));
+      props["h2"] = NumberJson(Step(key.SecondRect->Height, 0));
     }
     if (!props.empty())
       row.push_back(props);
@@ -245,7 +266,7 @@ std::string KleLayoutJson(const TWyKeyList& keys, int32_t matrix_cols,
     const std::string matrix = std::to_string(i / cols) + "," + std::to_string(i % cols);
     // Line 0 is the top-left legend, line 9 the centre one (alignment 4).
     row.push_back(matrix + std::string(9, '\n') + (i < labels.size() ? labels[i] : ""));
-    x = key.Position.X + key.Width;
+    x += width;
   }
   if (!row.is_null())
     rows.push_back(row);

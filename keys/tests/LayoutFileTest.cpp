@@ -143,7 +143,8 @@ TEST(LayoutFileErrors, NameTheFileWhereAndWhat) {
       {R"([[{"x":1},{"r":5},"A"]])", "",
        "f: [0][1]: r, rx and ry may only stand before the first key of a row"},
       {R"([["A",{"w":"wide"},"B"]])", "", "f: [0][1]: w is not a number"},
-      {R"([[{"x":20000},"A"]])", "", "f: [0][0]: x 20000 is beyond the key grid"},
+      {R"([[{"x":30000},"A"]])", "", "f: [0][0]: x 30000 is beyond the key grid"},
+      {R"([[{"x":15000},"A"]])", "", "f: [0][1]: the key lies beyond the key grid"},
       {"[[\"0,0\"],\n[\"0,1\" \"x\"]]", "", "f: line 2: not valid JSON or KLE raw data"},
       {"hello, world", "",
        "f: not a key layout: expected a key position list (visible,x,y,w,h lines), KLE JSON, a "
