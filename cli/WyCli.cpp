@@ -400,8 +400,8 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
   commands[render] = [&] { Render(c, layer->count() > 0); };
 
   TWyNewProjectArguments fresh;
-  CLI::App* create = app.add_subcommand(
-      "new", "Write a project for a keyboard from its firmware headers and key layout file");
+  CLI::App* create =
+      app.add_subcommand("new", "Write a project from a firmware folder and a key layout file");
   create->add_option("-o,--output", fresh.Output, "the project file to write (.kmp)")->required();
   create->add_option("--firmware", fresh.Firmware,
                      "folder with config.h, keycode.h and keymap.h (default: the built-in ones)");

@@ -177,7 +177,8 @@ void NewProject(const TWyNewProjectArguments& args, std::ostream& out, std::ostr
     throw ECliError("cannot write " + args.Output + ": " + e.Message());
   }
   out << args.Output << ": " << painter.Objects.size() << " keys (" << VisibleCount(painter.Objects)
-      << " shown) from " << source << ", " << keymap.NUM_OF_LAYER << " layers\n";
+      << " shown) from " << source << ", " << keymap.NUM_OF_LAYER
+      << (keymap.NUM_OF_LAYER == 1 ? " layer\n" : " layers\n");
 }
 
 void ExportLayout(const std::string& file, const std::string& output, int32_t layer,
