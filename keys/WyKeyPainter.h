@@ -63,8 +63,9 @@ class TWyKeyPainter {
   // The rotation origin of `key` on the paint surface.
   TPointF GetRotationOrigin(const TWyKey& key) const;
   // The key's outline on the paint surface as it is drawn: the corners of its rectangle,
-  // or of the shape its two rectangles make together, turned by its rotation. Clockwise,
-  // not closed (the last point joins the first).
+  // or of the shape its two rectangles make together (the first rectangle's when the two
+  // do not touch), turned by its rotation. Clockwise, not closed (the last point joins
+  // the first). For the window's focus frame and hover tint.
   std::vector<TPointF> KeyOutline(const TWyKey& key) const;
   // The smallest upright rectangle around the key's outline.
   TRectF GetKeyBounds(const TWyKey& key) const;

@@ -178,6 +178,11 @@ std::vector<TWyKleKey> ReadKleRows(const TJson& rows, const std::string& path) {
       } else if (item.is_string()) {
         TWyKleKey key = cursor.Key;
         key.Path = where;
+        // A second size of 0 is the key's own.
+        if (key.Width2 == 0)
+          key.Width2 = key.Width;
+        if (key.Height2 == 0)
+          key.Height2 = key.Height;
         PlaceLegends(key, item.get<std::string>(), cursor.Alignment);
         CheckOnGrid(key, where);
         keys.push_back(std::move(key));

@@ -278,7 +278,7 @@ TWyKeyList KeysOfJson(const TJson& json, const TWyLayoutGeometry& geometry,
   if (!json.is_object() || !json.contains("layouts"))
     throw ELayoutError(NotALayout);
   const TJson& layouts = json["layouts"];
-  if (layouts.is_object() && layouts.contains("keymap")) {
+  if (layouts.is_object() && layouts.contains("keymap") && layouts["keymap"].is_array()) {
     std::vector<TPlacedKey> placed =
         KleKeys(FirstChoices(ReadKleRows(layouts["keymap"], "layouts.keymap")), true);
     return KeysByMatrix(placed, geometry);

@@ -68,6 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
             Small,
             "",
             {Hidden, Hidden, "-1,0.25,0,1.25,2,-0.25,0,1.5,1", Hidden, Hidden, "-1,0,1,1,1"}},
+        // A stepped key's second rectangle; a second size of 0 is the key's own.
+        TLayoutCase{"KleSteppedKey",
+                    R"([[{"w":1.75,"w2":1.25,"l":true},"0,0",{"w2":0},"0,1"]])",
+                    Small,
+                    "",
+                    {"-1,0,0,1.75,1,0,0,1.25,1", "-1,1.75,0,1,1", Hidden, Hidden, Hidden, Hidden}},
         // A decal takes its place on the row but is no key.
         TLayoutCase{"KleDecal",
                     R"([["0,0",{"d":true,"w":2},"logo","0,1"]])",
