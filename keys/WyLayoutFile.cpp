@@ -61,7 +61,7 @@ std::string MatrixText(const std::pair<int64_t, int64_t>& matrix) {
 }
 
 // Every key on the cell of its matrix position.
-TWyKeyList KeysByMatrix(std::vector<TPlacedKey>& placed, const TWyLayoutGeometry& geometry) {
+TWyKeyList KeysByMatrix(const std::vector<TPlacedKey>& placed, const TWyLayoutGeometry& geometry) {
   TWyKeyList keys = InvisibleKeys(geometry.KEYMAP_SIZE);
   std::vector<const TPlacedKey*> owner(keys.size(), nullptr);
   const int64_t cols = geometry.MATRIX_COLS;
@@ -70,8 +70,8 @@ TWyKeyList KeysByMatrix(std::vector<TPlacedKey>& placed, const TWyLayoutGeometry
     const auto [row, col] = *key.Matrix;
     if (row >= rows || col >= cols) {
       Fail(key.Where, "row,col " + MatrixText(*key.Matrix) + " is beyond the keymap of " +
-                          std::to_string(rows) + " rows (" +
-                          (geometry.SPLIT_KEYBOARD ? "both halves" : "one half") + ") and " +
+                          std::to_string(rows) +
+                          (geometry.SPLIT_KEYBOARD ? " rows (both halves) and " : " rows and ") +
                           std::to_string(cols) + " columns, KEYMAP_SIZE " +
                           std::to_string(geometry.KEYMAP_SIZE));
     }
@@ -87,7 +87,7 @@ TWyKeyList KeysByMatrix(std::vector<TPlacedKey>& placed, const TWyLayoutGeometry
 }
 
 // The keys on cells 0, 1, 2, ... in file order.
-TWyKeyList KeysInOrder(std::vector<TPlacedKey>& placed, const TWyLayoutGeometry& geometry) {
+TWyKeyList KeysInOrder(const std::vector<TPlacedKey>& placed, const TWyLayoutGeometry& geometry) {
   const auto cells = static_cast<std::size_t>(std::max(geometry.KEYMAP_SIZE, 0));
   if (placed.size() > cells) {
     Fail(placed[cells].Where, std::to_string(placed.size()) + " keys, but the keymap has " +

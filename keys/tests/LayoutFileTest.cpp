@@ -132,10 +132,10 @@ struct TErrorCase {
 TEST(LayoutFileErrors, NameTheFileWhereAndWhat) {
   const TErrorCase cases[] = {
       {R"([["2,0"]])", "",
-       "f: [0][0]: row,col 2,0 is beyond the keymap of 2 rows (one half) and 3 columns, "
+       "f: [0][0]: row,col 2,0 is beyond the keymap of 2 rows and 3 columns, "
        "KEYMAP_SIZE 6"},
       {R"([["0,3"]])", "",
-       "f: [0][0]: row,col 0,3 is beyond the keymap of 2 rows (one half) and 3 columns, "
+       "f: [0][0]: row,col 0,3 is beyond the keymap of 2 rows and 3 columns, "
        "KEYMAP_SIZE 6"},
       {R"([["0,1"],["0,1"]])", "",
        "f: [1][0]: a second key on row,col 0,1 (cell 1); the first is [0][0]"},
