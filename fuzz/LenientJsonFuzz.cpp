@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = FuzzText(data, size);
   const std::string quoted = QuotePropertyNames(text);
   FuzzCheck(QuotePropertyNames(quoted) == quoted, "quoting twice changes nothing");
-  if (nlohmann::json::accept(text))
+  // The JSON reader takes a NUL byte for the end of the text.
+  if (text.find('\0') == std::string_view::npos && nlohmann::json::accept(text))
     FuzzCheck(quoted == text, "JSON stays as it was");
   return 0;
 }

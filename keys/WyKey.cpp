@@ -75,8 +75,9 @@ bool TWyKey::Load(const std::vector<std::string>& csv) {
   if (two_rects) {
     second = TWySecondRect{KeyNumber(csv[at], "X2"), KeyNumber(csv[at + 1], "Y2"),
                            KeyNumber(csv[at + 2], "width2"), KeyNumber(csv[at + 3], "height2")};
-    // A second rectangle on the key's own is no second shape.
-    if (*second == TWySecondRect{0, 0, width, height})
+    // A second rectangle on the key's own, or one without width or height, adds nothing
+    // to the key's shape.
+    if (*second == TWySecondRect{0, 0, width, height} || second->Width == 0 || second->Height == 0)
       second.reset();
   }
   Visible = visible;

@@ -161,8 +161,10 @@ TEST(KeyLine, RotationAndSecondRectangleFollowTheFifthFieldAndWriteBack) {
        {4, 5},
        TWySecondRect{0, 1, 2, 1},
        "-1,2,3,1,1,-30,4,5,0,1,2,1"},
-      // An angle of 0 is no rotation, a second rectangle on the key's own is none.
+      // An angle of 0 is no rotation; a second rectangle on the key's own or without
+      // width is none.
       {"1,2,3,1,2,0,0,1,2", 0, {}, {}, "-1,2,3,1,2"},
+      {"1,2,3,1,2,5,0,0,5", 0, {}, {}, "-1,2,3,1,2"},
       {"1,2,3,1,1,0,4,5", 0, {}, {}, "-1,2,3,1,1"},
       // Other field counts ignore what follows the fifth field, as before.
       {"1,2,3,1,1,15,4", 0, {}, {}, "-1,2,3,1,1"},
