@@ -199,6 +199,11 @@ TJson ParseJson(std::string_view text) {
     const std::size_t at = std::min<std::size_t>(e.byte > 1 ? e.byte - 2 : 0, quoted.size());
     const auto line = 1 + std::count(quoted.begin(), quoted.begin() + static_cast<long>(at), '\n');
     Fail("line " + std::to_string(line), "not valid JSON or KLE raw data");
+  } catch (const TJson::exception& e) {
+    // A number beyond what a double holds, and the like: the reader's words, without its
+    // "[json.exception...]" tag.
+    const std::string what = e.what();
+    throw ELayoutError("not valid JSON or KLE raw data: " + what.substr(what.find(']') + 2));
   }
 }
 

@@ -152,6 +152,7 @@ TEST(LayoutFileErrors, NameTheFileWhereAndWhat) {
       {R"([[{"x":30000},"A"]])", "", "f: [0][0]: x 30000 is beyond the key grid"},
       {R"([[{"x":15000},"A"]])", "", "f: [0][1]: the key lies beyond the key grid"},
       {"[[\"0,0\"],\n[\"0,1\" \"x\"]]", "", "f: line 2: not valid JSON or KLE raw data"},
+      {"[888E88844", "", "f: not valid JSON or KLE raw data: number overflow parsing '888E88844'"},
       {"hello, world", "",
        "f: not a key layout: expected a key position list (visible,x,y,w,h lines), KLE JSON, a "
        "VIA/Vial definition or a QMK info.json"},
