@@ -10,6 +10,7 @@
 
 #include "cli/WyCliError.h"
 #include "cli/WyCliKeyboard.h"
+#include "cli/WyCliLayout.h"
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
 #include "render/WyLayerPicture.h"
@@ -542,6 +543,26 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
           ->type_name("N")
           ->check(NumberFrom(0, "layer"));
   commands[render] = [&] { Render(c, layer->count() > 0); };
+
+  TWyNewProjectArguments fresh;
+  CLI::App* create =
+      app.add_subcommand("new", "Write a project from a firmware folder and a key layout file");
+  create->add_option("-o,--output", fresh.Output, "the project file to write (.kmp)")->required();
+  create->add_option("--firmware", fresh.Firmware,
+                     "folder with config.h, keycode.h and keymap.h (default: the built-in ones)");
+  create->add_option("--layout", fresh.Layout,
+                     "key layout: key position list, KLE JSON, VIA/Vial or QMK info.json");
+  create->add_option("--layout-name", fresh.LayoutName,
+                     "the layout of a QMK info.json to use (default: the first)");
+  commands[create] = [&] { NewProject(fresh, c.Out, c.Err); };
+
+  CLI::App* layout =
+      app.add_subcommand("layout", "Write a project's key layout as KLE JSON (row,col legends)");
+  layout->add_option("FILE", c.Args.File, "the project file (.kmp)")->required();
+  layout->add_option("-o,--output", c.Args.Output, "the KLE JSON file to write")->required();
+  layout->add_option("--layer", c.Args.Layer, "the layer whose labels the keys show (default: 0)")
+      ->check(CLI::NonNegativeNumber);
+  commands[layout] = [&] { ExportLayout(c.Args.File, c.Args.Output, c.Args.Layer, c.Out); };
 
   std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);
   try {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <optional>
 #include <unordered_map>
 
@@ -79,6 +80,35 @@ std::optional<std::string> FirstValue(const TStringList& lines, const TWyRegex& 
     }
   }
   return std::nullopt;
+}
+
+// The header's object-like defines whose value is one word, name to word; a later
+// define of a name wins. A trailing comment may follow the word.
+std::map<std::string, std::string> WordDefines(const TStringList& lines) {
+  static const TWyRegex define(
+      "^[\t ]*#define[\t ]+([[:word:]]+)[\t ]+([[:word:]]+)[\t ]*(//.*|/\\*.*)?$");
+  std::map<std::string, std::string> defines;
+  for (const std::string& line : lines) {
+    if (auto groups = define.Match(line))
+      defines[(*groups)[1]] = (*groups)[2];
+  }
+  return defines;
+}
+
+// Whether the SPLIT_KEYBOARD word stands for 0: "0" itself, or a word the same header
+// defines as 0, directly or through other such words (as "#define no 0"). Any other word
+// may come from a header not seen here and counts as split.
+bool SplitWordIsZero(const TStringList& lines, std::string word) {
+  const std::map<std::string, std::string> defines = WordDefines(lines);
+  for (std::size_t hops = 0; hops <= defines.size(); ++hops) {
+    if (word == "0")
+      return true;
+    const auto found = defines.find(word);
+    if (found == defines.end())
+      return false;
+    word = found->second;
+  }
+  return false;  // the words define each other in a circle
 }
 
 std::string HexToDecimalText(const std::string& digits) {
@@ -317,14 +347,15 @@ void TWyKeymap::ResizeKeymap(int32_t layers, int32_t cells) {
 
 void TWyKeymap::LoadConfig(const TStringList& lines) {
   SPLIT_KEYBOARD = true;
-  bool split_found = false;
+  std::optional<std::string> split_word;
   for (const std::string& line : lines) {
     if (auto groups = SplitKeyboardPattern().Match(line)) {
-      SPLIT_KEYBOARD = (*groups)[3] != "0";
-      split_found = true;
+      split_word = (*groups)[3];
     }
   }
-  if (!split_found) {
+  if (split_word) {
+    SPLIT_KEYBOARD = !SplitWordIsZero(lines, *split_word);
+  } else {
     Memo("#define SPLIT_KEYBOARD not found.(config.h)");
   }
 

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
+
+#include "keys/WyKey.h"
 
 using TAlphaColor = uint32_t;  // 0xAARRGGBB
 
@@ -45,4 +48,9 @@ class TWyCanvas {
   // Draws `text` (UTF-8; CR LF starts a new line) inside `rect`.
   virtual void FillText(const TRectF& rect, std::string_view text, bool word_wrap, float opacity,
                         bool right_to_left, TTextAlign horizontal, TTextAlign vertical) = 0;
+  // Strokes the closed outline through `points` with square corners.
+  virtual void DrawPolygon(const std::vector<TPointF>& points, float opacity) = 0;
+  // Turns everything drawn after it by `angle` degrees clockwise around `origin`; an
+  // angle of 0 draws unturned again.
+  virtual void SetRotation(float angle, TPointF origin) = 0;
 };

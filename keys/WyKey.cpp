@@ -7,6 +7,13 @@
 
 namespace {
 
+// Field counts of a key position line: the plain key, with a rotation, with a second
+// rectangle, with both.
+constexpr std::size_t PlainFieldCount = 5;
+constexpr std::size_t RotatedFieldCount = 8;
+constexpr std::size_t TwoRectFieldCount = 9;
+constexpr std::size_t FullFieldCount = 12;
+
 // A position or size field: a decimal number within MaxKeyNumber either way.
 float KeyNumber(const std::string& field, const char* name) {
   const auto value = TryStrToFloat(field);
@@ -40,6 +47,9 @@ const char* FlagText(bool visible) {
 
 bool TWyKey::Load(const std::vector<std::string>& csv) {
   Code = 0;
+  Angle = 0;
+  RotationOrigin = {0, 0};
+  SecondRect.reset();
   if (csv.size() < 3) {
     Visible = false;
     Position = {0, 0};
@@ -51,22 +61,63 @@ bool TWyKey::Load(const std::vector<std::string>& csv) {
   const TPointF position{KeyNumber(csv[1], "X"), KeyNumber(csv[2], "Y")};
   const float width = csv.size() >= 4 ? KeyNumber(csv[3], "width") : 1;
   const float height = csv.size() >= 5 ? KeyNumber(csv[4], "height") : 1;
+  const bool rotated = csv.size() == RotatedFieldCount || csv.size() == FullFieldCount;
+  const bool two_rects = csv.size() == TwoRectFieldCount || csv.size() == FullFieldCount;
+  float angle = 0;
+  TPointF origin;
+  std::size_t at = PlainFieldCount;
+  if (rotated) {
+    angle = KeyNumber(csv[at], "angle");
+    origin = {KeyNumber(csv[at + 1], "rotation X"), KeyNumber(csv[at + 2], "rotation Y")};
+    at += 3;
+  }
+  std::optional<TWySecondRect> second;
+  if (two_rects) {
+    second = TWySecondRect{KeyNumber(csv[at], "X2"), KeyNumber(csv[at + 1], "Y2"),
+                           KeyNumber(csv[at + 2], "width2"), KeyNumber(csv[at + 3], "height2")};
+    // A second rectangle on the key's own, or one without width or height, adds nothing
+    // to the key's shape.
+    if (*second == TWySecondRect{0, 0, width, height} || second->Width == 0 || second->Height == 0)
+      second.reset();
+  }
   Visible = visible;
   Position = position;
   Width = width;
   Height = height;
+  Angle = angle;
+  RotationOrigin = origin;
+  SecondRect = second;
   return true;
 }
 
 std::string TWyKey::CsvText() const {
-  return std::string(FlagText(Visible)) + "," + KeyNumberText(Position.X) + "," +
-         KeyNumberText(Position.Y) + "," + KeyNumberText(Width) + "," + KeyNumberText(Height);
+  std::string text = std::string(FlagText(Visible)) + "," + KeyNumberText(Position.X) + "," +
+                     KeyNumberText(Position.Y) + "," + KeyNumberText(Width) + "," +
+                     KeyNumberText(Height);
+  if (Rotated()) {
+    text += "," + KeyNumberText(Angle) + "," + KeyNumberText(RotationOrigin.X) + "," +
+            KeyNumberText(RotationOrigin.Y);
+  }
+  if (SecondRect) {
+    text += "," + KeyNumberText(SecondRect->X) + "," + KeyNumberText(SecondRect->Y) + "," +
+            KeyNumberText(SecondRect->Width) + "," + KeyNumberText(SecondRect->Height);
+  }
+  return text;
 }
 
 std::string TWyKey::Text() const {
-  return std::string("Visible=") + FlagText(Visible) + " X=" + KeyNumberText(Position.X) +
-         " Y=" + KeyNumberText(Position.Y) + " W=" + KeyNumberText(Width) +
-         " H=" + KeyNumberText(Height) + " Code=" + std::to_string(Code);
+  std::string text = std::string("Visible=") + FlagText(Visible) +
+                     " X=" + KeyNumberText(Position.X) + " Y=" + KeyNumberText(Position.Y) +
+                     " W=" + KeyNumberText(Width) + " H=" + KeyNumberText(Height);
+  if (Rotated()) {
+    text += " R=" + KeyNumberText(Angle) + " RX=" + KeyNumberText(RotationOrigin.X) +
+            " RY=" + KeyNumberText(RotationOrigin.Y);
+  }
+  if (SecondRect) {
+    text += " X2=" + KeyNumberText(SecondRect->X) + " Y2=" + KeyNumberText(SecondRect->Y) +
+            " W2=" + KeyNumberText(SecondRect->Width) + " H2=" + KeyNumberText(SecondRect->Height);
+  }
+  return text + " Code=" + std::to_string(Code);
 }
 
 std::string KeyNumberText(float value) {

@@ -1,5 +1,9 @@
 #include "keys/WyKeyPainter.h"
 
+#include <algorithm>
+
+#include "keys/WyKeyShape.h"
+
 #include "runtime/WyExceptions.h"
 #include "runtime/WySysUtils.h"
 
@@ -127,24 +131,81 @@ TRectF TWyKeyPainter::GetKeyRect(const TWyKey& key) const {
   return rect;
 }
 
+TRectF TWyKeyPainter::GetSecondRect(const TWyKey& key) const {
+  const TWySecondRect& second = *key.SecondRect;
+  TRectF rect;
+  rect.Left = (key.Position.X + second.X + 1) * GridWidth;
+  rect.Top = (key.Position.Y + second.Y + 1) * GridHeight;
+  rect.Right = rect.Left + second.Width * GridWidth - Margin;
+  rect.Bottom = rect.Top + second.Height * GridHeight - Margin;
+  return rect;
+}
+
+TPointF TWyKeyPainter::GetRotationOrigin(const TWyKey& key) const {
+  return {(key.RotationOrigin.X + 1) * GridWidth, (key.RotationOrigin.Y + 1) * GridHeight};
+}
+
+std::vector<TPointF> TWyKeyPainter::KeyOutline(const TWyKey& key) const {
+  std::vector<TPointF> outline = RectCorners(GetKeyRect(key));
+  if (key.SecondRect) {
+    const std::vector<TWyOutline> loops = RectsOutline(GetKeyRect(key), GetSecondRect(key));
+    if (loops.size() == 1)
+      outline = loops.front();
+  }
+  if (key.Rotated()) {
+    const TPointF origin = GetRotationOrigin(key);
+    for (TPointF& point : outline)
+      point = RotatePoint(point, key.Angle, origin);
+  }
+  return outline;
+}
+
+TRectF TWyKeyPainter::GetKeyBounds(const TWyKey& key) const {
+  const std::vector<TPointF> outline = KeyOutline(key);
+  TRectF bounds{outline[0].X, outline[0].Y, outline[0].X, outline[0].Y};
+  for (const TPointF& point : outline) {
+    bounds.Left = std::min(bounds.Left, point.X);
+    bounds.Top = std::min(bounds.Top, point.Y);
+    bounds.Right = std::max(bounds.Right, point.X);
+    bounds.Bottom = std::max(bounds.Bottom, point.Y);
+  }
+  return bounds;
+}
+
+bool TWyKeyPainter::KeyContains(const TWyKey& key, float x, float y) const {
+  TPointF point{x, y};
+  if (key.Rotated())
+    point = RotatePoint(point, -key.Angle, GetRotationOrigin(key));
+  return StrictlyInside(GetKeyRect(key), point) ||
+         (key.SecondRect && StrictlyInside(GetSecondRect(key), point));
+}
+
 void TWyKeyPainter::Draw(TWyCanvas& canvas) const {
   for (const auto& key : Objects) {
     if (!key->Visible)
       continue;
+    if (key->Rotated())
+      canvas.SetRotation(key->Angle, GetRotationOrigin(*key));
     const TRectF rect = GetKeyRect(*key);
     canvas.SetStrokeColor(key.get() == SelectedKey ? claRed : claBlack);
-    canvas.DrawRect(rect, 5, 5, AllCorners, 1, TCornerType::ctRound);
+    if (key->SecondRect) {
+      for (const TWyOutline& loop : RectsOutline(rect, GetSecondRect(*key)))
+        canvas.DrawPolygon(loop, 1);
+    } else {
+      canvas.DrawRect(rect, 5, 5, AllCorners, 1, TCornerType::ctRound);
+    }
     canvas.SetFillColor(claBlue);
     const TWyKeycode* entry = FindKeycode(key->Code);
     const std::string text = entry ? entry->DisplayText() : std::string(UnknownKeyText);
     canvas.FillText(rect, text, true, 1, false, TTextAlign::taCenter, TTextAlign::taCenter);
+    if (key->Rotated())
+      canvas.SetRotation(0, {});
   }
 }
 
 bool TWyKeyPainter::HitCheck(float x, float y) {
   for (const auto& key : Objects) {
-    const TRectF rect = GetKeyRect(*key);
-    if (rect.Left < x && x < rect.Right && rect.Top < y && y < rect.Bottom) {
+    if (KeyContains(*key, x, y)) {
       SelectedKey = key.get();
       return true;
     }

@@ -20,7 +20,6 @@
 // Most keys a KeyPos section may declare; larger counts are refused, not allocated.
 constexpr int MaxKeyposCount = 65536;
 
-using TWyKeyList = std::vector<std::unique_ptr<TWyKey>>;
 // The catalog, keyed by code; owns its entries.
 using TWyKeycodeDictionary = std::map<uint8_t, std::unique_ptr<TWyKeycode>>;
 
@@ -56,11 +55,26 @@ class TWyKeyPainter {
   // ReadKeyposFromIni then ApplyKeypos: on failure the layout stays as it was.
   void KeyposLoadFromIni(TIniFile& ini);
 
-  // The rectangle `key` occupies on the paint surface.
+  // The rectangle `key` occupies on the paint surface, before any rotation.
   TRectF GetKeyRect(const TWyKey& key) const;
-  // Draws every visible key: outline (red when selected), then its label.
+  // The key's second rectangle on the paint surface, before any rotation; the key must
+  // have one.
+  TRectF GetSecondRect(const TWyKey& key) const;
+  // The rotation origin of `key` on the paint surface.
+  TPointF GetRotationOrigin(const TWyKey& key) const;
+  // The key's outline on the paint surface as it is drawn: the corners of its rectangle,
+  // or of the shape its two rectangles make together (the first rectangle's when the two
+  // do not touch), turned by its rotation. Clockwise, not closed (the last point joins
+  // the first). For the window's focus frame and hover tint.
+  std::vector<TPointF> KeyOutline(const TWyKey& key) const;
+  // The smallest upright rectangle around the key's outline.
+  TRectF GetKeyBounds(const TWyKey& key) const;
+  // Whether (x, y) lies strictly inside the key's real shape.
+  bool KeyContains(const TWyKey& key, float x, float y) const;
+  // Draws every visible key: outline (red when selected), then its label; a rotated key
+  // turned with its label.
   void Draw(TWyCanvas& canvas) const;
-  // Selects the first key whose rectangle strictly contains (x, y); none if no key does.
+  // Selects the first key whose shape strictly contains (x, y); none if no key does.
   bool HitCheck(float x, float y);
 
   // Appends `str` to the attached log, if any.

@@ -37,7 +37,7 @@ QSize KeyboardSize(const TWyKeyPainter& painter) {
   float bottom = 0;
   for (const auto& key : painter.Objects) {
     if (key->Visible) {
-      const TRectF rect = painter.GetKeyRect(*key);
+      const TRectF rect = painter.GetKeyBounds(*key);
       right = std::max(right, rect.Right);
       bottom = std::max(bottom, rect.Bottom);
     }

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 
 namespace {
 
@@ -116,4 +117,31 @@ void TQtCanvas::FillText(const TRectF& rect, std::string_view text, bool word_wr
   FPainter.setLayoutDirection(right_to_left ? Qt::RightToLeft : Qt::LeftToRight);
   FPainter.drawText(ToQRectF(rect), flags, qtext);
   FPainter.restore();
+}
+
+void TQtCanvas::DrawPolygon(const std::vector<TPointF>& points, float opacity) {
+  QPolygonF polygon;
+  for (const TPointF& point : points) {
+    polygon << QPointF(point.X, point.Y);
+  }
+  FPainter.save();
+  FPainter.setOpacity(opacity);
+  FPainter.setPen(QPen(FStrokeColor, 1));
+  FPainter.setBrush(Qt::NoBrush);
+  FPainter.drawPolygon(polygon);
+  FPainter.restore();
+}
+
+void TQtCanvas::SetRotation(float angle, TPointF origin) {
+  if (FTurned) {
+    FPainter.restore();
+    FTurned = false;
+  }
+  if (angle != 0) {
+    FPainter.save();
+    FPainter.translate(origin.X, origin.Y);
+    FPainter.rotate(angle);
+    FPainter.translate(-origin.X, -origin.Y);
+    FTurned = true;
+  }
 }

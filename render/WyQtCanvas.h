@@ -17,9 +17,12 @@ class TQtCanvas : public TWyCanvas {
   void SetFillColor(TAlphaColor color) override;
   void FillText(const TRectF& rect, std::string_view text, bool word_wrap, float opacity,
                 bool right_to_left, TTextAlign horizontal, TTextAlign vertical) override;
+  void DrawPolygon(const std::vector<TPointF>& points, float opacity) override;
+  void SetRotation(float angle, TPointF origin) override;
 
  private:
   QPainter& FPainter;
   QColor FStrokeColor;
   QColor FFillColor;
+  bool FTurned = false;  // a rotation is in force: the painter's state before it is saved
 };

@@ -3,10 +3,14 @@
 #include <cmath>
 #include <limits>
 
+#include "keys/WyKeyShape.h"
+
 namespace {
 
+// The centre of the key's rectangle where the key really sits, turned with its rotation.
 TPointF CenterOf(const TWyKey& key) {
-  return {key.Position.X + key.Width / 2, key.Position.Y + key.Height / 2};
+  const TPointF centre{key.Position.X + key.Width / 2, key.Position.Y + key.Height / 2};
+  return key.Rotated() ? RotatePoint(centre, key.Angle, key.RotationOrigin) : centre;
 }
 
 // How far `to` lies from `from` along `direction`, and across it.
@@ -83,8 +87,7 @@ int LastVisibleKey(const TWyKeyList& keys) {
 int KeyIndexAt(const TWyKeyPainter& painter, float x, float y) {
   for (int i = 0; i < static_cast<int>(painter.Objects.size()); ++i) {
     const TWyKey& key = *painter.Objects[i];
-    const TRectF rect = painter.GetKeyRect(key);
-    if (key.Visible && rect.Left < x && x < rect.Right && rect.Top < y && y < rect.Bottom) {
+    if (key.Visible && painter.KeyContains(key, x, y)) {
       return i;
     }
   }

@@ -13,6 +13,6 @@ int NearestKey(const TWyKeyList& keys, int from, TWyKeyDirection direction);
 // The first and the last visible key of the layout; -1 when none is visible.
 int FirstVisibleKey(const TWyKeyList& keys);
 int LastVisibleKey(const TWyKeyList& keys);
-// The first visible key whose rectangle contains (x, y), -1 for none. The selection
+// The first visible key whose shape contains (x, y), -1 for none. The selection
 // stays as it is.
 int KeyIndexAt(const TWyKeyPainter& painter, float x, float y);

@@ -183,9 +183,52 @@ TEST_P(KeymapConfigTest, ReadsGeometry) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeymapConfigTest,
     testing::Values(
-        TConfigCase{"NoIsStillSplit",
+        TConfigCase{"UndefinedWordIsSplit",
                     "#define SPLIT_KEYBOARD no\n#define MATRIX_ROWS 2\n"
                     "#define MATRIX_COLS 3\n#define NUM_OF_LAYER 2\n#define NUMPIXELS 4\n",
+                    true,
+                    2,
+                    2,
+                    3,
+                    12,
+                    4,
+                    {}},
+        TConfigCase{"WordDefinedAsZeroIsNotSplit",
+                    "#define no  0 /* off */\n#define SPLIT_KEYBOARD no\n#define MATRIX_ROWS 2\n"
+                    "#define MATRIX_COLS 3\n#define NUM_OF_LAYER 2\n#define NUMPIXELS 4\n",
+                    false,
+                    2,
+                    2,
+                    3,
+                    6,
+                    4,
+                    {}},
+        TConfigCase{"WordDefinedAsZeroThroughAnotherWord",
+                    "#define off 0\n#define no off // two hops\n#define SPLIT_KEYBOARD no\n"
+                    "#define MATRIX_ROWS 2\n#define MATRIX_COLS 3\n#define NUM_OF_LAYER 2\n"
+                    "#define NUMPIXELS 4\n",
+                    false,
+                    2,
+                    2,
+                    3,
+                    6,
+                    4,
+                    {}},
+        TConfigCase{"WordDefinedInACommentIsSplit",
+                    "// #define no 0\n#define SPLIT_KEYBOARD no\n"
+                    "#define MATRIX_ROWS 2\n#define MATRIX_COLS 3\n#define NUM_OF_LAYER 2\n"
+                    "#define NUMPIXELS 4\n",
+                    true,
+                    2,
+                    2,
+                    3,
+                    12,
+                    4,
+                    {}},
+        TConfigCase{"WordsDefinedInACircleAreSplit",
+                    "#define a b\n#define b a\n#define SPLIT_KEYBOARD a\n"
+                    "#define MATRIX_ROWS 2\n#define MATRIX_COLS 3\n#define NUM_OF_LAYER 2\n"
+                    "#define NUMPIXELS 4\n",
                     true,
                     2,
                     2,

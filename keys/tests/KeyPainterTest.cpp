@@ -4,6 +4,7 @@
 #include "keys/tests/RecordingCanvas.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WyResourceStream.h"
+#include "runtime/WyStringList.h"
 
 namespace {
 
@@ -158,6 +159,79 @@ TEST(KeyPainter, LoadKeyPosStopsAtABadLineKeepingEarlierKeysAndLoggingNothing) {
   EXPECT_THROW(painter.LoadKeyPos("1,1,0\r\n1,x,0\r\n1,2,0"), EConvertError);
   EXPECT_EQ(painter.Objects.size(), 1u);
   EXPECT_TRUE(log.Lines.empty());
+}
+
+// A painter with one key read from a key position line.
+TWyKeyPainter PainterWith(const char* line) {
+  TWyKeyPainter painter;
+  painter.Objects.push_back(std::make_unique<TWyKey>());
+  painter.Objects[0]->Load(SplitCommaText(line));
+  return painter;
+}
+
+void ExpectNear(const std::vector<TPointF>& points, const std::vector<TPointF>& expected) {
+  ASSERT_EQ(points.size(), expected.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    EXPECT_NEAR(points[i].X, expected[i].X, 1e-3) << "point " << i;
+    EXPECT_NEAR(points[i].Y, expected[i].Y, 1e-3) << "point " << i;
+  }
+}
+
+// A key at grid (0, 0) turned a quarter clockwise around its top-left corner lies left of
+// where it would stand upright: x 5..45, y 45..85 on the paint surface.
+TEST(KeyPainter, RotatedKeyIsHitDrawnAndBoundWhereItReallyLies) {
+  TWyKeyPainter painter = PainterWith("1,0,0,1,1,90,0,0");
+  const TWyKey& key = *painter.Objects[0];
+  ExpectNear(painter.KeyOutline(key), {{45, 45}, {45, 85}, {5, 85}, {5, 45}});
+  const TRectF bounds = painter.GetKeyBounds(key);
+  EXPECT_NEAR(bounds.Left, 5, 1e-3);
+  EXPECT_NEAR(bounds.Right, 45, 1e-3);
+  EXPECT_NEAR(bounds.Bottom, 85, 1e-3);
+
+  EXPECT_TRUE(painter.HitCheck(25, 65));
+  EXPECT_FALSE(painter.HitCheck(65, 65));  // where the upright key would be
+
+  TRecordingCanvas canvas;
+  painter.Draw(canvas);
+  ASSERT_EQ(canvas.Calls.size(), 6u);
+  EXPECT_EQ(std::get<TRotationCall>(canvas.Calls.front()), (TRotationCall{90, {45, 45}}));
+  // Outline and label are drawn upright and turned by the canvas, so the label runs along
+  // the key.
+  EXPECT_EQ(canvas.Of<TDrawRectCall>().at(0).Rect, (TRectF{45, 45, 85, 85}));
+  EXPECT_EQ(canvas.Of<TFillTextCall>().at(0).Rect, (TRectF{45, 45, 85, 85}));
+  EXPECT_EQ(std::get<TRotationCall>(canvas.Calls.back()), (TRotationCall{0, {}}));
+}
+
+// An ISO Enter: 1.25 x 2 with a 1.5 x 1 upper part a quarter key further left.
+TEST(KeyPainter, TwoRectangleKeyIsOneShape) {
+  TWyKeyPainter painter = PainterWith("1,0,0,1.25,2,-0.25,0,1.5,1");
+  const TWyKey& key = *painter.Objects[0];
+  const std::vector<TPointF> outline = {{33.75f, 45}, {96.25f, 45}, {96.25f, 130},
+                                        {45, 130},    {45, 85},     {33.75f, 85}};
+  EXPECT_EQ(painter.KeyOutline(key), outline);
+  EXPECT_EQ(painter.GetKeyBounds(key), (TRectF{33.75f, 45, 96.25f, 130}));
+
+  TRecordingCanvas canvas;
+  painter.Draw(canvas);
+  EXPECT_TRUE(canvas.Of<TDrawRectCall>().empty());
+  ASSERT_EQ(canvas.Of<TDrawPolygonCall>().size(), 1u);
+  EXPECT_EQ(canvas.Of<TDrawPolygonCall>()[0].Points, outline);
+  EXPECT_EQ(canvas.Of<TFillTextCall>().at(0).Rect, (TRectF{45, 45, 96.25f, 130}));
+
+  const struct {
+    float X, Y;
+    bool Hit;
+  } points[] = {{40, 60, true}, {90, 120, true}, {40, 100, false}, {98, 60, false}};
+  for (const auto& p : points)
+    EXPECT_EQ(painter.HitCheck(p.X, p.Y), p.Hit) << p.X << "," << p.Y;
+}
+
+TEST_F(EmbeddedPainter, PlainKeysDrawAsBeforeWithoutRotationOrPolygons) {
+  TRecordingCanvas canvas;
+  Painter.Draw(canvas);
+  EXPECT_TRUE(canvas.Of<TRotationCall>().empty());
+  EXPECT_TRUE(canvas.Of<TDrawPolygonCall>().empty());
+  EXPECT_EQ(Painter.GetKeyBounds(*Key(43)), Painter.GetKeyRect(*Key(43)));
 }
 
 }  // namespace

@@ -142,4 +142,74 @@ TEST(KeyText, CsvTextReadsBackAsTheRoundedKeyWithoutCode) {
   EXPECT_EQ(back.Code, 0);
 }
 
+TEST(KeyLine, RotationAndSecondRectangleFollowTheFifthFieldAndWriteBack) {
+  const struct {
+    const char* Line;
+    float Angle;
+    TPointF Origin;
+    std::optional<TWySecondRect> Second;
+    const char* Written;
+  } cases[] = {
+      {"1,2,3,1,1,15,4,5", 15, {4, 5}, {}, "-1,2,3,1,1,15,4,5"},
+      {"1,2,3,1.25,2,-0.25,0,1.5,1",
+       0,
+       {},
+       TWySecondRect{-0.25f, 0, 1.5f, 1},
+       "-1,2,3,1.25,2,-0.25,0,1.5,1"},
+      {"1,2,3,1,1,-30,4,5,0,1,2,1",
+       -30,
+       {4, 5},
+       TWySecondRect{0, 1, 2, 1},
+       "-1,2,3,1,1,-30,4,5,0,1,2,1"},
+      // An angle of 0 is no rotation; a second rectangle on the key's own or without
+      // width is none.
+      {"1,2,3,1,2,0,0,1,2", 0, {}, {}, "-1,2,3,1,2"},
+      {"1,2,3,1,2,5,0,0,5", 0, {}, {}, "-1,2,3,1,2"},
+      {"1,2,3,1,1,0,4,5", 0, {}, {}, "-1,2,3,1,1"},
+      // Other field counts ignore what follows the fifth field, as before.
+      {"1,2,3,1,1,15,4", 0, {}, {}, "-1,2,3,1,1"},
+      {"1,2,3,1,1,15,4,5,6,7,8,9,10", 0, {}, {}, "-1,2,3,1,1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Line);
+    const TWyKey key = KeyFrom(c.Line);
+    EXPECT_EQ(key.Position, (TPointF{2, 3}));
+    EXPECT_EQ(key.Angle, c.Angle);
+    if (c.Angle != 0) {
+      EXPECT_EQ(key.RotationOrigin, c.Origin);
+    }
+    EXPECT_EQ(key.SecondRect, c.Second);
+    EXPECT_EQ(key.CsvText(), c.Written);
+    EXPECT_EQ(KeyFrom(key.CsvText().c_str()).CsvText(), c.Written);
+  }
+}
+
+TEST(KeyLine, LoadForgetsAnEarlierRotationAndSecondRectangle) {
+  TWyKey key = KeyFrom("1,2,3,1,1,-30,4,5,0,1,2,1");
+  key.Load(SplitCommaText("1,2,3"));
+  EXPECT_FALSE(key.Rotated());
+  EXPECT_FALSE(key.SecondRect);
+  EXPECT_EQ(key.Text(), "Visible=-1 X=2 Y=3 W=1 H=1 Code=0");
+}
+
+TEST(KeyLine, UnreadableRotationOrSecondRectangleNamesItsField) {
+  const struct {
+    const char* Line;
+    const char* Detail;
+  } cases[] = {
+      {"1,2,3,1,1,x,4,5", "angle \"x\" is not a decimal number such as 3.5"},
+      {"1,2,3,1,1,15,4,y", "rotation Y \"y\" is not a decimal number such as 3.5"},
+      {"1,2,3,1,1,0,0,z,1", "width2 \"z\" is not a decimal number such as 3.5"},
+  };
+  for (const auto& c : cases) {
+    TWyKey key;
+    try {
+      key.Load(SplitCommaText(c.Line));
+      ADD_FAILURE() << c.Line << ": no error";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Detail(), c.Detail) << c.Line;
+    }
+  }
+}
+
 }  // namespace

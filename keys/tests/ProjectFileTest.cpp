@@ -132,4 +132,36 @@ TEST_F(ProjectFileOfAllSections, LoadsBackIntoAFreshState) {
   EXPECT_EQ(again.Dict, loaded.Dict);
 }
 
+// The KeyPos section of an INI text, each line ended by a line feed.
+std::string KeyposSectionOf(const std::string& text) {
+  const std::size_t start = text.find("[KeyPos]");
+  const std::size_t next = text.find("\n[", start);
+  return text.substr(start, next == std::string::npos ? next : next + 1 - start);
+}
+
+// A project file written before keys could turn or have a second rectangle: the start-up
+// state saves to exactly its bytes, and its key layout loads and saves back to them.
+TEST(ProjectFileBytes, StartUpStateAndAnExistingFileSaveAsBefore) {
+  std::ifstream stream(ORVANE_EXAMPLE_PROJECT, std::ios::binary);
+  const std::string before(std::istreambuf_iterator<char>(stream), {});
+  ASSERT_FALSE(before.empty());
+
+  TProjectState state;
+  state.Keymap.LoadSource("");
+  state.KeyPainter.LoadKeyPos(TResourceStream("RC_keypos_csv"));
+  state.Dict.SetText(TResourceStream("RC_keycode_dict_txt").Text());
+  TIniFile saved("saved.kmp", "");
+  state.Keymap.SaveToIni(saved);
+  state.KeyPainter.KeyposSaveToIni(saved);
+  DictSaveToIni(saved, state.Dict);
+  EXPECT_EQ(saved.Text(), before);
+
+  const TIniFile existing("existing.kmp", before);
+  TWyKeyPainter loaded;
+  loaded.ApplyKeypos(TWyKeyPainter::ReadKeyposFromIni(existing));
+  TIniFile resaved("resaved.kmp", "");
+  loaded.KeyposSaveToIni(resaved);
+  EXPECT_EQ(KeyposSectionOf(resaved.Text()), KeyposSectionOf(before));
+}
+
 }  // namespace

@@ -33,7 +33,18 @@ struct TFillTextCall {
   TTextAlign Horizontal, Vertical;
   bool operator==(const TFillTextCall&) const = default;
 };
-using TCanvasCall = std::variant<TStrokeColorCall, TDrawRectCall, TFillColorCall, TFillTextCall>;
+struct TDrawPolygonCall {
+  std::vector<TPointF> Points;
+  float Opacity;
+  bool operator==(const TDrawPolygonCall&) const = default;
+};
+struct TRotationCall {
+  float Angle;
+  TPointF Origin;
+  bool operator==(const TRotationCall&) const = default;
+};
+using TCanvasCall = std::variant<TStrokeColorCall, TDrawRectCall, TFillColorCall, TFillTextCall,
+                                 TDrawPolygonCall, TRotationCall>;
 
 class TRecordingCanvas : public TWyCanvas {
  public:
@@ -54,6 +65,12 @@ class TRecordingCanvas : public TWyCanvas {
                 bool right_to_left, TTextAlign horizontal, TTextAlign vertical) override {
     Calls.emplace_back(std::in_place_type<TFillTextCall>, rect, std::string(text), word_wrap,
                        opacity, right_to_left, horizontal, vertical);
+  }
+  void DrawPolygon(const std::vector<TPointF>& points, float opacity) override {
+    Calls.emplace_back(std::in_place_type<TDrawPolygonCall>, points, opacity);
+  }
+  void SetRotation(float angle, TPointF origin) override {
+    Calls.emplace_back(std::in_place_type<TRotationCall>, angle, origin);
   }
 
   // The calls of type T, in order.

@@ -72,4 +72,27 @@ TEST(KeyNavigationTest, KeyUnderAPointLeavesTheSelectionAlone) {
   EXPECT_EQ(painter.SelectedKey, painter.Objects[C].get());
 }
 
+// R stands upright below A, at grid (0, 3), but is turned a quarter clockwise around
+// (3, 3): it really lies in row 0, right of B.
+TEST(KeyNavigationTest, RotatedKeyIsFoundWhereItReallyLies) {
+  TWyKeyPainter painter;
+  painter.Objects = Layout();
+  painter.Objects.resize(2);  // A and B
+  auto rotated = std::make_unique<TWyKey>();
+  rotated->Visible = true;
+  rotated->Position = {0, 3};
+  rotated->Width = 1;
+  rotated->Height = 1;
+  rotated->Angle = 90;
+  rotated->RotationOrigin = {3, 3};
+  painter.Objects.push_back(std::move(rotated));
+  const int R = 2;
+  EXPECT_EQ(NearestKey(painter.Objects, B, kdRight), R);
+  EXPECT_EQ(NearestKey(painter.Objects, A, kdDown), A);
+  EXPECT_EQ(NearestKey(painter.Objects, R, kdLeft), B);
+  // Its centre on the paint surface: grid (2.5, 0.5).
+  EXPECT_EQ(KeyIndexAt(painter, 3.5f * 45 - 2.5f, 1.5f * 45 - 2.5f), R);
+  EXPECT_EQ(KeyIndexAt(painter, 45 + 20, 4 * 45 + 20), -1);  // where it would stand upright
+}
+
 }  // namespace

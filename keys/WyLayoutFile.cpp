@@ -1,0 +1,331 @@
+#include "keys/WyLayoutFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "keys/WyLenientJson.h"
+#include "runtime/WyStringList.h"
+#include "runtime/WySysUtils.h"
+
+namespace {
+
+using TJson = nlohmann::ordered_json;
+
+constexpr const char* NotALayout =
+    "not a key layout: expected a key position list (visible,x,y,w,h lines), KLE JSON, a "
+    "VIA/Vial definition or a QMK info.json";
+
+[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+  throw ELayoutError(where + ": " + what);
+}
+
+// A key read from the file, and the matrix position it names, if any.
+struct TPlacedKey {
+  TWyKey Key;
+  std::string Where;
+  std::optional<std::pair<int64_t, int64_t>> Matrix;  // row, column
+};
+
+// "3,5" as row 3, column 5; nothing for any other text.
+std::optional<std::pair<int64_t, int64_t>> NumberPair(std::string_view text) {
+  const std::string trimmed = Trim(text);
+  const std::size_t comma = trimmed.find(',');
+  if (comma == std::string::npos)
+    return std::nullopt;
+  const auto number = [](std::string_view digits) -> std::optional<int64_t> {
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+      return std::nullopt;
+    return std::stoll(std::string(digits));
+  };
+  const auto row = number(std::string_view(trimmed).substr(0, comma));
+  const auto col = number(std::string_view(trimmed).substr(comma + 1));
+  if (!row || !col)
+    return std::nullopt;
+  return std::make_pair(*row, *col);
+}
+
+TWyKeyList InvisibleKeys(int32_t count) {
+  TWyKeyList keys;
+  for (int32_t i = 0; i < count; ++i) {
+    keys.push_back(std::make_unique<TWyKey>());
+    keys.back()->Load({});
+  }
+  return keys;
+}
+
+std::string MatrixText(const std::pair<int64_t, int64_t>& matrix) {
+  return std::to_string(matrix.first) + "," + std::to_string(matrix.second);
+}
+
+// Every key on the cell of its matrix position.
+TWyKeyList KeysByMatrix(const std::vector<TPlacedKey>& placed, const TWyLayoutGeometry& geometry) {
+  TWyKeyList keys = InvisibleKeys(geometry.KEYMAP_SIZE);
+  std::vector<const TPlacedKey*> owner(keys.size(), nullptr);
+  const int64_t cols = geometry.MATRIX_COLS;
+  const int64_t rows = cols > 0 ? geometry.KEYMAP_SIZE / cols : 0;
+  for (const TPlacedKey& key : placed) {
+    const auto [row, col] = *key.Matrix;
+    if (row >= rows || col >= cols) {
+      Fail(key.Where, "row,col " + MatrixText(*key.Matrix) + " is beyond the keymap of " +
+                          std::to_string(rows) +
+                          (geometry.SPLIT_KEYBOARD ? " rows (both halves) and " : " rows and ") +
+                          std::to_string(cols) + " columns, KEYMAP_SIZE " +
+                          std::to_string(geometry.KEYMAP_SIZE));
+    }
+    const auto cell = static_cast<std::size_t>(row * cols + col);
+    if (owner[cell]) {
+      Fail(key.Where, "a second key on row,col " + MatrixText(*key.Matrix) + " (cell " +
+                          std::to_string(cell) + "); the first is " + owner[cell]->Where);
+    }
+    owner[cell] = &key;
+    *keys[cell] = key.Key;
+  }
+  return keys;
+}
+
+// The keys on cells 0, 1, 2, ... in file order.
+TWyKeyList KeysInOrder(const std::vector<TPlacedKey>& placed, const TWyLayoutGeometry& geometry) {
+  const auto cells = static_cast<std::size_t>(std::max(geometry.KEYMAP_SIZE, 0));
+  if (placed.size() > cells) {
+    Fail(placed[cells].Where, std::to_string(placed.size()) + " keys, but the keymap has " +
+                                  std::to_string(cells) + " cells");
+  }
+  TWyKeyList keys = InvisibleKeys(geometry.KEYMAP_SIZE);
+  for (std::size_t i = 0; i < placed.size(); ++i)
+    *keys[i] = placed[i].Key;
+  return keys;
+}
+
+// ---- Key position list
+
+bool StartsKeyPositionList(std::string_view text) {
+  TStringList lines;
+  lines.SetText(text);
+  for (const std::string& line : lines) {
+    const std::string trimmed = Trim(line);
+    if (trimmed.empty())
+      continue;
+    try {
+      StrToBool(SplitCommaText(trimmed).at(0));
+      return true;
+    } catch (const Exception&) {
+      return false;
+    }
+  }
+  return false;
+}
+
+std::vector<TPlacedKey> KeyPositionLines(std::string_view text) {
+  TStringList lines;
+  lines.SetText(text);
+  std::vector<TPlacedKey> placed;
+  for (int i = 0; i < lines.Count(); ++i) {
+    const std::string trimmed = Trim(lines[i]);
+    if (trimmed.empty())
+      continue;
+    const std::string where = "line " + std::to_string(i + 1);
+    TPlacedKey key{{}, where, std::nullopt};
+    try {
+      key.Key.Load(SplitCommaText(trimmed));
+    } catch (const Exception& e) {
+      Fail(where, e.Detail().empty() ? e.Message() : e.Detail());
+    }
+    placed.push_back(std::move(key));
+  }
+  return placed;
+}
+
+// ---- KLE and VIA/Vial
+
+// Non-decal keys of KLE rows; with `matrix_required` every key needs a "row,col" legend,
+// otherwise either every key has one or none has.
+std::vector<TPlacedKey> KleKeys(const std::vector<TWyKleKey>& kle, bool matrix_required) {
+  std::vector<TPlacedKey> placed;
+  bool any_matrix = matrix_required;
+  for (const TWyKleKey& key : kle) {
+    if (!key.Decal && NumberPair(key.Legends[klTopLeft]))
+      any_matrix = true;
+  }
+  for (const TWyKleKey& key : kle) {
+    if (key.Decal)
+      continue;
+    TPlacedKey entry{key.ToKey(), key.Path, std::nullopt};
+    if (any_matrix) {
+      entry.Matrix = NumberPair(key.Legends[klTopLeft]);
+      if (!entry.Matrix)
+        Fail(key.Path, "legend \"" + key.Legends[klTopLeft] + "\" is not row,col");
+    }
+    placed.push_back(std::move(entry));
+  }
+  return placed;
+}
+
+// VIA keeps one choice of each layout option; the editor shows choice 0.
+std::vector<TWyKleKey> FirstChoices(std::vector<TWyKleKey> kle) {
+  std::erase_if(kle, [](const TWyKleKey& key) {
+    const auto option = NumberPair(key.Legends[klBottomRight]);
+    return option && option->second != 0;
+  });
+  return kle;
+}
+
+// Whether `json` is a whole list of KLE rows: rows only, metadata object first.
+bool IsKleRows(const TJson& json) {
+  if (!json.is_array())
+    return false;
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    if (!json[i].is_array() && !(i == 0 && json[i].is_object()))
+      return false;
+  }
+  return true;
+}
+
+// The JSON of `text`, which may also be the text of KLE's raw-data box: property names
+// without quotes, the rows without the brackets around them.
+TJson ParseJson(std::string_view text) {
+  TJson json = TJson::parse(text, nullptr, false);
+  if (!json.is_discarded())
+    return json;
+  const std::string quoted = QuotePropertyNames(text);
+  json = TJson::parse(quoted, nullptr, false);
+  if (!json.is_discarded() && IsKleRows(json))
+    return json;
+  try {
+    return TJson::parse("[" + quoted + "]");
+  } catch (const TJson::parse_error& e) {
+    const std::size_t at = std::min<std::size_t>(e.byte > 1 ? e.byte - 2 : 0, quoted.size());
+    const auto line = 1 + std::count(quoted.begin(), quoted.begin() + static_cast<long>(at), '\n');
+    Fail("line " + std::to_string(line), "not valid JSON or KLE raw data");
+  } catch (const TJson::exception& e) {
+    // A number beyond what a double holds, and the like: the reader's words, without its
+    // "[json.exception...]" tag.
+    const std::string what = e.what();
+    throw ELayoutError("not valid JSON or KLE raw data: " + what.substr(what.find(']') + 2));
+  }
+}
+
+// ---- QMK
+
+double QmkNumber(const TJson& item, const char* name, double fallback, const std::string& where) {
+  if (!item.contains(name)) {
+    if (std::isnan(fallback))
+      Fail(where, std::string("no ") + name);
+    return fallback;
+  }
+  const TJson& value = item[name];
+  if (!value.is_number())
+    Fail(where + "." + name, "not a number");
+  const double number = value.get<double>();
+  if (!(std::fabs(number) <= MaxKeyNumber))
+    Fail(where + "." + name, value.dump() + " is beyond the key grid");
+  return number;
+}
+
+std::pair<int64_t, int64_t> QmkMatrix(const TJson& item, const std::string& where) {
+  const TJson* matrix = item.contains("matrix") ? &item["matrix"] : nullptr;
+  const auto index = [](const TJson& value) {
+    return value.is_number_integer() && value.get<int64_t>() >= 0 &&
+           value.get<int64_t>() < (int64_t{1} << 31);
+  };
+  if (!matrix || !matrix->is_array() || matrix->size() != 2 || !index((*matrix)[0]) ||
+      !index((*matrix)[1]))
+    Fail(where + ".matrix", "expected [row, column]");
+  return {(*matrix)[0].get<int64_t>(), (*matrix)[1].get<int64_t>()};
+}
+
+std::vector<TPlacedKey> QmkKeys(const TJson& layouts, const std::string& layout_name) {
+  if (!layouts.is_object() || layouts.empty())
+    Fail("layouts", "no layout in the file");
+  std::string name = layout_name.empty() ? layouts.begin().key() : layout_name;
+  if (!layouts.contains(name)) {
+    std::string names;
+    for (const auto& [known, layout] : layouts.items())
+      names += (names.empty() ? "" : ", ") + known;
+    Fail("layouts", "no layout named \"" + name + "\"; the file has " + names);
+  }
+  const std::string path = "layouts." + name + ".layout";
+  const TJson& layout = layouts[name];
+  if (!layout.is_object() || !layout.contains("layout") || !layout["layout"].is_array())
+    Fail(path, "expected a list of keys");
+  std::vector<TPlacedKey> placed;
+  const TJson& items = layout["layout"];
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const TJson& item = items[i];
+    const std::string where = path + "[" + std::to_string(i) + "]";
+    if (!item.is_object())
+      Fail(where, "expected a key: {matrix, x, y, ...}");
+    const double none = std::nan("");
+    TWyKleKey key;
+    key.X = QmkNumber(item, "x", none, where);
+    key.Y = QmkNumber(item, "y", none, where);
+    key.Width = key.Width2 = QmkNumber(item, "w", 1, where);
+    key.Height = key.Height2 = QmkNumber(item, "h", 1, where);
+    key.Angle = QmkNumber(item, "r", 0, where);
+    key.RotationX = QmkNumber(item, "rx", 0, where);
+    key.RotationY = QmkNumber(item, "ry", 0, where);
+    placed.push_back({key.ToKey(), where, QmkMatrix(item, where)});
+  }
+  return placed;
+}
+
+// ---- The forms together
+
+TWyKeyList KeysOfJson(const TJson& json, const TWyLayoutGeometry& geometry,
+                      const std::string& layout_name) {
+  if (json.is_array()) {
+    std::vector<TPlacedKey> placed = KleKeys(ReadKleRows(json, ""), false);
+    return placed.empty() || !placed.front().Matrix ? KeysInOrder(placed, geometry)
+                                                    : KeysByMatrix(placed, geometry);
+  }
+  if (!json.is_object() || !json.contains("layouts"))
+    throw ELayoutError(NotALayout);
+  const TJson& layouts = json["layouts"];
+  if (layouts.is_object() && layouts.contains("keymap") && layouts["keymap"].is_array()) {
+    std::vector<TPlacedKey> placed =
+        KleKeys(FirstChoices(ReadKleRows(layouts["keymap"], "layouts.keymap")), true);
+    return KeysByMatrix(placed, geometry);
+  }
+  std::vector<TPlacedKey> placed = QmkKeys(layouts, layout_name);
+  return KeysByMatrix(placed, geometry);
+}
+
+bool LooksLikeJson(std::string_view text) {
+  const std::size_t at = text.find_first_not_of(" \t\r\n");
+  return at != std::string_view::npos && (text[at] == '[' || text[at] == '{');
+}
+
+}  // namespace
+
+TWyKeyList ReadLayoutFile(std::string_view text, const std::string& file_name,
+                          const TWyLayoutGeometry& geometry, const std::string& layout_name) {
+  try {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+      text.remove_prefix(3);
+    if (LooksLikeJson(text))
+      return KeysOfJson(ParseJson(text), geometry, layout_name);
+    if (!StartsKeyPositionList(text))
+      throw ELayoutError(NotALayout);
+    std::vector<TPlacedKey> placed = KeyPositionLines(text);
+    return KeysInOrder(placed, geometry);
+  } catch (const ELayoutError& e) {
+    throw ELayoutError(file_name + ": " + e.Message());
+  }
+}
+
+TWyKeyList MatrixGridLayout(const TWyLayoutGeometry& geometry) {
+  TWyKeyList keys = InvisibleKeys(geometry.KEYMAP_SIZE);
+  const int32_t rows = geometry.MATRIX_ROWS;
+  const int32_t cols = geometry.MATRIX_COLS;
+  for (int32_t cell = 0; cell < geometry.KEYMAP_SIZE; ++cell) {
+    const int32_t row = cell / cols;
+    const bool second_half = geometry.SPLIT_KEYBOARD && row >= rows;
+    TWyKey& key = *keys[cell];
+    key.Visible = true;
+    key.Position = {static_cast<float>(cell % cols + (second_half ? cols + 1 : 0)),
+                    static_cast<float>(second_half ? row - rows : row)};
+  }
+  return keys;
+}

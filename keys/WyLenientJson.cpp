@@ -1,0 +1,67 @@
+#include "keys/WyLenientJson.h"
+
+namespace {
+
+bool StartsName(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$';
+}
+
+bool InName(char c) {
+  return StartsName(c) || (c >= '0' && c <= '9');
+}
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The end of the string that starts with the double quote at `at`: one past its closing
+// quote, or the end of the text.
+std::size_t StringEnd(std::string_view text, std::size_t at) {
+  for (std::size_t i = at + 1; i < text.size(); ++i) {
+    if (text[i] == '\\')
+      ++i;
+    else if (text[i] == '"')
+      return i + 1;
+  }
+  return text.size();
+}
+
+// Whether a ':' follows `at`, with only blanks between.
+bool ColonFollows(std::string_view text, std::size_t at) {
+  while (at < text.size() && IsBlank(text[at]))
+    ++at;
+  return at < text.size() && text[at] == ':';
+}
+
+}  // namespace
+
+std::string QuotePropertyNames(std::string_view text) {
+  std::string json;
+  json.reserve(text.size() + text.size() / 4);
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const char c = text[at];
+    if (c == '"') {
+      const std::size_t end = StringEnd(text, at);
+      json.append(text.substr(at, end - at));
+      at = end;
+    } else if (StartsName(c)) {
+      std::size_t end = at;
+      while (end < text.size() && InName(text[end]))
+        ++end;
+      const std::string_view name = text.substr(at, end - at);
+      if (ColonFollows(text, end)) {
+        json += '"';
+        json.append(name);
+        json += '"';
+      } else {
+        json.append(name);  // true, false, null, or a mistake the JSON reader reports
+      }
+      at = end;
+    } else {
+      json += c;
+      ++at;
+    }
+  }
+  return json;
+}
