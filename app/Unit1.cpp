@@ -36,6 +36,7 @@
 #include "runtime/WyExceptions.h"
 #include "runtime/WyIniFile.h"
 #include "runtime/WySysUtils.h"
+#include "session/WyKeyboardFiles.h"
 #include "session/WyKeymapHeader.h"
 
 namespace {
@@ -43,6 +44,8 @@ namespace {
 constexpr std::chrono::milliseconds ConnectWait{300};
 constexpr const char* KeymapDialogFilter = "Keymap(*.kmp)|*.kmp";
 constexpr const char* HeaderDialogFilter = "Keymap header(*.h)|*.h";
+constexpr const char* LayoutDialogFilter =
+    "Key layout (*.json *.csv *.txt)|*.json *.csv *.txt|All files (*)|*";
 constexpr const char* PictureDialogFilter =
     "PDF, every layer(*.pdf)|*.pdf|PNG picture(*.png)|*.png|SVG picture(*.svg)|*.svg";
 
@@ -203,6 +206,8 @@ void TForm1::ConnectHandlers() {
   connect(btnLoadFromFile, &QPushButton::clicked, this, on(&TForm1::btnLoadFromFileClick));
   connect(btnExportKeymapH, &QPushButton::clicked, this, on(&TForm1::btnExportKeymapHClick));
   connect(btnExportPicture, &QPushButton::clicked, this, on(&TForm1::btnExportPictureClick));
+  connect(btnExportLayout, &QPushButton::clicked, this, on(&TForm1::btnExportLayoutClick));
+  connect(btnOpenKeyboard, &QPushButton::clicked, this, on(&TForm1::btnOpenKeyboardClick));
   connect(btnVer, &QPushButton::clicked, this, on(&TForm1::btnVerClick));
   connect(btnNolq, &QPushButton::clicked, this, on(&TForm1::btnNolqClick));
   connect(btnLedq, &QPushButton::clicked, this, on(&TForm1::btnLedqClick));
@@ -614,6 +619,50 @@ void TForm1::btnExportPictureClick() {
   Memo("exported a picture to " + *file_name);
 }
 
+// The key layout as KLE JSON with the labels of the layer on screen, for the layout editor
+// and for "Open keyboard…" or orvane-cli new to read back.
+void TForm1::btnExportLayoutClick() {
+  if (const auto file_name = RunFileDialog(
+          FileDialog(ExportLayoutDialog, "ExportLayoutDialog", true, LayoutDialogFilter, "json"))) {
+    ExportFile("The key layout could not be exported.", [&] {
+      SaveTextFile(*file_name, KeyLayoutJson(Session->KeyPainter(), Session->Keymap().MATRIX_COLS));
+    });
+    Memo("exported the key layout to " + *file_name);
+  }
+}
+
+// A keyboard of the maker's own: the firmware folder, then (optionally: Cancel for none)
+// its key layout file.
+void TForm1::btnOpenKeyboardClick() {
+  if (!ResolveUnsavedChanges()) {
+    return;
+  }
+  QFileDialog& folders = FileDialog(FirmwareFolderDialog, "FirmwareFolderDialog", false, "", "");
+  folders.setFileMode(QFileDialog::Directory);
+  folders.setOption(QFileDialog::ShowDirsOnly);
+  folders.setWindowTitle(QStringLiteral("Firmware folder (config.h, keycode.h, keymap.h)"));
+  const auto folder = RunFileDialog(folders);
+  if (!folder) {
+    return;
+  }
+  QFileDialog& layouts =
+      FileDialog(LayoutFileDialog, "LayoutFileDialog", false, LayoutDialogFilter, "json");
+  layouts.setWindowTitle(QStringLiteral("Key layout file (Cancel: none)"));
+  layouts.setDirectory(QString::fromStdString(*folder));
+  OpenKeyboard({*folder, RunFileDialog(layouts).value_or(""), ""});
+}
+
+void TForm1::OpenKeyboard(const TWyKeyboardFiles& files) {
+  for (const std::string& warning : Session->OpenKeyboard(files)) {
+    Memo(warning);
+  }
+  RefreshViews();
+  ProjectFileName.clear();
+  KeyboardTitle = KeyboardName(files) + " keyboard";
+  ShowProjectState();
+  Memo("opened the " + KeyboardTitle);
+}
+
 void TForm1::btnSaveToFileClick() {
   SaveProjectAs();
 }
@@ -666,7 +715,7 @@ bool TForm1::ResolveUnsavedChanges() {
 
 void TForm1::ShowProjectState() {
   const std::string name = ProjectFileName.empty()
-                               ? std::string("embedded keymap")
+                               ? KeyboardTitle
                                : std::filesystem::path(ProjectFileName).filename().string();
   std::string text = "Project: " + name + (UndoStack->isClean() ? "" : "*");
   if (!OverdueReply.empty()) {

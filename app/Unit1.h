@@ -43,6 +43,9 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
   void Memo(std::string_view str);
   // Loads a project file as "LoadFromFile" does once its dialog has named the file.
   void LoadProjectFile(const std::string& file_name);
+  // Replaces the working state with the keyboard of `files`, as "Open keyboard…" does once
+  // its dialogs have named them.
+  void OpenKeyboard(const TWyKeyboardFiles& files);
 
   // Test seams: the file dialogs, the blocking waits of Connect, the question about
   // unsaved changes and the one before "E2P Clear".
@@ -58,6 +61,9 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
   QFileDialog* OpenDialog1 = nullptr;
   QFileDialog* ExportKeymapDialog = nullptr;
   QFileDialog* ExportPictureDialog = nullptr;
+  QFileDialog* ExportLayoutDialog = nullptr;
+  QFileDialog* FirmwareFolderDialog = nullptr;
+  QFileDialog* LayoutFileDialog = nullptr;
 
   // Event handlers; each runs through the error report.
   void FormShow();
@@ -86,6 +92,8 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
   void btnLoadFromFileClick();
   void btnExportKeymapHClick();
   void btnExportPictureClick();
+  void btnExportLayoutClick();
+  void btnOpenKeyboardClick();
   void btnTestKeymapSaveClick();
   void btnTestKeyposSaveClick();
   void btnTestKeyposLoadClick();
@@ -147,5 +155,6 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
   std::unique_ptr<TWyKeyboardSession> Session;
   std::string DialogFilter;     // filter of both file dialogs
   std::string ProjectFileName;  // last loaded or saved; empty for the embedded keymap
-  std::string OverdueReply;     // "COM200: no reply to VER" until a reply or a disconnect
+  std::string KeyboardTitle = "embedded keymap";  // the project while it has no file
+  std::string OverdueReply;  // "COM200: no reply to VER" until a reply or a disconnect
 };

@@ -27,11 +27,11 @@ namespace {
 constexpr int ClientWidth = 1191;
 constexpr int ClientHeight = 678;
 // Fits a 1024 x 600 screen with the window's frame, a title bar and a desktop panel.
-constexpr int MinimumWidth = 1000;
+constexpr int MinimumWidth = 1008;
 constexpr int MinimumHeight = 480;
 constexpr int MinimumLogHeight = 110;  // a few log lines and the scroll bar
 constexpr int PollInterval = 100;      // ms
-constexpr int MinimumSliderWidth = 160;
+constexpr int MinimumSliderWidth = 100;
 
 // `tip` says in plain English what the button sends or does.
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QRect geometry,
@@ -92,8 +92,13 @@ void TForm1Controls::SetupControls(QWidget* form) {
   CreateButtonBar(form);
   CreateCommandPanel(form);
   CreateMiddleAndBottom(form);
+  CreateFilesPanel(form);
   layout->addWidget(Panel1);
-  layout->addWidget(PanelCommands);
+  auto* commands_row = new QHBoxLayout;
+  commands_row->setSpacing(0);
+  commands_row->addWidget(PanelCommands, 1);
+  commands_row->addWidget(PanelFiles);
+  layout->addLayout(commands_row);
   layout->addWidget(Splitter2, 1);
   CreateTestButtons();
 
@@ -152,6 +157,20 @@ void TForm1Controls::LayOutButtonBar() {
       row->addSpacing(gap_after);
     }
   }
+}
+
+// The keyboard's own files, beside the command panel and under "Export picture…"; usable
+// whether or not a keyboard is connected.
+void TForm1Controls::CreateFilesPanel(QWidget* form) {
+  PanelFiles = MakePanel(form, "PanelFiles");
+  PanelFiles->setFixedSize(140, PanelCommands->height());
+  btnExportLayout = MakeButton(PanelFiles, "btnExportLayout", "Export layout…", {8, 8, 124, 25},
+                               "Write the key layout as KLE JSON, with the matrix position and "
+                               "the label of the layer on screen on every key");
+  btnOpenKeyboard = MakeButton(PanelFiles, "btnOpenKeyboard", "Open keyboard…", {8, 40, 124, 25},
+                               "Start a project from a keyboard's firmware folder (config.h, "
+                               "keycode.h, keymap.h) and, optionally, its key layout file (KLE, "
+                               "VIA/Vial, QMK info.json or a key position list)");
 }
 
 void TForm1Controls::CreateCommandPanel(QWidget* form) {

@@ -29,7 +29,10 @@ struct TForm1Controls {
   QPushButton* btnLoadFromFile;
   QPushButton* btnExportKeymapH;  // the keymap as the firmware's keymap.h
   QPushButton* btnExportPicture;  // the layers as PNG, SVG or PDF
+  QPushButton* btnOpenKeyboard;   // a keyboard from its firmware folder and layout file
+  QPushButton* btnExportLayout;   // the key layout as KLE JSON
   QFrame* PanelCommands;
+  QFrame* PanelFiles;  // the keyboard's own files
   QPushButton* btnVer;
   QPushButton* btnNolq;
   QPushButton* btnLedq;
@@ -73,6 +76,7 @@ struct TForm1Controls {
   void CreateButtonBar(QWidget* form);
   void LayOutButtonBar();
   void CreateCommandPanel(QWidget* form);
+  void CreateFilesPanel(QWidget* form);
   void LayOutColourColumn();
   void CreateMiddleAndBottom(QWidget* form);
   void CreateTestButtons();

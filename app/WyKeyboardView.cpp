@@ -28,7 +28,7 @@ QRectF VisibleKeysBounds(const TWyKeyPainter& painter) {
   QRectF bounds;
   for (const auto& key : painter.Objects) {
     if (key->Visible) {
-      bounds |= ToQRectF(painter.GetKeyRect(*key));
+      bounds |= ToQRectF(painter.GetKeyBounds(*key));
     }
   }
   return bounds;
@@ -89,7 +89,17 @@ int TKeyboardView::SelectedIndex() const {
 
 QPainterPath TKeyboardView::KeyOutline(const TWyKey& key) const {
   QPainterPath outline;
-  outline.addRoundedRect(ToQRectF(FPainter->GetKeyRect(key)), KeyCornerRadius, KeyCornerRadius);
+  if (!key.Rotated() && !key.SecondRect) {
+    outline.addRoundedRect(ToQRectF(FPainter->GetKeyRect(key)), KeyCornerRadius, KeyCornerRadius);
+    return outline;
+  }
+  // A turned or two-rectangle key: the corners of its real shape.
+  QPolygonF corners;
+  for (const TPointF& point : FPainter->KeyOutline(key)) {
+    corners << QPointF(point.X, point.Y);
+  }
+  outline.addPolygon(corners);
+  outline.closeSubpath();
   return outline;
 }
 

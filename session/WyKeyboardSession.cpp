@@ -13,6 +13,7 @@
 #include "runtime/WySysUtils.h"
 #include "serial/WyComPortList.h"
 #include "session/WyControlEscape.h"
+#include "session/WyKeyboardFiles.h"
 #include "session/WyProjectFile.h"
 
 TWyKeyboardSession::TWyKeyboardSession(std::unique_ptr<TWyUniCom> channel, TWyLines& log,
@@ -341,17 +342,32 @@ void TWyKeyboardSession::SaveProject(const std::string& file_name) const {
 
 // Also refuses a file that would leave the current layer or the keys unshowable.
 void TWyKeyboardSession::LoadProject(const std::string& file_name) {
-  TWyProject project = ReadProject(TIniFile(file_name));
+  ApplyProject(ReadProject(TIniFile(file_name)), ExtractFileName(file_name),
+               "Load " + ExtractFileName(file_name));
+}
+
+std::vector<std::string> TWyKeyboardSession::OpenKeyboard(const TWyKeyboardFiles& files) {
+  const std::unique_ptr<TWyKeyboardProject> keyboard = ReadKeyboardFiles(files);
+  // The state a new project file of that keyboard would hold, read back as a load reads it.
+  TIniFile ini("", "");
+  WriteProject(ini, keyboard->Keymap, keyboard->Painter, keyboard->Dict);
+  const std::string name = KeyboardName(files);
+  ApplyProject(ReadProject(ini), name, "Open keyboard " + name);
+  return keyboard->Warnings;
+}
+
+void TWyKeyboardSession::ApplyProject(TWyProject&& project, const std::string& source,
+                                      std::string text) {
   const int32_t cells = project.Keymap.KEYMAP_SIZE;
   const auto layers = static_cast<int32_t>(project.Keymap.Keymap.size());
   const auto keys = static_cast<int32_t>(project.Keys.size());
   if (cells > 0 && (FCurrentLayer >= layers || keys < cells)) {
     throw WithDetail(EArgumentOutOfRangeException(),
-                     ExtractFileName(file_name) + ": " + std::to_string(layers) + " layers and " +
+                     source + ": " + std::to_string(layers) + " layers and " +
                          std::to_string(keys) + " keys, but the view shows layer " +
                          std::to_string(FCurrentLayer) + " of " + std::to_string(cells) + " keys");
   }
-  RecordEdit(ekLoad, "Load " + ExtractFileName(file_name), [&] {
+  RecordEdit(ekLoad, std::move(text), [&] {
     FKeymap->Apply(std::move(project.Keymap));
     FKeyPainter->ApplyKeypos(std::move(project.Keys));
     ApplyDict(FKeycodeDictText, std::move(project.Dict));

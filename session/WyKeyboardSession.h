@@ -19,6 +19,8 @@
 #include "session/WyKeymapEdit.h"
 
 class TWyKey;
+struct TWyKeyboardFiles;
+struct TWyProject;
 class TWyKeyPainter;
 class TWyKeymap;
 class TWyLines;
@@ -121,8 +123,13 @@ class TWyKeyboardSession {
   void SaveProject(const std::string& file_name) const;
   // Reads all three parts, then applies them, so a failed load changes nothing.
   void LoadProject(const std::string& file_name);
+  // Replaces the working state with the keyboard of its maker's files, as a project load
+  // does: one undoable step, nothing sent. Returns the import's warnings.
+  std::vector<std::string> OpenKeyboard(const TWyKeyboardFiles& files);
 
  private:
+  // Applies `project` read from `source` as one undoable step named `text`.
+  void ApplyProject(TWyProject&& project, const std::string& source, std::string text);
   void ActOnReply(const TWyCommandReply& reply, int32_t selected_layer);
   void ReadLayerText(const std::string& text);
   void RefuseLayerChange();

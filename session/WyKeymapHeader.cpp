@@ -176,7 +176,10 @@ std::string KeymapHeaderText(const TWyKeymap& keymap) {
 }
 
 void SaveKeymapHeader(const TWyKeymap& keymap, const std::string& file_name) {
-  const std::string text = KeymapHeaderText(keymap);
+  SaveTextFile(file_name, KeymapHeaderText(keymap));
+}
+
+void SaveTextFile(const std::string& file_name, const std::string& text) {
   std::string temporary = file_name + ".XXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) {

@@ -15,3 +15,6 @@ std::string KeymapHeaderText(const TWyKeymap& keymap);
 // Writes KeymapHeaderText(keymap) to `file_name`, replacing it only once the whole text is
 // written. Raises EInOutError naming the file and the system's reason.
 void SaveKeymapHeader(const TWyKeymap& keymap, const std::string& file_name);
+// Writes `text` as file `file_name`, which it replaces only once fully written. Raises
+// EInOutError "cannot write <file>: <the system's reason>".
+void SaveTextFile(const std::string& file_name, const std::string& text);

@@ -116,13 +116,13 @@ TEST_F(WindowLayoutTest, SmallestWindowFitsASmallScreenWithEveryControlWhole) {
   EXPECT_LE(form->minimumWidth(), 1024 - 16);
   EXPECT_LE(form->minimumHeight(), 600 - 80);
   ResizeTo(form->minimumSize());
-  for (QFrame* panel : {form->Panel1, form->PanelCommands}) {
+  for (QFrame* panel : {form->Panel1, form->PanelCommands, form->PanelFiles}) {
     for (QWidget* control : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
       EXPECT_TRUE(panel->rect().contains(control->geometry()))
           << control->objectName().toStdString();
     }
   }
-  EXPECT_GE(form->TrackBarR->width(), 150);
+  EXPECT_GE(form->TrackBarR->width(), 100);
   EXPECT_GE(form->Memo1->height(), 50);
 }
 

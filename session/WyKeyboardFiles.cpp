@@ -1,0 +1,170 @@
+#include "session/WyKeyboardFiles.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "keys/WyKleLayout.h"
+#include "keys/WyLayoutFile.h"
+#include "runtime/WyExceptions.h"
+#include "runtime/WyLines.h"
+#include "runtime/WyResourceStream.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The message of every failure; its detail line says which file and why.
+[[noreturn]] void Fail(std::string detail) {
+  throw WithDetail(Exception("The keyboard files could not be read."), std::move(detail));
+}
+
+std::string ReadTextFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    Fail(path + ": " + std::strerror(errno));
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad())
+    Fail(path + ": " + std::strerror(errno));
+  return text.str();
+}
+
+// The import's log lines, kept to pick out the gaps.
+class TImportLog : public TWyLines {
+ public:
+  void Add(std::string_view line) override { Lines.emplace_back(line); }
+  std::vector<std::string> Lines;
+};
+
+// A firmware header: the folder's file, or the built-in one when the folder has none.
+struct THeader {
+  std::string Name;  // "config.h"
+  std::string Text;
+  std::string Source;  // the file read, or "built-in config.h"
+};
+
+THeader LoadHeader(const std::string& folder, const std::string& name, const char* resource) {
+  THeader header{name, "", "built-in " + name};
+  const fs::path path = fs::path(folder) / name;
+  if (!folder.empty() && fs::exists(path)) {
+    header.Source = path.string();
+    header.Text = ReadTextFile(header.Source);
+  } else {
+    header.Text = TResourceStream(resource).Text();
+  }
+  return header;
+}
+
+void ImportHeaders(TWyKeyboardProject& project, const std::string& folder) {
+  if (!folder.empty() && !fs::is_directory(folder))
+    Fail(folder + ": no such folder");
+  const THeader headers[] = {LoadHeader(folder, "config.h", "RC_config_h"),
+                             LoadHeader(folder, "keycode.h", "RC_keycode_h"),
+                             LoadHeader(folder, "keymap.h", "RC_keymap_h")};
+  TImportLog log;
+  project.Keymap.MemoLog = &log;
+  try {
+    project.Keymap.LoadSourceText(headers[0].Text, headers[1].Text, headers[2].Text);
+  } catch (const Exception& e) {
+    project.Keymap.MemoLog = nullptr;
+    // The detail begins with the header's name; say which file that was.
+    std::string detail = e.Detail().empty() ? e.Message() : e.Detail();
+    for (const THeader& header : headers) {
+      if (detail.starts_with(header.Name + ":"))
+        detail = header.Source + detail.substr(header.Name.size());
+    }
+    Fail(detail);
+  }
+  project.Keymap.MemoLog = nullptr;
+  std::copy_if(log.Lines.begin(), log.Lines.end(), std::back_inserter(project.Warnings),
+               [](const std::string& line) { return line.find("not found") != std::string::npos; });
+}
+
+TWyLayoutGeometry GeometryOf(const TWyKeymap& keymap) {
+  return {keymap.MATRIX_ROWS, keymap.MATRIX_COLS, keymap.SPLIT_KEYBOARD, keymap.KEYMAP_SIZE};
+}
+
+bool IsBuiltInGeometry(const TWyLayoutGeometry& geometry) {
+  return geometry.MATRIX_ROWS == 6 && geometry.MATRIX_COLS == 8 && geometry.SPLIT_KEYBOARD;
+}
+
+TWyKeyList ReadLayout(const std::string& file, const TWyLayoutGeometry& geometry,
+                      const std::string& layout_name) {
+  try {
+    return ReadLayoutFile(ReadTextFile(file), file, geometry, layout_name);
+  } catch (const ELayoutError& e) {
+    Fail(e.Message());
+  }
+}
+
+TWyKeyList ChooseLayout(const TWyKeyboardFiles& files, const TWyLayoutGeometry& geometry,
+                        std::string& source) {
+  if (!files.Layout.empty()) {
+    source = files.Layout;
+    return ReadLayout(files.Layout, geometry, files.LayoutName);
+  }
+  const fs::path keypos = fs::path(files.Firmware) / "keypos.csv";
+  if (!files.Firmware.empty() && fs::exists(keypos)) {
+    source = keypos.string();
+    return ReadLayout(source, geometry, "");
+  }
+  if (IsBuiltInGeometry(geometry)) {
+    source = "the built-in key positions";
+    TWyKeyPainter painter;
+    painter.LoadKeyPos(TResourceStream("RC_keypos_csv"));
+    return std::move(painter.Objects);
+  }
+  source = "a plain grid of the matrix";
+  return MatrixGridLayout(geometry);
+}
+
+// A label as KLE shows it: its legends are HTML, a line break is <br>.
+std::string KleLabel(const std::string& text) {
+  std::string label;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "\r\n") == 0) {
+      label += "<br>";
+      ++i;
+    } else if (text[i] == '&') {
+      label += "&amp;";
+    } else if (text[i] == '<') {
+      label += "&lt;";
+    } else if (text[i] == '>') {
+      label += "&gt;";
+    } else {
+      label += text[i];
+    }
+  }
+  return label;
+}
+
+}  // namespace
+
+std::string KeyboardName(const TWyKeyboardFiles& files) {
+  fs::path folder(files.Firmware);
+  if (!folder.has_filename())
+    folder = folder.parent_path();  // "dir/"
+  return folder.empty() ? std::string("built-in keyboard") : folder.filename().string();
+}
+
+std::unique_ptr<TWyKeyboardProject> ReadKeyboardFiles(const TWyKeyboardFiles& files) {
+  auto project = std::make_unique<TWyKeyboardProject>();
+  ImportHeaders(*project, files.Firmware);
+  project->Painter.Objects =
+      ChooseLayout(files, GeometryOf(project->Keymap), project->LayoutSource);
+  project->Dict.SetText(TResourceStream("RC_keycode_dict_txt").Text());
+  return project;
+}
+
+std::string KeyLayoutJson(const TWyKeyPainter& painter, int32_t matrix_cols) {
+  std::vector<std::string> labels;
+  for (const auto& key : painter.Objects) {
+    const TWyKeycode* entry = painter.FindKeycode(key->Code);
+    labels.push_back(entry ? KleLabel(entry->DisplayText()) : "");
+  }
+  return KleLayoutJson(painter.Objects, matrix_cols, labels);
+}
