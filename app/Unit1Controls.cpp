@@ -191,7 +191,7 @@ void TForm1Controls::CreateCommandPanel(QWidget* form) {
                  "Read the selected layer's keymap from the keyboard into the view (sends KMS?)");
   btnKms = MakeButton(
       p, "btnKms", "KMS", {104, 72, 108, 25},
-      "Write the layer on screen to the keyboard as the selected layer (sends LAYER and KMS)");
+      "Write the layer on screen to the keyboard, into that same layer (sends LAYER and KMS)");
 
   btnClearE2P =
       MakeButton(p, "btnClearE2P", "E2P Clear", {228, 8, 96, 25},

@@ -115,6 +115,9 @@ TEST(KeyLine, ErrorDetailNamesTheFieldAndWhatIsExpected) {
       {"1,x5,1", "X \"x5\" is not a decimal number such as 3.5"},
       {"1,1,1,1,", "height \"\" is not a decimal number such as 3.5"},
       {"1,1,2e4", "Y 2e4 is beyond the key grid: expected -10000 to 10000 key units"},
+      {"1,2,3,1,1,x,4,5", "angle \"x\" is not a decimal number such as 3.5"},
+      {"1,2,3,1,1,15,4,y", "rotation Y \"y\" is not a decimal number such as 3.5"},
+      {"1,2,3,1,1,0,0,z,1", "width2 \"z\" is not a decimal number such as 3.5"},
   };
   for (const auto& c : cases) {
     TWyKey key;
@@ -190,26 +193,6 @@ TEST(KeyLine, LoadForgetsAnEarlierRotationAndSecondRectangle) {
   EXPECT_FALSE(key.Rotated());
   EXPECT_FALSE(key.SecondRect);
   EXPECT_EQ(key.Text(), "Visible=-1 X=2 Y=3 W=1 H=1 Code=0");
-}
-
-TEST(KeyLine, UnreadableRotationOrSecondRectangleNamesItsField) {
-  const struct {
-    const char* Line;
-    const char* Detail;
-  } cases[] = {
-      {"1,2,3,1,1,x,4,5", "angle \"x\" is not a decimal number such as 3.5"},
-      {"1,2,3,1,1,15,4,y", "rotation Y \"y\" is not a decimal number such as 3.5"},
-      {"1,2,3,1,1,0,0,z,1", "width2 \"z\" is not a decimal number such as 3.5"},
-  };
-  for (const auto& c : cases) {
-    TWyKey key;
-    try {
-      key.Load(SplitCommaText(c.Line));
-      ADD_FAILURE() << c.Line << ": no error";
-    } catch (const EConvertError& e) {
-      EXPECT_EQ(e.Detail(), c.Detail) << c.Line;
-    }
-  }
 }
 
 }  // namespace
