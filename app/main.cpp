@@ -6,10 +6,13 @@
 
 int main(int argc, char* argv[]) {
   const TOrvaneCommandLine command_line = ParseCommandLine(argc, argv);
+  // The advice names the program as it was started: orvane once installed, a build's path
+  // in a checkout.
+  const char* command = argv[0];
   if (!HasDisplay()) {
-    std::fprintf(stderr, "%s\n", NoDisplayMessage("scripts/run").c_str());
+    std::fprintf(stderr, "%s\n", NoDisplayMessage(command).c_str());
     return 1;
   }
-  const auto app = MakeApplication(argc, argv, "scripts/run");
+  const auto app = MakeApplication(argc, argv, command);
   return RunMainWindow({}, command_line.ProjectFile);
 }

@@ -3,7 +3,7 @@
 # Usage: no-display.sh <orvane executable>
 set -u
 program=$1
-expected="orvane: no display found; run it on a desktop or as: xvfb-run -a scripts/run"
+expected="orvane: no display found; run it on a desktop or as: xvfb-run -a $program"
 status=0
 for display in ":9999" ""; do
   output=$(env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY="$display" "$program" 2>&1)
