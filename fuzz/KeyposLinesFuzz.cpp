@@ -1,19 +1,9 @@
-// Key position lines: what loads is saved in a KeyPos section and loads back unchanged.
+// Key position lines: what loads is saved in a KeyPos section, and what is saved loads back
+// and saves as the same text.
 
 #include "fuzz/FuzzCheck.h"
 #include "keys/WyKeyPainter.h"
 #include "runtime/WyExceptions.h"
-
-namespace {
-
-std::vector<std::string> CsvTexts(const TWyKeyList& keys) {
-  std::vector<std::string> lines;
-  for (const auto& key : keys)
-    lines.push_back(key->CsvText());
-  return lines;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TWyKeyPainter painter;
@@ -24,14 +14,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (painter.Objects.size() > static_cast<std::size_t>(MaxKeyposCount))
     return 0;
-  TIniFile ini("fuzz.kmp", "");
-  painter.KeyposSaveToIni(ini);
-  TWyKeyList back;
+  TIniFile saved("fuzz.kmp", "");
+  painter.KeyposSaveToIni(saved);
+  TWyKeyPainter back;
   try {
-    back = TWyKeyPainter::ReadKeyposFromIni(TIniFile("fuzz.kmp", ini.Text()));
+    back.ApplyKeypos(TWyKeyPainter::ReadKeyposFromIni(TIniFile("fuzz.kmp", saved.Text())));
   } catch (const Exception&) {
     FuzzCheck(false, "saved key positions load");
   }
-  FuzzCheck(CsvTexts(back) == CsvTexts(painter.Objects), "key positions load back unchanged");
+  TIniFile again("fuzz.kmp", "");
+  back.KeyposSaveToIni(again);
+  FuzzCheck(again.Text() == saved.Text(), "what is saved loads back as the same text");
   return 0;
 }

@@ -1,5 +1,6 @@
 // Key layout files of every form (key position list, KLE JSON and raw data, VIA/Vial, QMK
-// info.json), recognised by content. The first byte picks the keymap they are read for.
+// info.json), recognised by content. The first byte picks the keymap they are read for and,
+// with its top bit, a QMK layout named LAYOUT (the name layout_aliases most often gives).
 // What reads gives one key per cell whose saved form loads back, and its KLE export reads
 // back to the same keys.
 
@@ -26,10 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t cols = 1 + ((data[0] >> 3) & 7);
   const bool split = (data[0] & 0x40) != 0;
   const TWyLayoutGeometry geometry{rows, cols, split, rows * cols * (split ? 2 : 1)};
+  const std::string layout_name = (data[0] & 0x80) != 0 ? "LAYOUT" : "";
   const std::string_view text = FuzzText(data + 1, size - 1);
   TWyKeyList keys;
   try {
-    keys = ReadLayoutFile(text, "fuzz", geometry);
+    keys = ReadLayoutFile(text, "fuzz", geometry, layout_name);
   } catch (const ELayoutError&) {
     return 0;
   }

@@ -43,6 +43,37 @@ const char* FlagText(bool visible) {
   return visible ? "-1" : "0";
 }
 
+// The number a key position line keeps of `value`: rounded to four decimals, as a float.
+float KeptNumber(float value) {
+  // Ties to even (the default rounding mode). A float times 10000 is exact in a double;
+  // the step back is taken in extended precision.
+  const long double scaled = std::nearbyint(static_cast<double>(value) * 10000.0);
+  return static_cast<float>(scaled * 0.0001L);
+}
+
+// Whether a second rectangle adds to the shape of a key of `width` and `height`: one on
+// the key's own, or one without width or height, does not.
+bool AddsToShape(const TWySecondRect& rect, float width, float height) {
+  return rect != TWySecondRect{0, 0, width, height} && rect.Width != 0 && rect.Height != 0;
+}
+
+// Whether the key's line carries its rotation: only an angle that four decimals keep
+// loads back as one.
+bool WritesRotation(const TWyKey& key) {
+  return KeptNumber(key.Angle) != 0;
+}
+
+// Whether the key's line carries its second rectangle: only one that still adds to the
+// shape at four decimals loads back as one.
+bool WritesSecondRect(const TWyKey& key) {
+  if (!key.SecondRect)
+    return false;
+  const TWySecondRect& rect = *key.SecondRect;
+  return AddsToShape(
+      {KeptNumber(rect.X), KeptNumber(rect.Y), KeptNumber(rect.Width), KeptNumber(rect.Height)},
+      KeptNumber(key.Width), KeptNumber(key.Height));
+}
+
 }  // namespace
 
 bool TWyKey::Load(const std::vector<std::string>& csv) {
@@ -75,9 +106,7 @@ bool TWyKey::Load(const std::vector<std::string>& csv) {
   if (two_rects) {
     second = TWySecondRect{KeyNumber(csv[at], "X2"), KeyNumber(csv[at + 1], "Y2"),
                            KeyNumber(csv[at + 2], "width2"), KeyNumber(csv[at + 3], "height2")};
-    // A second rectangle on the key's own, or one without width or height, adds nothing
-    // to the key's shape.
-    if (*second == TWySecondRect{0, 0, width, height} || second->Width == 0 || second->Height == 0)
+    if (!AddsToShape(*second, width, height))
       second.reset();
   }
   Visible = visible;
@@ -94,11 +123,11 @@ std::string TWyKey::CsvText() const {
   std::string text = std::string(FlagText(Visible)) + "," + KeyNumberText(Position.X) + "," +
                      KeyNumberText(Position.Y) + "," + KeyNumberText(Width) + "," +
                      KeyNumberText(Height);
-  if (Rotated()) {
+  if (WritesRotation(*this)) {
     text += "," + KeyNumberText(Angle) + "," + KeyNumberText(RotationOrigin.X) + "," +
             KeyNumberText(RotationOrigin.Y);
   }
-  if (SecondRect) {
+  if (WritesSecondRect(*this)) {
     text += "," + KeyNumberText(SecondRect->X) + "," + KeyNumberText(SecondRect->Y) + "," +
             KeyNumberText(SecondRect->Width) + "," + KeyNumberText(SecondRect->Height);
   }
@@ -109,11 +138,11 @@ std::string TWyKey::Text() const {
   std::string text = std::string("Visible=") + FlagText(Visible) +
                      " X=" + KeyNumberText(Position.X) + " Y=" + KeyNumberText(Position.Y) +
                      " W=" + KeyNumberText(Width) + " H=" + KeyNumberText(Height);
-  if (Rotated()) {
+  if (WritesRotation(*this)) {
     text += " R=" + KeyNumberText(Angle) + " RX=" + KeyNumberText(RotationOrigin.X) +
             " RY=" + KeyNumberText(RotationOrigin.Y);
   }
-  if (SecondRect) {
+  if (WritesSecondRect(*this)) {
     text += " X2=" + KeyNumberText(SecondRect->X) + " Y2=" + KeyNumberText(SecondRect->Y) +
             " W2=" + KeyNumberText(SecondRect->Width) + " H2=" + KeyNumberText(SecondRect->Height);
   }
@@ -121,9 +150,5 @@ std::string TWyKey::Text() const {
 }
 
 std::string KeyNumberText(float value) {
-  // Four decimals, ties to even (the default rounding mode). A float times 10000 is exact
-  // in a double; the step back is taken in extended precision.
-  const long double scaled = std::nearbyint(static_cast<double>(value) * 10000.0);
-  const float rounded = static_cast<float>(scaled * 0.0001L);
-  return FloatToStr(rounded);
+  return FloatToStr(KeptNumber(value));
 }

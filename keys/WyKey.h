@@ -49,7 +49,9 @@ class TWyKey {
   // MaxKeyNumber; its detail names the field.
   bool Load(const std::vector<std::string>& csv);
   // "-1,3.5,5,1.25,1": the key position line (without the code), followed by
-  // ",angle,rx,ry" for a rotated key and ",x2,y2,w2,h2" for a second rectangle.
+  // ",angle,rx,ry" for a rotated key and ",x2,y2,w2,h2" for a second rectangle. A rotation
+  // or second rectangle that four decimals round away is left out, so that the line loads
+  // back as a key whose line is the same.
   std::string CsvText() const;
   // "Visible=-1 X=3.5 Y=5 W=1.25 H=1 Code=0": the key's line in the painter's log.
   std::string Text() const;

@@ -36,8 +36,25 @@ double Number(const TJson& value, const std::string& where, const std::string& n
   return number;
 }
 
-bool Flag(const TJson& value) {
-  return value.is_boolean() ? value.get<bool>() : value.is_number() && value.get<double>() != 0;
+// JavaScript's false values, which the editor takes for a property not given.
+bool IsFalsy(const TJson& value) {
+  return value.is_null() || (value.is_boolean() && !value.get<bool>()) ||
+         (value.is_number() && value.get<double>() == 0) ||
+         (value.is_string() && value.get_ref<const std::string&>().empty());
+}
+
+// Property `name` of `props` unless it is missing or null: how the editor reads the
+// rotation and the alignment (an angle of 0 turns the rows after it back upright).
+const TJson* Given(const TJson& props, const char* name) {
+  const auto found = props.find(name);
+  return found == props.end() || found->is_null() ? nullptr : &*found;
+}
+
+// Property `name` of `props` unless it is missing or a false value: how the editor reads
+// every other property.
+const TJson* Set(const TJson& props, const char* name) {
+  const TJson* value = Given(props, name);
+  return value && !IsFalsy(*value) ? value : nullptr;
 }
 
 // The cursor of the editor: the properties the next key gets.
@@ -49,46 +66,48 @@ struct TKleCursor {
 void ApplyProperties(TKleCursor& cursor, const TJson& props, bool first_in_row,
                      const std::string& where) {
   TWyKleKey& key = cursor.Key;
-  const bool turns = props.contains("r") || props.contains("rx") || props.contains("ry");
-  if (turns && !first_in_row)
+  const TJson* r = Given(props, "r");
+  const TJson* rx = Given(props, "rx");
+  const TJson* ry = Given(props, "ry");
+  if ((r || rx || ry) && !first_in_row)
     Fail(where, "r, rx and ry may only stand before the first key of a row");
-  if (props.contains("r"))
-    key.Angle = Number(props["r"], where, "r");
+  if (r)
+    key.Angle = Number(*r, where, "r");
   // Setting the rotation origin moves the cursor there.
-  if (props.contains("rx")) {
-    key.RotationX = Number(props["rx"], where, "rx");
+  if (rx) {
+    key.RotationX = Number(*rx, where, "rx");
     key.X = key.RotationX;
     key.Y = key.RotationY;
   }
-  if (props.contains("ry")) {
-    key.RotationY = Number(props["ry"], where, "ry");
+  if (ry) {
+    key.RotationY = Number(*ry, where, "ry");
     key.X = key.RotationX;
     key.Y = key.RotationY;
   }
-  if (props.contains("a")) {
-    const double a = Number(props["a"], where, "a");
-    if (a < 0 || a > 7 || a != std::floor(a))
-      Fail(where, "a " + props["a"].dump() + " is no alignment (0 to 7)");
-    cursor.Alignment = static_cast<int>(a);
+  if (const TJson* a = Given(props, "a")) {
+    const double alignment = Number(*a, where, "a");
+    if (alignment < 0 || alignment > 7 || alignment != std::floor(alignment))
+      Fail(where, "a " + a->dump() + " is no alignment (0 to 7)");
+    cursor.Alignment = static_cast<int>(alignment);
   }
-  if (props.contains("x"))
-    key.X += Number(props["x"], where, "x");
-  if (props.contains("y"))
-    key.Y += Number(props["y"], where, "y");
-  if (props.contains("w"))
-    key.Width = key.Width2 = Number(props["w"], where, "w");
-  if (props.contains("h"))
-    key.Height = key.Height2 = Number(props["h"], where, "h");
-  if (props.contains("x2"))
-    key.X2 = Number(props["x2"], where, "x2");
-  if (props.contains("y2"))
-    key.Y2 = Number(props["y2"], where, "y2");
-  if (props.contains("w2"))
-    key.Width2 = Number(props["w2"], where, "w2");
-  if (props.contains("h2"))
-    key.Height2 = Number(props["h2"], where, "h2");
-  if (props.contains("d"))
-    key.Decal = Flag(props["d"]);
+  if (const TJson* x = Set(props, "x"))
+    key.X += Number(*x, where, "x");
+  if (const TJson* y = Set(props, "y"))
+    key.Y += Number(*y, where, "y");
+  if (const TJson* w = Set(props, "w"))
+    key.Width = key.Width2 = Number(*w, where, "w");
+  if (const TJson* h = Set(props, "h"))
+    key.Height = key.Height2 = Number(*h, where, "h");
+  if (const TJson* x2 = Set(props, "x2"))
+    key.X2 = Number(*x2, where, "x2");
+  if (const TJson* y2 = Set(props, "y2"))
+    key.Y2 = Number(*y2, where, "y2");
+  if (const TJson* w2 = Set(props, "w2"))
+    key.Width2 = Number(*w2, where, "w2");
+  if (const TJson* h2 = Set(props, "h2"))
+    key.Height2 = Number(*h2, where, "h2");
+  if (Set(props, "d"))
+    key.Decal = true;
 }
 
 // The legend text's lines placed by the alignment flag.
@@ -127,6 +146,14 @@ double Step(float target, double base) {
   if (static_cast<float>(base + rounded) == target)
     return rounded;
   return static_cast<double>(target) - base;
+}
+
+// The step to write for a size. The editor reads a size of 0 as not given, that is 1;
+// the least size a key position line keeps as 0 stands in for it, so that the key reads
+// back as the same line.
+double SizeStep(float size) {
+  constexpr double ZeroSize = 0.00001;
+  return size == 0 ? ZeroSize : Step(size, 0);
 }
 
 // Whole numbers without a decimal point, as the editor writes them.
@@ -178,11 +205,6 @@ std::vector<TWyKleKey> ReadKleRows(const TJson& rows, const std::string& path) {
       } else if (item.is_string()) {
         TWyKleKey key = cursor.Key;
         key.Path = where;
-        // A second size of 0 is the key's own.
-        if (key.Width2 == 0)
-          key.Width2 = key.Width;
-        if (key.Height2 == 0)
-          key.Height2 = key.Height;
         PlaceLegends(key, item.get<std::string>(), cursor.Alignment);
         CheckOnGrid(key, where);
         keys.push_back(std::move(key));
@@ -254,16 +276,16 @@ std::string KleLayoutJson(const TWyKeyList& keys, int32_t matrix_cols,
     }
     double width = 1;
     if (key.Width != 1) {
-      width = Step(key.Width, 0);
+      width = SizeStep(key.Width);
       props["w"] = NumberJson(width);
     }
     if (key.Height != 1)
-      props["h"] = NumberJson(Step(key.Height, 0));
+      props["h"] = NumberJson(SizeStep(key.Height));
     if (key.SecondRect) {
       props["x2"] = NumberJson(Step(key.SecondRect->X, 0));
       props["y2"] = NumberJson(Step(key.SecondRect->Y, 0));
-      props["w2"] = NumberJson(Step(key.SecondRect->Width, 0));
-      props["h2"] = NumberJson(Step(key.SecondRect->Height, 0));
+      props["w2"] = NumberJson(SizeStep(key.SecondRect->Width));
+      props["h2"] = NumberJson(SizeStep(key.SecondRect->Height));
     }
     if (!props.empty())
       row.push_back(props);

@@ -28,20 +28,20 @@ struct TPlacedKey {
   std::optional<std::pair<int64_t, int64_t>> Matrix;  // row, column
 };
 
-// "3,5" as row 3, column 5; nothing for any other text.
+// "3,5" (or " 3, 5 ") as row 3, column 5; nothing for any other text.
 std::optional<std::pair<int64_t, int64_t>> NumberPair(std::string_view text) {
-  const std::string trimmed = Trim(text);
-  const std::size_t comma = trimmed.find(',');
-  if (comma == std::string::npos)
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos)
     return std::nullopt;
-  const auto number = [](std::string_view digits) -> std::optional<int64_t> {
+  const auto number = [](std::string_view field) -> std::optional<int64_t> {
+    const std::string digits = Trim(field);
     if (digits.empty() || digits.size() > 9 ||
-        digits.find_first_not_of("0123456789") != std::string_view::npos)
+        digits.find_first_not_of("0123456789") != std::string::npos)
       return std::nullopt;
-    return std::stoll(std::string(digits));
+    return std::stoll(digits);
   };
-  const auto row = number(std::string_view(trimmed).substr(0, comma));
-  const auto col = number(std::string_view(trimmed).substr(comma + 1));
+  const auto row = number(text.substr(0, comma));
+  const auto col = number(text.substr(comma + 1));
   if (!row || !col)
     return std::nullopt;
   return std::make_pair(*row, *col);
@@ -183,21 +183,22 @@ bool IsKleRows(const TJson& json) {
   return true;
 }
 
-// The JSON of `text`, which may also be the text of KLE's raw-data box: property names
-// without quotes, the rows without the brackets around them.
+// The JSON of `text`: a whole file (KLE rows, a VIA/Vial or QMK object), with or without
+// quotes around property names, or else the text of KLE's raw-data box, read as the
+// editor reads it.
 TJson ParseJson(std::string_view text) {
   TJson json = TJson::parse(text, nullptr, false);
-  if (!json.is_discarded())
+  if (!json.is_discarded() && (json.is_object() || IsKleRows(json)))
     return json;
-  const std::string quoted = QuotePropertyNames(text);
-  json = TJson::parse(quoted, nullptr, false);
+  json = TJson::parse(QuotePropertyNames(text), nullptr, false);
   if (!json.is_discarded() && IsKleRows(json))
     return json;
+  const std::string raw = RawDataJson(text);
   try {
-    return TJson::parse("[" + quoted + "]");
+    return TJson::parse(raw);
   } catch (const TJson::parse_error& e) {
-    const std::size_t at = std::min<std::size_t>(e.byte > 1 ? e.byte - 2 : 0, quoted.size());
-    const auto line = 1 + std::count(quoted.begin(), quoted.begin() + static_cast<long>(at), '\n');
+    const std::size_t at = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, raw.size());
+    const auto line = 1 + std::count(raw.begin(), raw.begin() + static_cast<long>(at), '\n');
     Fail("line " + std::to_string(line), "not valid JSON or KLE raw data");
   } catch (const TJson::exception& e) {
     // A number beyond what a double holds, and the like: the reader's words, without its
@@ -236,16 +237,47 @@ std::pair<int64_t, int64_t> QmkMatrix(const TJson& item, const std::string& wher
   return {(*matrix)[0].get<int64_t>(), (*matrix)[1].get<int64_t>()};
 }
 
-std::vector<TPlacedKey> QmkKeys(const TJson& layouts, const std::string& layout_name) {
+// The file's layout_aliases: other names of its layouts, each to the layout it stands for.
+std::vector<std::pair<std::string, std::string>> LayoutAliases(const TJson& json) {
+  std::vector<std::pair<std::string, std::string>> aliases;
+  const auto found = json.find("layout_aliases");
+  if (found == json.end() || !found->is_object())
+    return aliases;
+  for (const auto& [alias, name] : found->items()) {
+    if (name.is_string())
+      aliases.emplace_back(alias, name.get<std::string>());
+  }
+  return aliases;
+}
+
+// The name of the layout `layout_name` picks from the file's layouts, directly or through
+// one of its layout_aliases; empty picks the first.
+std::string LayoutNamed(const TJson& json, const std::string& layout_name) {
+  const TJson& layouts = json["layouts"];
+  if (layout_name.empty())
+    return layouts.begin().key();
+  if (layouts.contains(layout_name))
+    return layout_name;
+  const auto aliases = LayoutAliases(json);
+  for (const auto& [alias, name] : aliases) {
+    if (alias == layout_name && layouts.contains(name))
+      return name;
+  }
+  std::string names;
+  for (const auto& [known, layout] : layouts.items())
+    names += (names.empty() ? "" : ", ") + known;
+  for (const auto& [alias, name] : aliases) {
+    if (layouts.contains(name))
+      names += ", " + alias + " (an alias of " + name + ")";
+  }
+  Fail("layouts", "no layout named \"" + layout_name + "\"; the file has " + names);
+}
+
+std::vector<TPlacedKey> QmkKeys(const TJson& json, const std::string& layout_name) {
+  const TJson& layouts = json["layouts"];
   if (!layouts.is_object() || layouts.empty())
     Fail("layouts", "no layout in the file");
-  std::string name = layout_name.empty() ? layouts.begin().key() : layout_name;
-  if (!layouts.contains(name)) {
-    std::string names;
-    for (const auto& [known, layout] : layouts.items())
-      names += (names.empty() ? "" : ", ") + known;
-    Fail("layouts", "no layout named \"" + name + "\"; the file has " + names);
-  }
+  const std::string name = LayoutNamed(json, layout_name);
   const std::string path = "layouts." + name + ".layout";
   const TJson& layout = layouts[name];
   if (!layout.is_object() || !layout.contains("layout") || !layout["layout"].is_array())
@@ -288,7 +320,7 @@ TWyKeyList KeysOfJson(const TJson& json, const TWyLayoutGeometry& geometry,
         KleKeys(FirstChoices(ReadKleRows(layouts["keymap"], "layouts.keymap")), true);
     return KeysByMatrix(placed, geometry);
   }
-  std::vector<TPlacedKey> placed = QmkKeys(layouts, layout_name);
+  std::vector<TPlacedKey> placed = QmkKeys(json, layout_name);
   return KeysByMatrix(placed, geometry);
 }
 

@@ -33,6 +33,37 @@ bool ColonFollows(std::string_view text, std::size_t at) {
   return at < text.size() && text[at] == ':';
 }
 
+// `json` with the commas of its top level that separate no two elements blanked out: one
+// first, one after another, one last.
+std::string WithoutEmptyElements(std::string json) {
+  int depth = 0;
+  bool element = false;  // something stands after the last comma kept
+  std::size_t last_comma = std::string::npos;
+  for (std::size_t at = 0; at < json.size(); ++at) {
+    const char c = json[at];
+    if (IsBlank(c))
+      continue;
+    if (c == ',' && depth == 0) {
+      if (element)
+        last_comma = at;
+      else
+        json[at] = ' ';
+      element = false;
+      continue;
+    }
+    element = true;
+    if (c == '"')
+      at = StringEnd(json, at) - 1;
+    else if (c == '[' || c == '{')
+      ++depth;
+    else if ((c == ']' || c == '}') && depth > 0)
+      --depth;
+  }
+  if (!element && last_comma != std::string::npos)
+    json[last_comma] = ' ';
+  return json;
+}
+
 }  // namespace
 
 std::string QuotePropertyNames(std::string_view text) {
@@ -64,4 +95,8 @@ std::string QuotePropertyNames(std::string_view text) {
     }
   }
   return json;
+}
+
+std::string RawDataJson(std::string_view text) {
+  return "[" + WithoutEmptyElements(QuotePropertyNames(text)) + "]";
 }

@@ -80,20 +80,30 @@ TEST_F(CliLayoutTest, NewReadsEachLayoutFormIntoAProjectThatLoads) {
   const struct {
     const char* Name;
     const char* Text;
+    const char* Options;
   } layouts[] = {
-      {"keys.csv", "1,0,0\n1,1,0,1.5\n"},
-      {"kle.json", R"([{"name":"mine"},["0,0",{"w":1.5},"0,1"]])"},
-      {"raw.txt", R"(["0,0",{w:1.5},"0,1"])"},
-      {"via.json", R"({"name":"mine","layouts":{"keymap":[["0,0",{"w":1.5},"0,1"]]}})"},
+      {"keys.csv", "1,0,0\n1,1,0,1.5\n", ""},
+      {"kle.json", R"([{"name":"mine"},["0,0",{"w":1.5},"0,1"]])", ""},
+      {"raw.txt", R"(["0,0",{w:1.5},"0,1"])", ""},
+      // The raw-data box's text: one row that is JSON, and a comma after the last row.
+      {"row.txt", R"(["0,0",{"w":1.5},"0,1"])", ""},
+      {"rows.txt", "[\"0,0\",{\"w\":1.5},\"0,1\"],\n", ""},
+      {"via.json", R"({"name":"mine","layouts":{"keymap":[["0,0",{"w":1.5},"0,1"]]}})", ""},
       {"info.json",
        R"({"layouts":{"LAYOUT":{"layout":[{"matrix":[0,0],"x":0,"y":0},
-           {"matrix":[0,1],"x":1,"y":0,"w":1.5}]}}})"},
+           {"matrix":[0,1],"x":1,"y":0,"w":1.5}]}}})",
+       ""},
+      {"keyboard.json",
+       R"({"layout_aliases":{"LAYOUT":"LAYOUT_split_3x6_3"},"layouts":{"LAYOUT_all":{"layout":[]},
+           "LAYOUT_split_3x6_3":{"layout":[{"matrix":[0,0],"x":0,"y":0},
+           {"matrix":[0,1],"x":1,"y":0,"w":1.5}]}}})",
+       " --layout-name LAYOUT"},
   };
   for (const auto& layout : layouts) {
     SCOPED_TRACE(layout.Name);
     WriteFile(Dir / layout.Name, layout.Text);
     const TProgramRun run =
-        Run(std::string("new -o out.kmp --firmware fw --layout ") + layout.Name);
+        Run(std::string("new -o out.kmp --firmware fw --layout ") + layout.Name + layout.Options);
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Out,
               "out.kmp: 6 keys (2 shown) from " + std::string(layout.Name) + ", 2 layers\n");

@@ -169,6 +169,16 @@ TEST(KeyLine, RotationAndSecondRectangleFollowTheFifthFieldAndWriteBack) {
       {"1,2,3,1,2,0,0,1,2", 0, {}, {}, "-1,2,3,1,2"},
       {"1,2,3,1,2,5,0,0,5", 0, {}, {}, "-1,2,3,1,2"},
       {"1,2,3,1,1,0,4,5", 0, {}, {}, "-1,2,3,1,1"},
+      // A rotation or second rectangle that four decimals round away is not written,
+      // so that what is written loads back as the same line.
+      {"1,2,3,1,1,0,-2,0.00001,1", 0, {}, TWySecondRect{0, -2, 0.00001f, 1}, "-1,2,3,1,1"},
+      {"1,2,3,1,1,0,0,1.00001,1", 0, {}, TWySecondRect{0, 0, 1.00001f, 1}, "-1,2,3,1,1"},
+      {"1,2,3,1,1,0.00001,4,5", 0.00001f, {4, 5}, {}, "-1,2,3,1,1"},
+      {"1,2,3,1,1,-0.00004,4,5,0,0,1,0.99999",
+       -0.00004f,
+       {4, 5},
+       TWySecondRect{0, 0, 1, 0.99999f},
+       "-1,2,3,1,1"},
       // Other field counts ignore what follows the fifth field, as before.
       {"1,2,3,1,1,15,4", 0, {}, {}, "-1,2,3,1,1"},
       {"1,2,3,1,1,15,4,5,6,7,8,9,10", 0, {}, {}, "-1,2,3,1,1"},

@@ -101,6 +101,42 @@ INSTANTIATE_TEST_SUITE_P(
                     Small,
                     "",
                     {"-1,0,0,1,1", "-1,2,0,1,1", Hidden, Hidden, Hidden, Hidden}},
+        // A property of 0, false or null is not given, as the editor reads it; for the
+        // rotation and the alignment only null.
+        TLayoutCase{"KleZeroWidthIsNotGiven",
+                    R"([[{"w":0},"A","B"]])",
+                    Small,
+                    "",
+                    {"-1,0,0,1,1", "-1,1,0,1,1", Hidden, Hidden, Hidden, Hidden}},
+        TLayoutCase{"KleNullRotationAfterTheFirstKey",
+                    R"([["A",{"r":null,"rx":null},"B"]])",
+                    Small,
+                    "",
+                    {"-1,0,0,1,1", "-1,1,0,1,1", Hidden, Hidden, Hidden, Hidden}},
+        TLayoutCase{"KleFalseAndNullProperties",
+                    R"([[{"x":null,"y":0,"h":false,"x2":0,"w2":0,"d":false},"0,1"],
+                        [{"a":null,"r":0},"1,0",{"d":0,"y":null},"1,1"]])",
+                    Small,
+                    "",
+                    {Hidden, "-1,0,0,1,1", Hidden, "-1,0,1,1,1", "-1,1,1,1,1", Hidden}},
+        // Blanks beside the comma of a row,col legend.
+        TLayoutCase{"KleMatrixLegendWithBlanks",
+                    R"([[" 0, 1 ","1 ,2"]])",
+                    Small,
+                    "",
+                    {Hidden, "-1,0,0,1,1", Hidden, Hidden, Hidden, "-1,1,0,1,1"}},
+        // The raw-data box's text is read in brackets: one row that is valid JSON is one
+        // row; empty elements are skipped.
+        TLayoutCase{"KleRawDataOneJsonRow",
+                    R"(["0,0","0,1","0,2"])",
+                    Small,
+                    "",
+                    {"-1,0,0,1,1", "-1,1,0,1,1", "-1,2,0,1,1", Hidden, Hidden, Hidden}},
+        TLayoutCase{"KleRawDataEmptyElements",
+                    "[\"0,0\"],,\n[\"1,0\",{d:1}, \",\"],\n",
+                    Small,
+                    "",
+                    {"-1,0,0,1,1", Hidden, Hidden, "-1,0,1,1,1", Hidden, Hidden}},
         // Choice 1 of option 0 (the bottom-right legend) is left out.
         TLayoutCase{"ViaOptions",
                     "{\"name\":\"t\",\"matrix\":{\"rows\":2,\"cols\":3},\"layouts\":{\"keymap\":"
@@ -120,7 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
                       "LAYOUT_b":{"layout":[{"matrix":[1,0],"x":5,"y":0,"h":2}]}}})",
                     Small,
                     "LAYOUT_b",
-                    {Hidden, Hidden, Hidden, "-1,5,0,1,2", Hidden, Hidden}}),
+                    {Hidden, Hidden, Hidden, "-1,5,0,1,2", Hidden, Hidden}},
+        TLayoutCase{"QmkLayoutAlias",
+                    R"({"layout_aliases":{"LAYOUT":"LAYOUT_split_3x6_3"},
+                      "layouts":{"LAYOUT_a":{"layout":[]},
+                      "LAYOUT_split_3x6_3":{"layout":[{"matrix":[0,2],"x":1,"y":0}]}}})",
+                    Small,
+                    "LAYOUT",
+                    {Hidden, Hidden, "-1,1,0,1,1", Hidden, Hidden, Hidden}}),
     [](const testing::TestParamInfo<TLayoutCase>& info) { return info.param.Name; });
 
 struct TErrorCase {
@@ -148,6 +191,8 @@ TEST(LayoutFileErrors, NameTheFileWhereAndWhat) {
       {"[[\"0,2\",{\"a\":7},\"0,1\"]]", "", "f: [0][2]: legend \"\" is not row,col"},
       {R"([[{"x":1},{"r":5},"A"]])", "",
        "f: [0][1]: r, rx and ry may only stand before the first key of a row"},
+      {R"([["A",{"r":0},"B"]])", "",
+       "f: [0][1]: r, rx and ry may only stand before the first key of a row"},
       {R"([["A",{"w":"wide"},"B"]])", "", "f: [0][1]: w is not a number"},
       {R"([[{"x":30000},"A"]])", "", "f: [0][0]: x 30000 is beyond the key grid"},
       {R"([[{"x":15000},"A"]])", "", "f: [0][1]: the key lies beyond the key grid"},
@@ -162,6 +207,11 @@ TEST(LayoutFileErrors, NameTheFileWhereAndWhat) {
       {"1,0,0\n1,x,0\n", "", "f: line 2: X \"x\" is not a decimal number such as 3.5"},
       {R"({"layouts":{"LAYOUT_a":{"layout":[]},"LAYOUT_b":{"layout":[]}}})", "LAYOUT_c",
        "f: layouts: no layout named \"LAYOUT_c\"; the file has LAYOUT_a, LAYOUT_b"},
+      {R"({"layout_aliases":{"LAYOUT":"LAYOUT_b","LAYOUT_x":"LAYOUT_y"},
+          "layouts":{"LAYOUT_a":{"layout":[]},"LAYOUT_b":{"layout":[]}}})",
+       "LAYOUT_x",
+       "f: layouts: no layout named \"LAYOUT_x\"; the file has LAYOUT_a, LAYOUT_b, LAYOUT (an "
+       "alias of LAYOUT_b)"},
       {R"({"layouts":{"L":{"layout":[{"matrix":[0],"x":0,"y":0}]}}})", "",
        "f: layouts.L.layout[0].matrix: expected [row, column]"},
       {R"({"layouts":{"L":{"layout":[{"matrix":[0,0],"y":0}]}}})", "",
@@ -190,7 +240,9 @@ TEST(MatrixGridLayout, PutsTheSecondHalfRightOfTheFirst) {
                                       "-1,3,0,1,1", "-1,4,0,1,1", "-1,3,1,1,1", "-1,4,1,1,1"}));
 }
 
-// Rows of mixed keys: upright, rotated, a second rectangle, a gap, a step back, hidden.
+// Rows of mixed keys: upright, rotated, a second rectangle, a gap, a step back, hidden, and
+// sizes of 0, which are written as a size that reads back as 0 (the editor takes a 0 for
+// not given, that is 1) so that the key after them stays where it was.
 TEST(KleLayoutJson, ReadsBackAsTheSameKeys) {
   const char* lines[] = {"1,0,0",
                          "1,1.25,0,1.5",
@@ -200,14 +252,17 @@ TEST(KleLayoutJson, ReadsBackAsTheSameKeys) {
                          "1,6,3,1,1,-20,7,4",
                          "1,7,3,1,1.5,-20,7,4",
                          "1,2,2,1,1,45,2.5,2.5,0,0,2,1",
-                         "1,0,5,1,1"};
+                         "1,0,5,1,1",
+                         "1,3,5,0,1",
+                         "1,3,5,1,0,0,0.5,1,1",
+                         "1,4,5,1,1"};
   TWyKeyList keys;
   for (const char* line : lines) {
     keys.push_back(std::make_unique<TWyKey>());
     keys.back()->Load(SplitCommaText(line));
   }
-  const TWyLayoutGeometry geometry{3, 3, false, 9};
-  const std::string json = KleLayoutJson(keys, 3, std::vector<std::string>(9, "x"));
+  const TWyLayoutGeometry geometry{4, 3, false, 12};
+  const std::string json = KleLayoutJson(keys, 3, std::vector<std::string>(12, "x"));
   EXPECT_EQ(CsvTexts(ReadLayoutFile(json, "back", geometry)), CsvTexts(keys)) << json;
 }
 
