@@ -382,14 +382,21 @@ void TForm1::RefreshPortList() {
   }
 }
 
+// Linux tells through a descriptor that ports came or went; Windows is asked now and then.
 void TForm1::WatchPortChanges() {
   const int fd = Session->Channel().DeviceChangeFd();
-  if (fd < 0) {
+  if (fd >= 0) {
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this,
+            [this] { Guard([this] { PortsChanged(); }); });
     return;
   }
-  auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-  connect(notifier, &QSocketNotifier::activated, this,
-          [this] { Guard([this] { PortsChanged(); }); });
+  const std::chrono::milliseconds interval = Session->Channel().DeviceChangePollInterval();
+  if (interval.count() > 0) {
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [this] { Guard([this] { PortsChanged(); }); });
+    poll->start(interval);
+  }
 }
 
 // The list follows the hardware; the chosen entry stays chosen while it is there.

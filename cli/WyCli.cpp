@@ -129,6 +129,10 @@ std::string PortUdevRuleLine(const std::string& port) {
 // The rule line for the keyboard on the given port, or one line for each USB keyboard in the
 // port list (keyboards with the same ids share a line).
 void UdevRule(TCliContext& c) {
+  if (const std::string not_needed = NoUdevRuleNeeded(); !not_needed.empty()) {
+    c.Out << not_needed << "\n";
+    return;
+  }
   if (!c.Args.Port.empty()) {
     c.Out << PortUdevRuleLine(c.Args.Port) << "\n";
     return;

@@ -1,6 +1,7 @@
 #pragma once
 // The device channel: the one object through which Orvane reaches the keyboard.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,10 +32,14 @@ class TWyUniCom {
   // Why the link broke without a Close, in a few plain words ("the device hung up
   // (unplugged?)"); "" while it works. Open and Close clear it, so read it first.
   virtual std::string LinkLostReason() const { return ""; }
-  // A descriptor that becomes readable when serial devices come or go; -1 when the channel
-  // cannot tell. When it is readable, call TakeDeviceChanges: true when the port list may
-  // have changed and is worth listing again.
+  // A descriptor that becomes readable when serial devices come or go (Linux); -1 when the
+  // channel has none. When it is readable, or every DeviceChangePollInterval where there is
+  // no descriptor (Windows), call TakeDeviceChanges: true when the port list may have
+  // changed and is worth listing again. An interval of 0: nothing to poll.
   virtual int DeviceChangeFd() const { return -1; }
+  virtual std::chrono::milliseconds DeviceChangePollInterval() const {
+    return std::chrono::milliseconds(0);
+  }
   virtual bool TakeDeviceChanges() { return false; }
 };
 

@@ -1,7 +1,6 @@
 #include "device/WyUniComLinux.h"
 
-#include <cstring>
-
+#include "runtime/WySystemError.h"
 #include "serial/WyComPortList.h"
 #include "serial/WyPortMonitor.h"
 #include "serial/WyQueueComm.h"
@@ -9,9 +8,9 @@
 namespace {
 
 std::string WriteFailureReason(const EWyCommReadWriteError& error) {
-  if (error.ErrorCode() == ETIMEDOUT)
+  if (error.ErrorCode() == CommWriteStalled)
     return "write timed out: the keyboard stopped reading";
-  return std::string("write failed: ") + std::strerror(static_cast<int>(error.ErrorCode()));
+  return "write failed: " + SystemErrorText(static_cast<int>(error.ErrorCode()));
 }
 
 }  // namespace
@@ -71,6 +70,10 @@ std::string TWyUniComLinux::LinkLostReason() const {
 
 int TWyUniComLinux::DeviceChangeFd() const {
   return PortMonitor().Fd();
+}
+
+std::chrono::milliseconds TWyUniComLinux::DeviceChangePollInterval() const {
+  return PortMonitor().PollInterval();
 }
 
 bool TWyUniComLinux::TakeDeviceChanges() {

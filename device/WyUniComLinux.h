@@ -1,7 +1,9 @@
 #pragma once
-// The device channel on Linux: a thin wrapper around the line link, port discovery and the
-// udev monitor of serial ports. A link that breaks (hang-up, device error, a failed write,
-// a watch thread ended by an exception) reads as not connected at once.
+// The device channel over a serial port: a thin wrapper around the line link, port
+// discovery and the monitor of serial ports. Named for the platform it was written for
+// first, it is the channel on Windows too: what differs lives in serial/. A link that breaks
+// (hang-up, device error, a failed write, a watch thread ended by an exception) reads as not
+// connected at once.
 
 #include <memory>
 #include <string>
@@ -29,8 +31,9 @@ class TWyUniComLinux : public TWyUniCom {
   // that fails or times out closes the port and raises the write's own error.
   void SendLine(const std::string& str) override;
   std::string LinkLostReason() const override;
-  // The udev monitor is made on the first call.
+  // The port monitor is made on the first call of these.
   int DeviceChangeFd() const override;
+  std::chrono::milliseconds DeviceChangePollInterval() const override;
   bool TakeDeviceChanges() override;
 
  protected:

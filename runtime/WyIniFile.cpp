@@ -1,9 +1,5 @@
 #include "runtime/WyIniFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -14,6 +10,7 @@
 #include <vector>
 
 #include "runtime/WyExceptions.h"
+#include "runtime/WyFileReplace.h"
 #include "runtime/WyStringList.h"
 #include "runtime/WySysUtils.h"
 #include "runtime/WyTextCodec.h"
@@ -105,22 +102,8 @@ class TIniFile::TImpl {
 
   void UpdateFile() const {
     const std::string target = ResolvedTarget();
-    const std::string text = Text();
-    std::string temporary = target + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0)
-      throw CreateError(target, errno);
-    int error = 0;
-    if (!WriteAll(fd, text) || fchmod(fd, TargetMode(target)) != 0 || fsync(fd) != 0)
-      error = errno;
-    if (close(fd) != 0 && error == 0)
-      error = errno;
-    if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0)
-      error = errno;
-    if (error != 0) {
-      unlink(temporary.c_str());
-      throw CreateError(target, error);
-    }
+    if (const std::string reason = ReplaceFileContents(target, Text()); !reason.empty())
+      throw CreateError(target, reason);
   }
 
  private:
@@ -225,31 +208,8 @@ class TIniFile::TImpl {
     return FFileName;
   }
 
-  static mode_t TargetMode(const std::string& target) {
-    struct stat status {};
-    if (stat(target.c_str(), &status) == 0)
-      return status.st_mode & 07777;
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-  }
-
-  static bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-      const ssize_t written = write(fd, text.data(), text.size());
-      if (written < 0) {
-        if (errno == EINTR)
-          continue;
-        return false;
-      }
-      text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-  }
-
   // The fixed message, and the same in plain English as its detail line.
-  static EInOutError CreateError(const std::string& target, int error) {
-    const std::string reason = std::strerror(error);
+  static EInOutError CreateError(const std::string& target, const std::string& reason) {
     return WithDetail(EInOutError("ファイル " + target + " を作成できません。" + reason),
                       "cannot write " + target + ": " + reason);
   }

@@ -1,14 +1,7 @@
 #include "runtime/WyTextCodec.h"
 
-#include <iconv.h>
-
-#include <cerrno>
-
-#include "runtime/WyExceptions.h"
-
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // Length of the valid UTF-8 sequence at the start of `bytes`, or 0 when it is not one.
@@ -43,42 +36,6 @@ std::size_t Utf8SequenceLength(std::string_view bytes) {
   return 0;
 }
 
-class TIconv {
- public:
-  TIconv(const char* to, const char* from) : FHandle(iconv_open(to, from)) {
-    if (FHandle == reinterpret_cast<iconv_t>(-1)) {
-      throw Exception(std::string("text conversion from ") + from + " is not available");
-    }
-  }
-  ~TIconv() { iconv_close(FHandle); }
-  TIconv(const TIconv&) = delete;
-  TIconv& operator=(const TIconv&) = delete;
-
-  // Converts `bytes`; a byte sequence the source encoding does not define becomes U+FFFD.
-  std::string Convert(std::string_view bytes) {
-    std::string result;
-    char buffer[4096];
-    auto* in = const_cast<char*>(bytes.data());
-    std::size_t in_left = bytes.size();
-    while (in_left > 0) {
-      char* out = buffer;
-      std::size_t out_left = sizeof buffer;
-      const std::size_t done = iconv(FHandle, &in, &in_left, &out, &out_left);
-      result.append(buffer, static_cast<std::size_t>(out - buffer));
-      if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
-        result += kReplacement;  // EILSEQ or EINVAL: skip one byte
-        ++in;
-        --in_left;
-        iconv(FHandle, nullptr, nullptr, nullptr, nullptr);
-      }
-    }
-    return result;
-  }
-
- private:
-  iconv_t FHandle;
-};
-
 }  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -105,10 +62,6 @@ std::string SanitizeUtf8(std::string_view bytes) {
     }
   }
   return text;
-}
-
-std::string DecodeCp932(std::string_view bytes) {
-  return TIconv("UTF-8", "CP932").Convert(bytes);
 }
 
 std::string DecodeText(std::string_view bytes) {

@@ -1,8 +1,13 @@
 #pragma once
-// Byte <-> text conversions. Text inside Orvane is UTF-8.
+// Byte <-> text conversions. Text inside Orvane is UTF-8. CP932 is decoded by the
+// system's own converter: iconv on Linux (WyTextCodecLinux.cpp), the code page services on
+// Windows (WyTextCodecWin.cpp); both give the same text.
 
 #include <string>
 #include <string_view>
+
+// U+FFFD in UTF-8: what a byte sequence that is no text becomes.
+inline constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 bool IsValidUtf8(std::string_view bytes);
 // Shift-JIS (code page 932) bytes to UTF-8. Bytes that are no CP932 become U+FFFD.

@@ -1,5 +1,7 @@
 #pragma once
-// Serial port discovery and the COM names of Linux device nodes.
+// Serial port discovery and the COM names of Linux device nodes. EnumComPorts has one
+// source file per platform (WyComPortListLinux.cpp: udev; WyComPortListWin.cpp: SetupAPI
+// and the SERIALCOMM key); the name helpers are the same everywhere.
 //
 // Each serial device node has one COM alias, derived the same way every time:
 //   /dev/ttyS<k>   (k <= 98) -> COM<k+1>
@@ -15,14 +17,22 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/WyStringList.h"
 
 // Replaces `strings` with the display names of the ports present, in ascending port
-// number: manufacturer, blank, product, blank, device node, blank, "(COMn)", e.g.
-// "Maker Works Split Keyboard /dev/ttyACM0 (COM200)". A missing manufacturer or product is
-// empty. Raises Exception when udev cannot be asked.
+// number. On Linux: manufacturer, blank, product, blank, device node, blank, "(COMn)", e.g.
+// "Maker Works Split Keyboard /dev/ttyACM0 (COM200)"; a missing manufacturer or product is
+// empty; raises Exception when udev cannot be asked. On Windows: manufacturer, blank, the
+// device's friendly name, which ends in "(COMn)", e.g. "Maker Works USB Serial Device
+// (COM3)"; where SetupAPI lists no port (Wine), one entry per port of the SERIALCOMM key:
+// blank, the driver's device name, blank, "(COMn)", e.g. " Serial0 (COM1)".
 void EnumComPorts(TStringList& strings);
+
+// Replaces `strings` with `display_names` in ascending port number, the number taken from
+// each name's "(COMn)" ending; a name without that ending is left out.
+void SetComPortList(TStringList& strings, const std::vector<std::string>& display_names);
 
 // "COM12" from a text ending in "(COM12)" (or that and one final line break); "" otherwise.
 std::string ExtractComPortName(std::string_view text);

@@ -1,12 +1,15 @@
 #pragma once
-// The serial port: opens one tty device node, applies the line settings, reads and writes
+// The serial port: opens one serial device, applies the line settings, reads and writes
 // raw bytes and runs a watch thread that reports received bytes and line events through
 // callbacks. It knows nothing of lines or text.
 //
-// Port names are "COMn"; Open turns the name into its device node (serial/WyComPortList.h:
-// COM1.. -> /dev/ttyS0.., COM100+k -> /dev/ttyUSBk, COM200+k -> /dev/ttyACMk,
-// COM300+k -> /dev/ttyAMAk). Tests point a COM name at a pseudo-terminal's slave with
-// SetComPortDeviceNode (serial/WyComPortList.h).
+// Port names are "COMn". On Linux Open turns the name into its device node
+// (serial/WyComPortList.h: COM1.. -> /dev/ttyS0.., COM100+k -> /dev/ttyUSBk, COM200+k ->
+// /dev/ttyACMk, COM300+k -> /dev/ttyAMAk), and tests point a COM name at a pseudo-terminal's
+// slave with SetComPortDeviceNode. On Windows Open opens \\.\COMn itself.
+//
+// One header, one source file per platform: WyCommLinux.cpp (termios) and WyCommWin.cpp
+// (the Win32 communications functions); WyComm.cpp holds what both share.
 //
 // Threads: every public operation runs on the caller's thread; the three callbacks run on
 // the watch thread. Close waits for the watch thread, so it must not be called from a
@@ -82,16 +85,17 @@ class EWyCommError : public Exception {
   explicit EWyCommError(const std::string& message) : Exception(message) {}
 };
 
-// The port cannot be opened: "オープンエラー ErrorCode = %d". -1: no device node for the
-// name, the node is missing, no terminal, held by another program or not ours to open; -2:
-// the wake descriptor of the watch thread cannot be created. The message stays that fixed
-// text; the system's reason comes separately.
+// The port cannot be opened: "オープンエラー ErrorCode = %d". -1: no device for the name,
+// the device is missing, no terminal, held by another program or not ours to open; -2: the
+// wake descriptor (event) of the watch thread cannot be created. The message stays that
+// fixed text; the system's reason comes separately.
 class EWyCommOpenError : public EWyCommError {
  public:
   explicit EWyCommOpenError(int32_t OpenErrorCode);
   EWyCommOpenError(int32_t OpenErrorCode, int system_error, std::string reason);
   int32_t ErrorCode() const { return FErrorCode; }
-  // The errno of the refusal; 0 when no system call failed (a name with no device node).
+  // The errno (Linux) or GetLastError (Windows) of the refusal; 0 when no system call
+  // failed (a name with no device node).
   int SystemError() const { return FSystemError; }
   // One plain-English line: why, and what to do (serial/WyPortDoctor.h); "" when unknown.
   // It is also the error's detail line.
@@ -103,8 +107,8 @@ class EWyCommOpenError : public EWyCommError {
   std::string FReason;
 };
 
-// A read, write or break the device refused: "入出力エラー ErrorCode = %d" (errno, or
-// ETIMEDOUT when a write made no progress for two seconds).
+// A read, write or break the device refused: "入出力エラー ErrorCode = %d" (the system's
+// error code, or CommWriteStalled when a write made no progress for two seconds).
 class EWyCommReadWriteError : public EWyCommError {
  public:
   explicit EWyCommReadWriteError(uint32_t ReadWriteErrorCode);
@@ -113,6 +117,14 @@ class EWyCommReadWriteError : public EWyCommError {
  private:
   uint32_t FErrorCode;
 };
+
+// The ErrorCode of a write that made no progress for two seconds (ETIMEDOUT, ERROR_TIMEOUT).
+// Any other ErrorCode is the system's: SystemErrorText (runtime/WySystemError.h) names it.
+extern const uint32_t CommWriteStalled;
+
+// The device of an open port: a file descriptor on Linux, a HANDLE on Windows; -1 (also
+// INVALID_HANDLE_VALUE) when not open.
+using TWyCommHandle = intptr_t;
 
 class TWyCommWatch;
 
@@ -141,14 +153,15 @@ class TWyComm {
   // csb15 cannot be set on Linux: the device keeps its stop bits.
   TWyCommStopBits StopBits() const { return FStopBits; }
   virtual void SetStopBits(TWyCommStopBits value);
-  // cfcRtsCts and cfcXonXoff are applied; Linux has no DTR/DSR handshake (ignored).
+  // cfcRtsCts and cfcXonXoff are applied; Linux has no DTR/DSR handshake (ignored), Windows
+  // applies all three.
   TWyCommFlowControls FlowControls() const { return FFlowControls; }
   virtual void SetFlowControls(TWyCommFlowControls value);
 
-  uint16_t InQueueSize = 4096;   // kept for callers; the kernel sizes its own queues
+  uint16_t InQueueSize = 4096;   // recommended to the Windows driver; Linux sizes its own
   uint16_t OutQueueSize = 4096;  // largest chunk Write hands the kernel at once
 
-  // Handshake thresholds: stored; the kernel's tty layer uses its own.
+  // Handshake thresholds: the XOFF and XON limits on Windows; Linux's tty layer uses its own.
   int32_t ReceiveNotifySize() const { return FReceiveNotifySize; }
   void SetReceiveNotifySize(int32_t value) { FReceiveNotifySize = value; }
   int32_t SendNotifySize() const { return FSendNotifySize; }
@@ -171,21 +184,23 @@ class TWyComm {
   bool Dtr() const { return FDtr; }
   virtual void SetDtr(bool value);
 
-  // Stored only: reads never block and Write ends after two seconds without progress.
-  // Open sets both to 100.
+  // Read never blocks and Write ends after two seconds without progress; Windows applies
+  // both as the total time-outs of each read and write call, Linux stores them only. Open
+  // sets both to 100.
   uint32_t ReadTimeOut() const { return FReadTimeOut; }
-  virtual void SetReadTimeOut(uint32_t value) { FReadTimeOut = value; }
+  virtual void SetReadTimeOut(uint32_t value);
   uint32_t WriteTimeOut() const { return FWriteTimeOut; }
-  virtual void SetWriteTimeOut(uint32_t value) { FWriteTimeOut = value; }
+  virtual void SetWriteTimeOut(uint32_t value);
 
-  // The open file descriptor, -1 when not open.
-  int Handle() const { return FHandle; }
+  // The open device, -1 when not open.
+  TWyCommHandle Handle() const { return FHandle; }
 
-  // Opens the device node of Port for this port alone and applies every setting; nothing
-  // when already open. Refused with EWyCommOpenError(-1), leaving nothing open: a name with
-  // no node, a missing node, one the user may not open, one that is no terminal, one
-  // another process keeps open, one someone made exclusive (TIOCEXCL) or locked (flock).
-  // Of processes opening one node together, the one that gets the lock wins.
+  // Opens the device of Port for this port alone and applies every setting; nothing when
+  // already open. Refused with EWyCommOpenError(-1), leaving nothing open: a name with no
+  // device, a missing device, one the user may not open, one another process keeps open.
+  // Linux also refuses a node that is no terminal, one someone made exclusive (TIOCEXCL)
+  // or locked (flock); of processes opening one node together, the one that gets the lock
+  // wins. Windows opens the port with no sharing, so the system itself refuses a held port.
   virtual void Open();
   // Stops the watch thread and closes the device; nothing when not open. The exclusive
   // flag is cleared only while no other process holds the node.
@@ -213,14 +228,16 @@ class TWyComm {
  private:
   friend class TWyCommWatch;
 
-  bool IsOpen() const { return FHandle >= 0; }
+  bool IsOpen() const { return FHandle != -1; }
   void ApplyLineSettings();
   void CloseDevice();
-  // Called by the watch thread as it ends on its own.
+  // The watch thread's body: runs `loop`, which returns why it ended on its own ("" when
+  // told to end), and keeps that reason; an exception from a callback ends it too.
+  void RunWatch(const std::function<std::string()>& loop);
   void SetLinkLostReason(const std::string& reason);
 
-  int FHandle = -1;
-  std::string FNode;  // the device node opened last
+  TWyCommHandle FHandle = -1;
+  std::string FNode;  // the device node (Linux) or path (Windows) opened last
   std::string FPort = "1";
   int32_t FBaudRate = 9600;
   uint32_t FBaudRateUserDefined = 9600;

@@ -1,6 +1,9 @@
 #pragma once
 // The connection doctor: why a serial port cannot be opened and what to do about it, in one
-// plain-English line, from what Linux can tell. Used after a failed Open and by tools.
+// plain-English line, from what the system can tell. Used after a failed Open and by tools.
+// One header, one source file per platform: Linux looks at the node, its mode, groups, the
+// udev rule and the processes holding it (WyPortDoctorLinux.cpp); Windows names the
+// system's refusal: no such port, access denied, in use (WyPortDoctorWin.cpp).
 
 #include <string>
 #include <vector>
@@ -14,7 +17,7 @@ struct TWyPortDiagnosis {
     pdNoPermission,  // the user may not open the node
     pdBusy,          // another program holds it open, locked or exclusive
     pdNotTerminal,   // the node is no tty
-    pdNoAlias,       // a name with no device node
+    pdNoAlias,       // a name with no device node (Windows: an empty name)
     pdOther          // any other refusal; Text carries the system's reason
   } Kind = pdOk;
   std::string Text;                    // one line: why, and what to do
@@ -22,7 +25,7 @@ struct TWyPortDiagnosis {
   std::vector<TWyPortHolder> Holders;  // pdBusy: the programs that have it open, if known
 };
 
-// `port` is a COM name ("COM200") or a device node ("/dev/ttyACM0"). Opens the node briefly
-// to try it, as Open would, and sets nothing on it. Other users' processes are seen as
-// holders only when running as root (serial/WyPortHolders.h).
+// `port` is a COM name ("COM200") or, on Linux, a device node ("/dev/ttyACM0"). Opens the
+// device briefly to try it, as Open would, and sets nothing on it. On Linux other users'
+// processes are seen as holders only when running as root (serial/WyPortHolders.h).
 TWyPortDiagnosis DiagnosePort(const std::string& port);

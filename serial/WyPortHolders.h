@@ -1,5 +1,5 @@
 #pragma once
-// Which other processes hold a device node open: those with a descriptor on the same
+// Linux only: which other processes hold a device node open: those with a descriptor on the same
 // device (same device number), found through /proc/<pid>/fd. Only processes the user may
 // inspect are seen: all of them as root, otherwise the user's own.
 

@@ -1,7 +1,9 @@
 #pragma once
 // The udev rule that gives the user at the computer access to a keyboard and keeps
 // ModemManager away from it: the rule line for a keyboard's USB ids, and whether the rule
-// of Orvane's package (60-orvane.rules) is installed and covers a keyboard.
+// of Orvane's package (60-orvane.rules) is installed and covers a keyboard. Linux only in
+// use: on Windows every user may open a COM port, PortUsbIds finds nothing and
+// NoUdevRuleNeeded says so (WyUdevRuleLinux.cpp, WyUdevRuleWin.cpp).
 
 #include <optional>
 #include <string>
@@ -15,6 +17,10 @@ struct TWyUsbIds {
 // The ids of the USB device behind a tty node ("/dev/ttyACM0"), read from udev; nothing when
 // the node belongs to no USB device (or to none at all).
 std::optional<TWyUsbIds> PortUsbIds(const std::string& node);
+
+// One line saying why this system needs no udev rule; "" where udev decides who may open a
+// serial port (Linux).
+std::string NoUdevRuleNeeded();
 
 // The rule line for a keyboard with these ids, as 60-orvane.rules holds it.
 std::string UdevRuleLine(const TWyUsbIds& ids);

@@ -7,15 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "keymap/WyKeymap.h"
 #include "runtime/WyExceptions.h"
+#include "runtime/WyFileReplace.h"
 #include "runtime/WySysUtils.h"
 
 namespace {
@@ -180,34 +174,7 @@ void SaveKeymapHeader(const TWyKeymap& keymap, const std::string& file_name) {
 }
 
 void SaveTextFile(const std::string& file_name, const std::string& text) {
-  std::string temporary = file_name + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) {
-    throw EInOutError("cannot write " + file_name + ": " + std::strerror(errno));
-  }
-  int error = 0;
-  for (std::size_t written = 0; written < text.size() && error == 0;) {
-    const ssize_t n = write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno != EINTR) {
-      error = errno;
-    } else if (n > 0) {
-      written += static_cast<std::size_t>(n);
-    }
-  }
-  // mkstemp makes the file private; a header is as readable as any new file.
-  const mode_t mask = umask(0);
-  umask(mask);
-  if (error == 0 && fchmod(fd, 0666 & ~mask) != 0) {
-    error = errno;
-  }
-  if (close(fd) != 0 && error == 0) {
-    error = errno;
-  }
-  if (error == 0 && rename(temporary.c_str(), file_name.c_str()) != 0) {
-    error = errno;
-  }
-  if (error != 0) {
-    unlink(temporary.c_str());
-    throw EInOutError("cannot write " + file_name + ": " + std::strerror(error));
+  if (const std::string reason = ReplaceFileContents(file_name, text); !reason.empty()) {
+    throw EInOutError("cannot write " + file_name + ": " + reason);
   }
 }

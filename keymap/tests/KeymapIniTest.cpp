@@ -9,6 +9,7 @@
 #include "keymap/WyKeymap.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WyIniFile.h"
+#include "runtime/tests/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -16,11 +17,7 @@ namespace {
 
 class KeymapIniTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "keymap-ini-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    FDir = pattern;
-  }
+  void SetUp() override { FDir = MakeTempFolder("keymap-ini-"); }
   void TearDown() override { fs::remove_all(FDir); }
 
   std::string PathOf(const std::string& name) const { return (FDir / name).string(); }

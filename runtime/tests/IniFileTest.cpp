@@ -1,4 +1,5 @@
 #include "runtime/WyIniFile.h"
+#include "runtime/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -22,11 +23,7 @@ class IniFileTest : public testing::Test {
   // A new, empty folder of the test's own. A name made of the process id and the test name
   // can already exist (process ids wrap, and a run that was killed leaves its folder), and
   // the tests count what a save leaves behind.
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "orvane-ini-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
-    folder_ = pattern;
-  }
+  void SetUp() override { folder_ = MakeTempFolder("orvane-ini-"); }
   void TearDown() override {
     if (!folder_.empty()) {
       fs::remove_all(folder_);

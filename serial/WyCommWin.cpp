@@ -1,0 +1,388 @@
+#include "serial/WyComm.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "runtime/WySystemError.h"
+#include "runtime/WyWinText.h"
+#include "serial/WyPortDoctor.h"
+
+// The Windows side of the serial port: \\.\COMn opened for overlapped I/O with no sharing,
+// the line settings through the DCB, the time-outs through COMMTIMEOUTS. The watch thread
+// waits in an overlapped one-byte ReadFile and on a wake event that Close signals; it does
+// not use WaitCommEvent, which Wine cannot wait in on a pseudo-terminal.
+
+const uint32_t CommWriteStalled = ERROR_TIMEOUT;
+
+namespace {
+
+// A write that hands nothing to the driver for this long gives up.
+constexpr std::chrono::milliseconds WriteStallLimit{2000};
+constexpr DWORD BreakDuration = 500;
+constexpr uint32_t OpenTimeOut = 100;
+
+HANDLE Device(TWyCommHandle handle) {
+  return reinterpret_cast<HANDLE>(handle);
+}
+
+// An event for one overlapped operation, closed with it.
+class TOverlapped {
+ public:
+  TOverlapped() { FRecord.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr); }
+  ~TOverlapped() {
+    if (FRecord.hEvent)
+      CloseHandle(FRecord.hEvent);
+  }
+  TOverlapped(const TOverlapped&) = delete;
+  TOverlapped& operator=(const TOverlapped&) = delete;
+
+  bool Valid() const { return FRecord.hEvent != nullptr; }
+  OVERLAPPED* Record() { return &FRecord; }
+  HANDLE Event() const { return FRecord.hEvent; }
+
+ private:
+  OVERLAPPED FRecord{};
+};
+
+// Reads or writes `size` bytes with `record`, waiting for the end of the operation. Returns
+// the count transferred, or nothing with the system's error code in `error`.
+template <typename TOperation>
+std::optional<DWORD> Transfer(HANDLE device, TOverlapped& record, TOperation operation,
+                              DWORD& error) {
+  DWORD count = 0;
+  ResetEvent(record.Event());
+  if (operation(record.Record(), &count))
+    return count;
+  error = GetLastError();
+  if (error != ERROR_IO_PENDING)
+    return std::nullopt;
+  if (!GetOverlappedResult(device, record.Record(), &count, TRUE)) {
+    error = GetLastError();
+    return std::nullopt;
+  }
+  return count;
+}
+
+// Every read and write call ends at the latest after its time-out; a read ends as soon as
+// its buffer is full, which for the watch thread's one byte is at the first byte.
+void ApplyTimeOuts(HANDLE device, uint32_t read, uint32_t write) {
+  COMMTIMEOUTS timeouts{};
+  timeouts.ReadIntervalTimeout = MAXDWORD;
+  timeouts.ReadTotalTimeoutConstant = read;
+  timeouts.WriteTotalTimeoutConstant = write;
+  SetCommTimeouts(device, &timeouts);
+}
+
+DWORD WaitingBytes(HANDLE device) {
+  DWORD errors = 0;
+  COMSTAT status{};
+  return ClearCommError(device, &errors, &status) ? status.cbInQue : 0;
+}
+
+// The doctor's finding, or the system's reason when the doctor sees nothing wrong now.
+std::string OpenFailureReason(const std::string& port, DWORD error) {
+  TWyPortDiagnosis diagnosis = DiagnosePort(port);
+  if (diagnosis.Kind != TWyPortDiagnosis::pdOk)
+    return diagnosis.Text;
+  return SystemErrorText(static_cast<int>(error));
+}
+
+}  // namespace
+
+// The watch thread of one open port: keeps an overlapped one-byte read pending on the
+// device and waits for it or for the wake event; a byte read waits in FFirstByte until the
+// receiver reads it. Owns the wake event.
+class TWyCommWatch {
+ public:
+  TWyCommWatch(TWyComm* owner, HANDLE device, HANDLE wake)
+      : FComDev(device),
+        FOwner(owner),
+        FWake(wake),
+        FThread([this] { FOwner->RunWatch([this] { return WatchLoop(); }); }) {}
+
+  // Ends the thread and waits for it.
+  ~TWyCommWatch() {
+    FTerminated = true;
+    Wake();
+    FThread.join();
+    CloseHandle(FWake);
+  }
+
+  // Makes a pending wait return so the loop rereads the mask and the terminate flag.
+  void Wake() { SetEvent(FWake); }
+
+  // Bytes the watch thread read ahead and still holds.
+  DWORD Held() const { return FFirstByte ? 1 : 0; }
+
+  // Moves the byte read ahead into `buffer`; 0 when none is held.
+  DWORD TakeHeld(uint8_t* buffer, DWORD size) {
+    if (!FFirstByte || size == 0)
+      return 0;
+    buffer[0] = *FFirstByte;
+    FFirstByte.reset();
+    return 1;
+  }
+
+ private:
+  // Returns why it ended on its own, or "" when told to end.
+  std::string WatchLoop() {
+    if (!FRead.Valid())
+      return "the watch thread has no event to read with";
+    while (!FTerminated) {
+      const TWyCommEventMask mask = TWyCommEventMask::FromBits(FOwner->FActiveMask.load());
+      const bool want_input = mask.Contains(evRxchar) && FOwner->OnCommReceive;
+      if (want_input && FFirstByte) {
+        FOwner->NotifyCommReceive();
+        if (FFirstByte)  // the receiver left it: wait for a change of mind
+          WaitForSingleObject(FWake, INFINITE);
+        continue;
+      }
+      if (!want_input) {
+        WaitForSingleObject(FWake, INFINITE);
+        continue;
+      }
+      if (std::string failure = ReadFirstByte(); !failure.empty())
+        return failure;
+    }
+    return "";
+  }
+
+  // Waits for one byte (the read time-out ends the wait now and then; it is then started
+  // again) or for the wake event, which cancels the read. "" or why the device failed.
+  std::string ReadFirstByte() {
+    uint8_t byte = 0;
+    DWORD count = 0;
+    ResetEvent(FRead.Event());
+    if (!ReadFile(FComDev, &byte, 1, &count, FRead.Record())) {
+      const DWORD error = GetLastError();
+      if (error != ERROR_IO_PENDING)
+        return "read failed: " + SystemErrorText(static_cast<int>(error));
+      const HANDLE events[] = {FRead.Event(), FWake};
+      if (WaitForMultipleObjects(2, events, FALSE, INFINITE) != WAIT_OBJECT_0)
+        CancelIo(FComDev);
+      // After a cancel the record stays in use until the read has ended.
+      if (!GetOverlappedResult(FComDev, FRead.Record(), &count, TRUE)) {
+        const DWORD failure = GetLastError();
+        if (failure != ERROR_OPERATION_ABORTED)
+          return "read failed: " + SystemErrorText(static_cast<int>(failure));
+        count = 0;
+      }
+    }
+    if (count == 1)
+      FFirstByte = byte;
+    return "";
+  }
+
+  const HANDLE FComDev;
+  TWyComm* const FOwner;
+  const HANDLE FWake;
+  TOverlapped FRead;
+  std::optional<uint8_t> FFirstByte;
+  std::atomic<bool> FTerminated{false};
+  std::thread FThread;
+};
+
+TWyComm::TWyComm() = default;
+
+TWyComm::~TWyComm() {
+  Close();
+}
+
+void TWyComm::SetFlowControls(TWyCommFlowControls value) {
+  FFlowControls = value;
+  if (IsOpen())
+    ApplyLineSettings();
+}
+
+void TWyComm::SetEventMask(TWyCommEventMask value) {
+  FEventMask = value;
+  if (!IsOpen())
+    return;
+  FActiveMask = value.Bits();
+  FThread->Wake();
+}
+
+bool TWyComm::DsrState() const {
+  DWORD status = 0;
+  return IsOpen() && GetCommModemStatus(Device(FHandle), &status) && (status & MS_DSR_ON);
+}
+
+void TWyComm::SetRts(bool value) {
+  FRts = value;
+  if (IsOpen())
+    EscapeCommFunction(Device(FHandle), value ? SETRTS : CLRRTS);
+}
+
+void TWyComm::SetDtr(bool value) {
+  FDtr = value;
+  if (IsOpen())
+    EscapeCommFunction(Device(FHandle), value ? SETDTR : CLRDTR);
+}
+
+void TWyComm::Open() {
+  if (IsOpen())
+    return;
+  const HANDLE wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  if (!wake) {
+    const DWORD error = GetLastError();
+    throw EWyCommOpenError(-2, static_cast<int>(error), SystemErrorText(static_cast<int>(error)));
+  }
+  FNode = "\\\\.\\" + FPort;
+  const HANDLE device = CreateFileW(WideText(FNode).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+  if (device == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    CloseHandle(wake);
+    throw EWyCommOpenError(-1, static_cast<int>(error), OpenFailureReason(FPort, error));
+  }
+  SetupComm(device, InQueueSize, OutQueueSize);
+  PurgeComm(device, PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR);
+  FHandle = reinterpret_cast<TWyCommHandle>(device);
+  FReadTimeOut = OpenTimeOut;
+  FWriteTimeOut = OpenTimeOut;
+  ApplyTimeOuts(device, FReadTimeOut, FWriteTimeOut);
+  ApplyLineSettings();
+  TWyCommEventMask mask = FEventMask;
+  mask.Include(evRxchar);
+  FActiveMask = mask.Bits();
+  FThread = std::make_unique<TWyCommWatch>(this, device, wake);
+  EscapeCommFunction(device, SETDTR);
+}
+
+void TWyComm::Close() {
+  if (!IsOpen())
+    return;
+  FThread.reset();
+  EscapeCommFunction(Device(FHandle), CLRDTR);
+  PurgeComm(Device(FHandle), PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR);
+  CloseDevice();
+  SetLinkLostReason("");
+}
+
+void TWyComm::CloseDevice() {
+  CloseHandle(Device(FHandle));
+  FHandle = -1;
+}
+
+void TWyComm::SetReadTimeOut(uint32_t value) {
+  FReadTimeOut = value;
+  if (IsOpen())
+    ApplyTimeOuts(Device(FHandle), FReadTimeOut, FWriteTimeOut);
+}
+
+void TWyComm::SetWriteTimeOut(uint32_t value) {
+  FWriteTimeOut = value;
+  if (IsOpen())
+    ApplyTimeOuts(Device(FHandle), FReadTimeOut, FWriteTimeOut);
+}
+
+void TWyComm::Write(const void* Buffer, int32_t Size) {
+  if (!IsOpen())
+    throw EWyCommError();
+  if (Size <= 0)
+    return;
+  if (OutQueueSize == 0)
+    throw EWyCommReadWriteError(ERROR_INVALID_PARAMETER);
+
+  TOverlapped record;
+  if (!record.Valid())
+    throw EWyCommReadWriteError(GetLastError());
+  const HANDLE device = Device(FHandle);
+  auto position = static_cast<const uint8_t*>(Buffer);
+  size_t remaining = static_cast<size_t>(Size);
+  auto last_progress = std::chrono::steady_clock::now();
+  while (remaining > 0) {
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(remaining, OutQueueSize));
+    DWORD error = 0;
+    const std::optional<DWORD> written = Transfer(
+        device, record,
+        [&](OVERLAPPED* o, DWORD* n) { return WriteFile(device, position, chunk, n, o); }, error);
+    if (!written)
+      throw EWyCommReadWriteError(error);
+    if (*written > 0) {
+      position += *written;
+      remaining -= *written;
+      last_progress = std::chrono::steady_clock::now();
+    } else if (std::chrono::steady_clock::now() - last_progress >= WriteStallLimit) {
+      throw EWyCommReadWriteError(CommWriteStalled);
+    }
+  }
+}
+
+void TWyComm::Read(void* Buffer, int32_t Size, uint32_t& NumberOfBytesRead) {
+  if (!IsOpen())
+    throw EWyCommError();
+  NumberOfBytesRead = 0;
+  if (Size <= 0)
+    return;
+  auto bytes = static_cast<uint8_t*>(Buffer);
+  DWORD count = FThread->TakeHeld(bytes, static_cast<DWORD>(Size));
+  // Only what waits is asked for, so the read ends at once.
+  const HANDLE device = Device(FHandle);
+  const DWORD wanted = std::min<DWORD>(static_cast<DWORD>(Size) - count, WaitingBytes(device));
+  if (wanted > 0) {
+    TOverlapped record;
+    DWORD error = 0;
+    const std::optional<DWORD> read = Transfer(
+        device, record,
+        [&](OVERLAPPED* o, DWORD* n) { return ReadFile(device, bytes + count, wanted, n, o); },
+        error);
+    if (!read)
+      throw EWyCommReadWriteError(record.Valid() ? error : GetLastError());
+    count += *read;
+  }
+  NumberOfBytesRead = count;
+}
+
+void TWyComm::SendBreak() {
+  if (!SetCommBreak(Device(FHandle)))
+    throw EWyCommReadWriteError(GetLastError());
+  Sleep(BreakDuration);
+  ClearCommBreak(Device(FHandle));
+}
+
+void TWyComm::NotifyCommReceive() {
+  if (!IsOpen() || !OnCommReceive)
+    return;
+  const DWORD waiting = FThread->Held() + WaitingBytes(Device(FHandle));
+  // Clamped rather than truncated: a count of 65536 must not be reported as 0.
+  if (waiting > 0)
+    OnCommReceive(this, static_cast<uint16_t>(std::min<DWORD>(waiting, 0xFFFF)));
+}
+
+// Read, change, write back the device's settings, as the Linux side applies them.
+void TWyComm::ApplyLineSettings() {
+  const HANDLE device = Device(FHandle);
+  DCB dcb{};
+  dcb.DCBlength = sizeof dcb;
+  GetCommState(device, &dcb);
+  dcb.BaudRate = FBaudRate == -1 ? FBaudRateUserDefined : static_cast<DWORD>(FBaudRate);
+  dcb.ByteSize = static_cast<BYTE>(FByteSize + 4);
+  dcb.Parity = FParityBits;
+  dcb.StopBits = FStopBits;
+  dcb.fBinary = TRUE;
+  dcb.fParity = TRUE;
+  const bool rts_cts = FFlowControls.Contains(cfcRtsCts);
+  const bool dtr_dsr = FFlowControls.Contains(cfcDtrDsr);
+  const bool xon_xoff = FFlowControls.Contains(cfcXonXoff);
+  dcb.fOutxCtsFlow = rts_cts;
+  dcb.fRtsControl = rts_cts ? RTS_CONTROL_HANDSHAKE : RTS_CONTROL_ENABLE;
+  dcb.fOutxDsrFlow = dtr_dsr;
+  dcb.fDtrControl = dtr_dsr ? DTR_CONTROL_HANDSHAKE : DTR_CONTROL_ENABLE;
+  dcb.fDsrSensitivity = FALSE;
+  dcb.fTXContinueOnXoff = FALSE;
+  dcb.fOutX = xon_xoff;
+  dcb.fInX = xon_xoff;
+  dcb.fErrorChar = FALSE;
+  dcb.fNull = FALSE;
+  dcb.fAbortOnError = FALSE;
+  dcb.XonChar = 0x11;
+  dcb.XoffChar = 0x13;
+  dcb.XoffLim = static_cast<WORD>(InQueueSize - FReceiveNotifySize);
+  dcb.XonLim = static_cast<WORD>(FSendNotifySize);
+  SetCommState(device, &dcb);
+}
