@@ -1,9 +1,5 @@
 #include "app/WyProgram.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QTimer>
@@ -11,17 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "app/WyErrorReport.h"
 #include "runtime/WyExceptions.h"
 
 namespace {
-
-bool EnvironmentSet(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0';
-}
 
 // What Qt says while the application is made: held back, and printed only when Qt got
 // going, since a failed start is told in one line of our own.
@@ -50,14 +42,13 @@ constexpr const char* DesktopId = "org.orvane.Orvane";
 // is held to the same, with the system's reason, since a missing file would load as an empty
 // project.
 void CheckProjectFileReadable(const std::string& file_name) {
-  const int fd = open(file_name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    throw Exception("cannot open " + file_name + ": " + std::strerror(errno));
-  struct stat status {};
-  const bool directory = fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
-  close(fd);
-  if (directory)
+  std::error_code error;
+  if (std::filesystem::is_directory(file_name, error))
     throw Exception("cannot open " + file_name + ": " + std::strerror(EISDIR));
+  std::FILE* file = std::fopen(file_name.c_str(), "rb");
+  if (file == nullptr)
+    throw Exception("cannot open " + file_name + ": " + std::strerror(errno));
+  std::fclose(file);
 }
 
 [[noreturn]] void ExitWithUsageError(const QString& text) {
@@ -105,11 +96,6 @@ TOrvaneCommandLine ParseCommandLine(int argc, char** argv) {
   if (!files.isEmpty())
     command_line.ProjectFile = QFileInfo(files.first()).absoluteFilePath().toStdString();
   return command_line;
-}
-
-bool HasDisplay() {
-  return EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY") ||
-         EnvironmentSet("QT_QPA_PLATFORM");
 }
 
 std::string NoDisplayMessage(std::string_view command) {

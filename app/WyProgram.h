@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/Unit1.h"
+#include "app/WyDesktop.h"
 
 // What the command line of orvane asks for.
 struct TOrvaneCommandLine {
@@ -19,9 +20,6 @@ struct TOrvaneCommandLine {
 // Needs no display and no QApplication, so it runs first.
 TOrvaneCommandLine ParseCommandLine(int argc, char** argv);
 
-// True when Qt has somewhere to show the window: an X or Wayland display, or a platform
-// chosen through QT_QPA_PLATFORM.
-bool HasDisplay();
 // The one line printed instead of starting without a display; `command` is how to start
 // the program under a virtual display.
 std::string NoDisplayMessage(std::string_view command);

@@ -5,6 +5,7 @@
 #include "app/WyProgram.h"
 
 int main(int argc, char* argv[]) {
+  UseParentConsole();
   const TOrvaneCommandLine command_line = ParseCommandLine(argc, argv);
   // The advice names the program as it was started: orvane once installed, a build's path
   // in a checkout.
