@@ -1,5 +1,5 @@
 // The Windows window against the simulated keyboard on a COM port (Wine maps it onto the
-// simulator's pseudo-terminal; see windows-end-to-end.sh), over the real Win32 serial port:
+// simulator's pseudo-terminal; see cmake/wine-with-sim.sh), over the real Win32 serial port:
 // the port list names it, Connect reads the layer, a key assigned on the drawing reaches the
 // keyboard with "KMS" and comes back with "KMS?". With ORVANE_SCREENSHOT set, the connected
 // window is saved there as PNG.
@@ -73,7 +73,7 @@ class WindowsEndToEndTest : public testing::Test {
 };
 
 TEST_F(WindowsEndToEndTest, ConnectsReadsTheLayerAndWritesAKeyBack) {
-  const QString port = qEnvironmentVariable("ORVANE_TEST_PORT", "COM200");
+  const QString port = qEnvironmentVariable("ORVANE_SIM_PORT", "COM201");
   QTest::mouseClick(form->btnRefresh, Qt::LeftButton);
   const int row = PortRow(port);
   ASSERT_GE(row, 0) << "the port list lacks " << port.toStdString();
