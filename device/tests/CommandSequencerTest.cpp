@@ -124,10 +124,10 @@ TEST_F(CommandSequencerTest, StepHandsBackEachReplyWithItsCommand) {
   sequencer.Commands = {"LAYER 2", "KMS?"};
   EXPECT_EQ(sequencer.Step(), std::nullopt);  // sends LAYER 2
   channel.Queue.PushItem("OK");
-  EXPECT_EQ(sequencer.Step(), (TWyCommandReply{"LAYER", "OK"}));
+  EXPECT_EQ(sequencer.Step(), (TWyCommandReply{"LAYER", "OK", "LAYER 2"}));
   EXPECT_EQ(sequencer.Step(), std::nullopt);  // sends KMS?
   channel.Queue.PushItem("0001");
-  EXPECT_EQ(sequencer.Step(), (TWyCommandReply{"KMS?", "0001"}));
+  EXPECT_EQ(sequencer.Step(), (TWyCommandReply{"KMS?", "0001", "KMS?"}));
   EXPECT_TRUE(sequencer.Response.empty());
   EXPECT_TRUE(sequencer.SentCommands.empty());
 }
