@@ -74,6 +74,17 @@ class KeyboardSessionTest : public testing::Test {
                        [](const std::string& line) { return line.starts_with("cmd=KMS "); });
   }
 
+  // Polls once and checks the error it raises.
+  void ExpectPollRaises(int32_t selected, const std::string& message, const std::string& detail) {
+    try {
+      session.Poll(selected);
+      ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), message);
+      EXPECT_EQ(e.Detail(), detail);
+    }
+  }
+
   TLines LogAfter(std::size_t skip) const { return {log.Lines.begin() + skip, log.Lines.end()}; }
 
   std::string SavedProject(const char* name) {
@@ -228,13 +239,7 @@ TEST_F(KeyboardSessionTest, BadRepliesAreRaisedAndChangeNothing) {
     session.QueueCommand(c.command);
     session.Poll(0);
     channel->RxQueue.PushItem(c.reply);
-    try {
-      session.Poll(0);
-      ADD_FAILURE() << "no error";
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), c.message);
-      EXPECT_EQ(e.Detail(), c.detail);
-    }
+    ExpectPollRaises(0, c.message, c.detail);
     EXPECT_EQ(keymap.Keymap, table);
     EXPECT_EQ(painter.GetKms(), view);
     EXPECT_EQ(keymap.NUM_OF_LAYER, layers);
@@ -338,15 +343,9 @@ TEST_F(KeyboardSessionTest, LineOutOfTurnStopsWritesUntilTheKeyboardIsReadAgain)
   session.QueueCommand("SAVE");
   channel->RxQueue.PushItem("OK");  // a second answer, say
   log.Lines.clear();
-  try {
-    session.Poll(0);
-    ADD_FAILURE() << "no error";
-  } catch (const EOutOfTurn& e) {
-    EXPECT_EQ(e.Message(), "the keyboard answered out of turn");
-    EXPECT_EQ(e.Detail(),
-              "line \"OK\" came while no command waited for a reply; the keyboard is read again "
-              "before anything is written");
-  }
+  ExpectPollRaises(0, "the keyboard answered out of turn",
+                   "line \"OK\" came while no command waited for a reply; the keyboard is read "
+                   "again before anything is written");
   EXPECT_EQ(log.Lines,
             (TLines{"ignored a line no command asked for: OK",
                     "not sent, out of step with the keyboard: LED?",
@@ -404,15 +403,9 @@ TEST_F(KeyboardSessionTest, ReplyErrorStopsWritesAndReadingAgainStartsOverOnErro
   session.QueueCommand("KMS?");
   session.Poll(1);
   channel->RxQueue.PushItem("ERR layer");
-  try {
-    session.Poll(1);
-    ADD_FAILURE() << "no error";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "the keyboard did not change the layer");
-    EXPECT_EQ(e.Detail(),
-              "reply \"ERR layer\" to LAYER: the keyboard stayed on its layer; the commands "
-              "after it were not sent");
-  }
+  ExpectPollRaises(1, "the keyboard did not change the layer",
+                   "reply \"ERR layer\" to LAYER: the keyboard stayed on its layer; the commands "
+                   "after it were not sent");
   EXPECT_TRUE(session.Sequencer().Commands.empty());
   EXPECT_EQ(keymap.Keymap, table);
   EXPECT_FALSE(session.InStep());

@@ -123,9 +123,21 @@ TEST(MisbehavingKeyboardTest, SpinningLayersWritesEachLayerOnlyItsOwnKeys) {
       poll_for(std::chrono::milliseconds(50));
       press_kms();
     }
-    poll_for(std::chrono::milliseconds(1000));
+    // A keyboard that answers gets until every command is answered; the others a second.
+    auto settle = [&] {
+      if (!keyboard.LayerTaken) {
+        poll_for(std::chrono::milliseconds(1000));
+        return;
+      }
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (std::chrono::steady_clock::now() < until &&
+             (session.Sequencer().InFlight() || !session.Sequencer().Commands.empty())) {
+        poll_for(std::chrono::milliseconds(20));
+      }
+    };
+    settle();
     press_kms();
-    poll_for(std::chrono::milliseconds(500));
+    settle();
 
     const std::vector<std::string> received = line.Sim.ReceivedLines();
     EXPECT_EQ(KmsLinesOffTheirLayer(received, keyboard.Misbehaviour, rows),
