@@ -355,6 +355,7 @@ void TForm1::ConnectionLost() {
   Timer1->stop();
   UpdateControlStates(true);
   ShowOverdueReply({});
+  ShowStepState({});
 }
 
 void TForm1::ReplyReceived(const TWyCommandReply& /*reply*/) {
@@ -363,6 +364,15 @@ void TForm1::ReplyReceived(const TWyCommandReply& /*reply*/) {
 
 void TForm1::CommandOverdue(const std::string& command) {
   ShowOverdueReply(Session->Channel().GetPort() + ": no reply to " + command);
+}
+
+void TForm1::OutOfStep(const std::string& reason) {
+  ShowStepState(Session->Channel().GetPort() + ": out of step with the keyboard (" + reason +
+                "), reading it again");
+}
+
+void TForm1::BackInStep() {
+  ShowStepState(Session->Channel().GetPort() + ": back in step with the keyboard");
 }
 
 void TForm1::EditMade(std::shared_ptr<TWyKeymapEdit> edit) {
@@ -434,6 +444,7 @@ void TForm1::btnConnectClick() {
   if (!Session->Open(S(cmbPortList->currentText()), spinLayer->value())) {
     return;
   }
+  ShowStepState({});
   Timer1->start();
   BlockingWait(ConnectWait);
   QueueCommand("VER");
@@ -449,6 +460,7 @@ void TForm1::btnDisconnectClick() {
   Session->Disconnect();
   UpdateControlStates(true);
   ShowOverdueReply({});
+  ShowStepState({});
 }
 
 void TForm1::Timer1Timer() {
@@ -533,12 +545,17 @@ void TForm1::SetLayerMaxima(int32_t maximum) {
   }
 }
 
+// After a load the view shows the layer the spin box selects: the read of another layer
+// that was under way has been dropped, so "KMS" writes the layer the user sees selected.
 void TForm1::RefreshViews() {
   Session->ShowCurrentLayer();
   FillLedList();
   FillKeycodeList(S(Edit2->text()));  // the list shows what the filter box says
   // The minimum stays 0: a count of 0 or below selects layer 0 only.
   SetLayerMaxima(std::max(Session->Keymap().NUM_OF_LAYER - 1, 0));
+  if (Session->CurrentLayer() != spinLayer->value()) {
+    Session->SelectShownLayer(spinLayer->value());
+  }
   PaintBox1->update();
 }
 
@@ -725,15 +742,25 @@ void TForm1::ShowProjectState() {
                                ? KeyboardTitle
                                : std::filesystem::path(ProjectFileName).filename().string();
   std::string text = "Project: " + name + (UndoStack->isClean() ? "" : "*");
-  if (!OverdueReply.empty()) {
-    text += "    " + OverdueReply;
+  for (const std::string* state : {&StepState, &OverdueReply}) {
+    if (!state->empty()) {
+      text += "    " + *state;
+    }
   }
   StatusLine->setText(Q(text));
 }
 
 void TForm1::ShowOverdueReply(std::string text) {
-  if (text != OverdueReply) {
-    OverdueReply = std::move(text);
+  ShowStatusPart(OverdueReply, std::move(text));
+}
+
+void TForm1::ShowStepState(std::string text) {
+  ShowStatusPart(StepState, std::move(text));
+}
+
+void TForm1::ShowStatusPart(std::string& part, std::string text) {
+  if (text != part) {
+    part = std::move(text);
     ShowProjectState();
   }
 }

@@ -123,6 +123,8 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
   void ReplyReceived(const TWyCommandReply& reply) override;
   void CommandOverdue(const std::string& command) override;
   void EditMade(std::shared_ptr<TWyKeymapEdit> edit) override;
+  void OutOfStep(const std::string& reason) override;
+  void BackInStep() override;
 
   void RefreshPortList();
   // Lists the ports again when a serial device comes or goes.
@@ -145,9 +147,12 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
   // False when the user cancelled: unsaved changes are saved or discarded first.
   bool ResolveUnsavedChanges();
   bool SaveProjectAs();
-  // The status line: the project file, "*" while unsaved, and an unanswered command.
+  // The status line: the project file, "*" while unsaved, whether Orvane is in step with
+  // the keyboard, and an unanswered command.
   void ShowProjectState();
   void ShowOverdueReply(std::string text);
+  void ShowStepState(std::string text);
+  void ShowStatusPart(std::string& part, std::string text);
   QFileDialog& FileDialog(QFileDialog*& dialog, const char* name, bool save,
                           const std::string& filter, const char* suffix);
 
@@ -157,4 +162,5 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
   std::string ProjectFileName;  // last loaded or saved; empty for the embedded keymap
   std::string KeyboardTitle = "embedded keymap";  // the project while it has no file
   std::string OverdueReply;  // "COM200: no reply to VER" until a reply or a disconnect
+  std::string StepState;     // "COM200: out of step ..." or "COM200: back in step"
 };

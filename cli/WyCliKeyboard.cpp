@@ -75,6 +75,8 @@ std::string TWyCliKeyboard::Ask(const std::string& command, int32_t layer) {
         throw ECliError("the keyboard on " + FPort + " went away");
       }
     }
+  } catch (const EOutOfTurn& e) {
+    throw ECliError(FPort + " answered out of turn: " + EscapeControls(e.Detail()));
   } catch (const Exception& e) {
     if (!FSession->Connected()) {
       throw ECliError("the link to " + FPort + " broke: " + e.Message());

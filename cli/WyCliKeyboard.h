@@ -33,7 +33,7 @@ class TWyCliKeyboard {
   void Open(const std::string& port);
   // Sends `command` and returns the keyboard's reply; `layer` is the layer a LAYER reply
   // selects. Raises ECliError when no reply comes within ReplyTimeout, when the keyboard
-  // goes away, or when the session refuses the reply.
+  // goes away, when it answers out of turn, or when the session refuses the reply.
   std::string Ask(const std::string& command, int32_t layer = 0);
   // The keyboard's layer count (NOL?); the keymap gains rows for every layer it has.
   int32_t AskLayerCount();

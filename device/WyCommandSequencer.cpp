@@ -13,6 +13,7 @@ bool TWyCommandSequencer::Update() {
     SentCommands.push_back(CommandWord(line));
     // In flight before the send: a send that fails still waits for a reply.
     state_send = false;
+    FLineInFlight = line;
     FSentAt = Now();
     FOverdueReported = false;
     Comm->SendLine(line);
@@ -29,10 +30,20 @@ bool TWyCommandSequencer::Update() {
 std::optional<TWyCommandReply> TWyCommandSequencer::Step() {
   if (!Update())
     return std::nullopt;
-  TWyCommandReply pair{std::move(SentCommands.front()), std::move(Response.front())};
+  TWyCommandReply pair{std::move(SentCommands.front()), std::move(Response.front()), FLineInFlight};
   SentCommands.pop_front();
   Response.pop_front();
   return pair;
+}
+
+std::vector<std::string> TWyCommandSequencer::TakeLinesOutOfTurn() {
+  std::vector<std::string> lines;
+  if (!state_send || FDropWaiting)
+    return lines;
+  std::string line;
+  while (Comm->RxQueue->QueueSize() > 0 && Comm->RxQueue->PopItem(line) == TWaitResult::wrSignaled)
+    lines.push_back(std::move(line));
+  return lines;
 }
 
 void TWyCommandSequencer::SendOpenLoop(const std::string& cmd) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class TWyUniCom;
 
@@ -14,6 +15,7 @@ class TWyUniCom;
 struct TWyCommandReply {
   std::string Command;
   std::string Reply;
+  std::string Line = {};  // the whole command line that was sent
   bool operator==(const TWyCommandReply&) const = default;
 };
 
@@ -38,6 +40,12 @@ class TWyCommandSequencer {
   // One Update; when it took a reply, hands it back with its command word, both removed
   // from Response and SentCommands.
   std::optional<TWyCommandReply> Step();
+  // True while a command waits for its reply.
+  bool InFlight() const { return !state_send; }
+  // The lines that wait in the channel while no command is in flight, taken out of it: they
+  // answer nothing that was asked. None before the first command after Clear has gone out
+  // (those lines are moved to Unasked then).
+  std::vector<std::string> TakeLinesOutOfTurn();
   // Sends `cmd` at once; no reply is awaited.
   void SendOpenLoop(const std::string& cmd);
   // Forgets every queued command, reply and command in flight: ready to send. Lines that
@@ -53,6 +61,7 @@ class TWyCommandSequencer {
  private:
   void DropWaitingLines();
 
+  std::string FLineInFlight;
   TClock::time_point FSentAt;
   bool FOverdueReported = false;
   bool FDropWaiting = false;  // Clear ran and no command went out since

@@ -1,6 +1,7 @@
 #include "session/WyKeyboardSession.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "device/WyUniCom.h"
 #include "keymap/WyKeymap.h"
@@ -15,6 +16,16 @@
 #include "session/WyControlEscape.h"
 #include "session/WyKeyboardFiles.h"
 #include "session/WyProjectFile.h"
+
+namespace {
+
+// The layer a "LAYER <n>" line selects; -1 when it names none.
+int32_t LayerOfLine(const std::string& line) {
+  const std::size_t blank = line.find(' ');
+  return blank == std::string::npos ? -1 : StrToIntDef(Trim(line.substr(blank + 1)), -1);
+}
+
+}  // namespace
 
 TWyKeyboardSession::TWyKeyboardSession(std::unique_ptr<TWyUniCom> channel, TWyLines& log,
                                        TWyKeyboardSessionListener& listener)
@@ -56,7 +67,9 @@ bool TWyKeyboardSession::Open(const std::string& entry, int32_t layer) {
   FChannel->Open();
   FSequencer.Clear();
   FConnected = true;
-  FKeyboardLayerKnown = true;
+  FStep = stInStep;
+  FKeyboardLayer = -1;
+  FInFlightForReplacedState = false;
   return true;
 }
 
@@ -64,11 +77,19 @@ void TWyKeyboardSession::Disconnect() {
   FChannel->Close();
   FSequencer.Clear();
   FConnected = false;
+  FStep = stInStep;
+  FKeyboardLayer = -1;
 }
 
 void TWyKeyboardSession::QueueCommand(const std::string& line) {
+  if (!InStep() && IsWriteCommand(line)) {
+    RefuseWrite(line, "out of step with the keyboard, which is read again first");
+  }
   FLog.Add("cmd=" + line);
   FSequencer.Commands.push_back(line);
+  if (CommandWord(line) == "LOAD") {
+    ForgetWhatWasRead();
+  }
 }
 
 void TWyKeyboardSession::QueueLayer(int32_t layer) {
@@ -76,6 +97,12 @@ void TWyKeyboardSession::QueueLayer(int32_t layer) {
 }
 
 void TWyKeyboardSession::QueueKms() {
+  if (!InStep()) {
+    RefuseWrite("KMS", "out of step with the keyboard, which is read again first");
+  }
+  if (LayerReadPending()) {
+    RefuseWrite("KMS", "a layer is still being read from the keyboard");
+  }
   QueueLayer(FCurrentLayer);
   QueueCommand("KMS " + FKeyPainter->GetKms());
 }
@@ -88,6 +115,10 @@ void TWyKeyboardSession::Poll(int32_t selected_layer) {
   if (FChannel->GetConnected()) {
     FChannel->Update();
   }
+  if ((FStep == stWaitingQuiet && !WaitUntilQuiet()) || TakeLinesOutOfTurn()) {
+    return;
+  }
+  QueueNextReadAgain(selected_layer);
   std::optional<TWyCommandReply> reply;
   Send([&] { reply = FSequencer.Step(); });
   LogUnaskedLines();
@@ -98,31 +129,39 @@ void TWyKeyboardSession::Poll(int32_t selected_layer) {
   }
 }
 
+// A reply error puts the session out of step; the error is raised when it ends a time in
+// step, and only logged while the keyboard is being read again.
 void TWyKeyboardSession::HandleReply(const TWyCommandReply& reply, int32_t selected_layer) {
   FLog.Add("res_cmd=" + reply.Command);
   FLog.Add("response=" + EscapeControls(reply.Reply));
   FListener.ReplyReceived(reply);
+  const bool replaced = std::exchange(FInFlightForReplacedState, false);
+  bool taken = false;
   try {
-    ActOnReply(reply, selected_layer);
+    taken = ActOnReply(reply, selected_layer, replaced);
   } catch (Exception& e) {
     if (e.Detail().empty()) {
       e.SetDetail(ReplyErrorDetail(reply));
     }
-    throw;
+    const bool was_in_step = InStep();
+    GoOutOfStep("the reply to " + reply.Command + " was refused");
+    if (was_in_step) {
+      throw;
+    }
+    FLog.Add(e.Message() + ": " + e.Detail());
+    return;
   }
+  AdvanceReadAgain(reply, selected_layer, taken);
 }
 
-void TWyKeyboardSession::ActOnReply(const TWyCommandReply& reply, int32_t selected_layer) {
+// True when the reply was taken as asked (a KMS? reply read into the view's layer).
+bool TWyKeyboardSession::ActOnReply(const TWyCommandReply& reply, int32_t selected_layer,
+                                    bool replaced) {
   if (reply.Command == "LAYER") {
-    if (IsErrorAnswer(reply.Reply)) {
-      RefuseLayerChange();
-    }
-    FCurrentLayer = selected_layer;
-    FKeyboardLayerKnown = true;
-    FLog.Add("change new layer=" + std::to_string(FCurrentLayer));
+    TakeLayerReply(reply, selected_layer, replaced);
   } else if (reply.Command == "KMS?") {
     FLog.Add("update KMS?");
-    ReadLayerText(reply.Reply);
+    return TakeKeymapReply(reply.Reply, replaced);
   } else if (reply.Command == "KMS" && IsErrorAnswer(reply.Reply)) {
     throw Exception("the keyboard did not take the keymap");
   } else if (reply.Command == "LED?") {
@@ -130,12 +169,58 @@ void TWyKeyboardSession::ActOnReply(const TWyCommandReply& reply, int32_t select
   } else if (reply.Command == "NOL?") {
     ApplyLayerCount(reply.Reply);
   }
+  return true;
+}
+
+// The keyboard is on the layer the LAYER line named. The view moves there only while that
+// layer is still the one selected and the keymap is the one the line was sent for; queued
+// lines of a later selection follow.
+void TWyKeyboardSession::TakeLayerReply(const TWyCommandReply& reply, int32_t selected_layer,
+                                        bool replaced) {
+  if (IsErrorAnswer(reply.Reply)) {
+    FKeyboardLayer = -1;
+    throw Exception("the keyboard did not change the layer");
+  }
+  FKeyboardLayer = LayerOfLine(reply.Line);
+  if (replaced || FKeyboardLayer != selected_layer) {
+    FLog.Add("the keyboard is on layer " + std::to_string(FKeyboardLayer) +
+             "; the view stays on layer " + std::to_string(FCurrentLayer));
+    return;
+  }
+  FCurrentLayer = FKeyboardLayer;
+  FLog.Add("change new layer=" + std::to_string(FCurrentLayer));
+  ShowCurrentLayer();
+  FListener.KeysChanged();
+}
+
+// A whole layer is read into the view only when it is the layer the view shows, of the
+// keymap it was asked for; otherwise it is logged and left.
+bool TWyKeyboardSession::TakeKeymapReply(const std::string& text, bool replaced) {
+  CheckLayerText(text);
+  if (replaced) {
+    FLog.Add("not read: the keymap was replaced after KMS? was sent");
+    return false;
+  }
+  if (!KeyboardOnLayer(FCurrentLayer)) {
+    FLog.Add("not read: " + WhyNotTheViewsLayer());
+    return false;
+  }
+  ReadLayerText(text);
+  return true;
+}
+
+std::string TWyKeyboardSession::WhyNotTheViewsLayer() const {
+  if (FKeyboardLayer < 0) {
+    return "the keyboard's layer is not known";
+  }
+  return "the reply is layer " + std::to_string(FKeyboardLayer) + "'s, the view shows layer " +
+         std::to_string(FCurrentLayer);
 }
 
 // Only a whole layer is taken: a reply of another length (a keyboard with another layout,
 // a line cut short, another command's answer) or with a pair that is no hex number changes
 // no key, so that nothing mixed can be committed or written back.
-void TWyKeyboardSession::ReadLayerText(const std::string& text) {
+void TWyKeyboardSession::CheckLayerText(const std::string& text) const {
   const auto cells = static_cast<std::size_t>(std::max(FKeymap->KEYMAP_SIZE, 0));
   if (text.size() != cells * 2) {
     throw WithDetail(ERangeError(), "reply to KMS? has " + std::to_string(text.size()) +
@@ -145,25 +230,15 @@ void TWyKeyboardSession::ReadLayerText(const std::string& text) {
   for (std::size_t at = 0; at < text.size(); at += 2) {
     StrToInt("$" + text.substr(at, 2));  // raises the conversion error of the pair
   }
+}
+
+void TWyKeyboardSession::ReadLayerText(const std::string& text) {
   RecordEdit(ekRead, "Read layer " + std::to_string(FCurrentLayer) + " from the keyboard", [&] {
     FKeyPainter->SetKms(text);
     CommitCurrentLayer();
+    MarkRowWritable(FCurrentLayer);
   });
   FListener.KeysChanged();
-}
-
-// The keyboard stayed on some other layer: the keymap lines queued behind the LAYER line
-// would read or write that layer, so they are not sent, and the next layer change selects
-// the layer on screen before writing it back.
-void TWyKeyboardSession::RefuseLayerChange() {
-  FKeyboardLayerKnown = false;
-  auto& commands = FSequencer.Commands;
-  while (!commands.empty() &&
-         (CommandWord(commands.front()) == "KMS" || CommandWord(commands.front()) == "KMS?")) {
-    FLog.Add("not sent, the keyboard is on another layer: " + CommandWord(commands.front()));
-    commands.pop_front();
-  }
-  throw Exception("the keyboard did not change the layer");
 }
 
 void TWyKeyboardSession::LogUnaskedLines() {
@@ -200,18 +275,158 @@ void TWyKeyboardSession::ApplyLayerCount(const std::string& reply) {
 void TWyKeyboardSession::ChangeLayer(int32_t new_layer) {
   ShowCurrentLayer();
   FListener.KeysChanged();
-  if (FChannel->GetConnected()) {
-    if (!FKeyboardLayerKnown) {
-      QueueLayer(FCurrentLayer);
-    }
-    QueueCommand("KMS " + FKeyPainter->GetKms());
-    QueueLayer(new_layer);
+  if (!FChannel->GetConnected()) {
+    return;
+  }
+  if (!InStep()) {
+    FLog.Add("layer " + std::to_string(new_layer) +
+             " is read once Orvane is back in step with the keyboard");
+    return;
+  }
+  WriteBackCurrentLayer();
+  QueueLayer(new_layer);
+  QueueCommand("KMS?");
+}
+
+// Only a row the keyboard's layer gave, or the user edited for it, goes back to that
+// layer; the layer is selected first unless the keyboard is known to be on it already.
+void TWyKeyboardSession::WriteBackCurrentLayer() {
+  const std::string layer = std::to_string(FCurrentLayer);
+  if (!RowWritable(FCurrentLayer)) {
+    FLog.Add("layer " + layer +
+             " not written back: its keys were not read from the keyboard's layer " + layer +
+             " nor edited for it");
+    return;
+  }
+  if (FSequencer.InFlight() || !FSequencer.Commands.empty() || !KeyboardOnLayer(FCurrentLayer)) {
+    QueueLayer(FCurrentLayer);
+  }
+  QueueCommand("KMS " + FKeyPainter->GetKms());
+}
+
+void TWyKeyboardSession::SendLedColor(int entry, int red, int green, int blue) {
+  const std::string line = LedLine(entry, red, green, blue);
+  if (!InStep()) {
+    FLog.Add("not sent, out of step with the keyboard: " + line);
+    return;
+  }
+  Send([&] { FSequencer.SendOpenLoop(line); });
+}
+
+// ---- Keeping in step -----------------------------------------------------------------------
+
+// Lines that came while no command waited answer nothing: the pairing of replies and
+// commands can no longer be trusted. True when they put the session out of step; raised
+// when that ends a time in step.
+bool TWyKeyboardSession::TakeLinesOutOfTurn() {
+  const std::vector<std::string> lines = FSequencer.TakeLinesOutOfTurn();
+  if (lines.empty()) {
+    return false;
+  }
+  for (const std::string& line : lines) {
+    FLog.Add("ignored a line no command asked for: " + EscapeControls(line));
+  }
+  const bool was_in_step = InStep();
+  GoOutOfStep("a line no command asked for");
+  if (was_in_step) {
+    constexpr std::size_t Shown = 40;
+    const std::string& line = lines.front();
+    throw WithDetail(
+        EOutOfTurn("the keyboard answered out of turn"),
+        "line \"" + EscapeControls(line.size() > Shown ? line.substr(0, Shown) + "..." : line) +
+            "\" came while no command waited for a reply; the keyboard is read "
+            "again before anything is written");
+  }
+  return true;
+}
+
+// Nothing is in flight here: the reply was just taken, or lines came while none was.
+void TWyKeyboardSession::GoOutOfStep(const std::string& reason) {
+  DropQueuedCommands("out of step with the keyboard");
+  FKeyboardLayer = -1;
+  FStep = stWaitingQuiet;
+  FQuietSince = FSequencer.Now();
+  FLog.Add("out of step with the keyboard (" + reason +
+           "): nothing is written until it has been read again");
+  FListener.OutOfStep(reason);
+}
+
+void TWyKeyboardSession::DropQueuedCommands(const std::string& why) {
+  for (const std::string& line : FSequencer.Commands) {
+    FLog.Add("not sent, " + why + ": " + CommandWord(line));
+  }
+  FSequencer.Commands.clear();
+}
+
+// Lines that still come are logged and dropped; true once none came for QuietTime.
+bool TWyKeyboardSession::WaitUntilQuiet() {
+  for (const std::string& line : FSequencer.TakeLinesOutOfTurn()) {
+    FLog.Add("ignored a line while out of step: " + EscapeControls(line));
+    FQuietSince = FSequencer.Now();
+  }
+  if (FSequencer.Now() - FQuietSince < QuietTime) {
+    return false;
+  }
+  FStep = stAskingVersion;
+  return true;
+}
+
+// Out of step and nothing else to send: VER, then the selected layer, read whole.
+void TWyKeyboardSession::QueueNextReadAgain(int32_t selected_layer) {
+  if (InStep() || FSequencer.InFlight() || !FSequencer.Commands.empty()) {
+    return;
+  }
+  if (FStep == stAskingVersion) {
+    QueueCommand("VER");
+  } else {
+    QueueLayer(selected_layer);
     QueueCommand("KMS?");
   }
 }
 
-void TWyKeyboardSession::SendLedColor(int entry, int red, int green, int blue) {
-  Send([&] { FSequencer.SendOpenLoop(LedLine(entry, red, green, blue)); });
+void TWyKeyboardSession::AdvanceReadAgain(const TWyCommandReply& reply, int32_t selected_layer,
+                                          bool taken) {
+  if (FStep == stAskingVersion && reply.Command == "VER") {
+    FStep = stReadingLayer;
+  } else if (FStep == stReadingLayer && reply.Command == "KMS?" && taken &&
+             FCurrentLayer == selected_layer) {
+    FStep = stInStep;
+    FLog.Add("back in step with the keyboard");
+    FListener.BackInStep();
+  }
+}
+
+void TWyKeyboardSession::RefuseWrite(const std::string& line, const std::string& why) {
+  FLog.Add("not sent, " + why + ": " + CommandWord(line));
+  throw Exception(CommandWord(line) + " not sent: " + why);
+}
+
+bool TWyKeyboardSession::LayerReadPending() const {
+  const auto& queued = FSequencer.Commands;
+  return std::any_of(queued.begin(), queued.end(),
+                     [](const std::string& line) { return CommandWord(line) == "KMS?"; }) ||
+         (FSequencer.InFlight() && !FSequencer.SentCommands.empty() &&
+          FSequencer.SentCommands.back() == "KMS?");
+}
+
+bool TWyKeyboardSession::KeyboardOnLayer(int32_t layer) const {
+  return FKeyboardLayer >= 0 && FKeyboardLayer == layer;
+}
+
+bool TWyKeyboardSession::RowWritable(int32_t layer) const {
+  return layer >= 0 && layer < static_cast<int32_t>(FWritableRows.size()) && FWritableRows[layer];
+}
+
+void TWyKeyboardSession::MarkRowWritable(int32_t layer) {
+  if (FWritableRows.size() <= static_cast<std::size_t>(layer)) {
+    FWritableRows.resize(layer + 1);
+  }
+  FWritableRows[layer] = true;
+}
+
+// The keyboard's layers now come from elsewhere (its EEPROM): no row holds what they hold.
+void TWyKeyboardSession::ForgetWhatWasRead() {
+  FWritableRows.assign(FWritableRows.size(), false);
 }
 
 void TWyKeyboardSession::ReportOverdueCommand() {
@@ -301,12 +516,13 @@ void TWyKeyboardSession::AssignKeycode(const std::string& list_line) {
   RecordEdit(ekAssign, "Assign " + fields[0], [&] {
     FKeyPainter->SelectedKey->Code = code;
     CommitCurrentLayer();
+    MarkRowWritable(FCurrentLayer);
   });
   FListener.KeysChanged();
 }
 
 TWyKeymapEditTarget TWyKeyboardSession::EditTarget() {
-  return {*FKeymap, *FKeyPainter, FKeycodeDictText, FCurrentLayer};
+  return {*FKeymap, *FKeyPainter, FKeycodeDictText, FCurrentLayer, FWritableRows};
 }
 
 // The edit reaches the listener only when the change went through and changed something;
@@ -371,8 +587,11 @@ void TWyKeyboardSession::ApplyProject(TWyProject&& project, const std::string& s
     FKeymap->Apply(std::move(project.Keymap));
     FKeyPainter->ApplyKeypos(std::move(project.Keys));
     ApplyDict(FKeycodeDictText, std::move(project.Dict));
+    FWritableRows.assign(FKeymap->Keymap.size(), false);  // none was read from the keyboard
     ShowCurrentLayer();
   });
+  DropQueuedCommands("the keymap was replaced");
+  FInFlightForReplacedState = FSequencer.InFlight();
 }
 
 // ---- Rules without state -------------------------------------------------------------------
@@ -383,7 +602,7 @@ std::string ReplyErrorDetail(const TWyCommandReply& reply) {
       reply.Reply.size() > Shown ? reply.Reply.substr(0, Shown) + "..." : reply.Reply);
   const std::string start = "reply \"" + text + "\" to " + reply.Command + ": ";
   if (reply.Command == "LAYER") {
-    return start + "the keyboard stayed on its layer; the keymap commands after it were not sent";
+    return start + "the keyboard stayed on its layer; the commands after it were not sent";
   }
   if (reply.Command == "KMS") {
     return start + "the keyboard refused the keymap";
@@ -402,6 +621,11 @@ std::string ReplyErrorDetail(const TWyCommandReply& reply) {
 
 bool IsErrorAnswer(const std::string& reply) {
   return reply == "ERR" || reply.starts_with("ERR ");
+}
+
+bool IsWriteCommand(const std::string& line) {
+  static const std::string words[] = {"KMS", "LED", "LED1", "SAVE", "LOAD", "CLRE2P"};
+  return std::find(std::begin(words), std::end(words), CommandWord(line)) != std::end(words);
 }
 
 std::string LedLine(int entry, int red, int green, int blue) {

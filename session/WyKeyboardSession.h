@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "device/WyCommandSequencer.h"
+#include "runtime/WyExceptions.h"
 #include "runtime/WyStringList.h"
 #include "session/WyKeymapEdit.h"
 
@@ -46,10 +47,23 @@ class TWyKeyboardSessionListener {
   virtual void CommandOverdue(const std::string& /*command*/) {}
   // The keymap changed in a way the user can undo: `edit` has been applied.
   virtual void EditMade(std::shared_ptr<TWyKeymapEdit> /*edit*/) {}
+  // The session lost step with the keyboard (`reason`: a reply error, a line no command
+  // asked for): nothing is written to the keyboard until it has been read again.
+  virtual void OutOfStep(const std::string& /*reason*/) {}
+  // The keyboard answered VER and its layer was read again whole: writes go out again.
+  virtual void BackInStep() {}
 };
 
 // How long a command may wait for its reply before the log says so.
 inline constexpr std::chrono::seconds OverdueReplyTime{2};
+// How long a keyboard out of step must send nothing before it is read again.
+inline constexpr std::chrono::milliseconds QuietTime{500};
+
+// The keyboard sent a line while no command waited for a reply.
+class EOutOfTurn : public Exception {
+ public:
+  using Exception::Exception;
+};
 
 class TWyKeyboardSession {
  public:
@@ -67,6 +81,12 @@ class TWyKeyboardSession {
   TStringList& KeycodeDictText() { return FKeycodeDictText; }
   int32_t CurrentLayer() const { return FCurrentLayer; }
   bool Connected() const { return FConnected; }
+  // False from a reply error or a line no command asked for until the keyboard has been
+  // quiet for QuietTime, has answered VER and its layer has been read again whole.
+  bool InStep() const { return FStep == stInStep; }
+  // A layer change may write row `layer` back: it was read from the keyboard's layer
+  // `layer`, or the user edited it for that layer, since it was last replaced.
+  bool RowWritable(int32_t layer) const;
 
   // Imports the embedded firmware headers, dictionary and key layout.
   void LoadEmbeddedData(const std::string& exe_dir);
@@ -81,24 +101,30 @@ class TWyKeyboardSession {
   bool Open(const std::string& entry, int32_t layer);
   // Closes the channel and forgets every queued command and the one in flight.
   void Disconnect();
-  // Logs "cmd=<line>" and queues the line.
+  // Logs "cmd=<line>" and queues the line. A command that writes to the keyboard is
+  // refused (logged and raised) while out of step.
   void QueueCommand(const std::string& line);
   // Queues "LAYER <layer>".
   void QueueLayer(int32_t layer);
   // Queues the LAYER line of the layer on screen, then the view's layer text: writes the
-  // view to the layer it shows.
+  // view to the layer it shows. Refused while out of step or while a read of the keyboard
+  // is still queued (the view is about to change).
   void QueueKms();
-  // One poll tick: notices a broken link, sends a command or handles one reply. A LAYER
-  // line the keyboard refuses (an error answer) is a reply error, and the KMS and KMS?
-  // lines queued right behind it are not sent; a KMS? reply must be a whole layer.
+  // One poll tick: notices a broken link, sends a command or handles one reply. A reply
+  // error or a line no command asked for puts the session out of step: the queued commands
+  // are dropped and the error raised; out of step, the tick reads the keyboard again.
   // `selected_layer` is the layer the user selects at this moment.
   void Poll(int32_t selected_layer);
-  // What a reply does; `selected_layer` as for Poll.
+  // What a reply does; `selected_layer` as for Poll. A LAYER reply moves the view only to
+  // the layer still selected; a KMS? reply is taken only when the keyboard's layer is the
+  // one the view shows.
   void HandleReply(const TWyCommandReply& reply, int32_t selected_layer);
   // The user selected another layer: the view shows the current one again and, while
-  // connected, the view is written back and `new_layer` read.
+  // connected and in step, the current row is written back (only a writable one) and
+  // `new_layer` read.
   void ChangeLayer(int32_t new_layer);
-  // Sends the colour of LED list entry `entry` (0 "All", k: LED k) at once, unanswered.
+  // Sends the colour of LED list entry `entry` (0 "All", k: LED k) at once, unanswered;
+  // while out of step only logged.
   void SendLedColor(int entry, int red, int green, int blue);
 
   // ---- Editing view
@@ -124,16 +150,34 @@ class TWyKeyboardSession {
   // Reads all three parts, then applies them, so a failed load changes nothing.
   void LoadProject(const std::string& file_name);
   // Replaces the working state with the keyboard of its maker's files, as a project load
-  // does: one undoable step, nothing sent. Returns the import's warnings.
+  // does: one undoable step, nothing sent. Both drop the commands queued for the state they
+  // replace, and the reply of the one in flight reads nothing into it. Returns the
+  // import's warnings.
   std::vector<std::string> OpenKeyboard(const TWyKeyboardFiles& files);
 
  private:
   // Applies `project` read from `source` as one undoable step named `text`.
   void ApplyProject(TWyProject&& project, const std::string& source, std::string text);
-  void ActOnReply(const TWyCommandReply& reply, int32_t selected_layer);
+  bool ActOnReply(const TWyCommandReply& reply, int32_t selected_layer, bool replaced);
+  void TakeLayerReply(const TWyCommandReply& reply, int32_t selected_layer, bool replaced);
+  bool TakeKeymapReply(const std::string& text, bool replaced);
+  void CheckLayerText(const std::string& text) const;
+  std::string WhyNotTheViewsLayer() const;
   void ReadLayerText(const std::string& text);
-  void RefuseLayerChange();
   void LogUnaskedLines();
+  // Keeping in step with the keyboard.
+  bool TakeLinesOutOfTurn();
+  void GoOutOfStep(const std::string& reason);
+  void DropQueuedCommands(const std::string& why);
+  bool WaitUntilQuiet();
+  void QueueNextReadAgain(int32_t selected_layer);
+  void AdvanceReadAgain(const TWyCommandReply& reply, int32_t selected_layer, bool taken);
+  void RefuseWrite(const std::string& line, const std::string& why);
+  bool LayerReadPending() const;
+  bool KeyboardOnLayer(int32_t layer) const;
+  void WriteBackCurrentLayer();
+  void MarkRowWritable(int32_t layer);
+  void ForgetWhatWasRead();
   void ApplyLedColor(const std::string& reply);
   void ApplyLayerCount(const std::string& reply);
   void ReportOverdueCommand();
@@ -156,9 +200,15 @@ class TWyKeyboardSession {
   TStringList FKeycodeDictText;
   int32_t FCurrentLayer = 0;
   bool FConnected = false;
-  // False once the keyboard refused a LAYER line: it may be on another layer than the
-  // one on screen, so the next write selects the layer first.
-  bool FKeyboardLayerKnown = true;
+  // In step, or which part of reading the keyboard again comes next.
+  enum TStep : uint8_t { stInStep, stWaitingQuiet, stAskingVersion, stReadingLayer };
+  TStep FStep = stInStep;
+  TWyCommandSequencer::TClock::time_point FQuietSince;
+  // The layer the keyboard last said it selected; -1 while not known.
+  int32_t FKeyboardLayer = -1;
+  // A project load or Open keyboard replaced the state the command in flight was sent for.
+  bool FInFlightForReplacedState = false;
+  std::vector<bool> FWritableRows;  // see RowWritable
 };
 
 // The LED line for LED list entry `entry`: "LED RRGGBB" for 0, "LED1 <entry-1> RRGGBB".
@@ -167,5 +217,7 @@ std::string LedLine(int entry, int red, int green, int blue);
 std::string ReplyErrorDetail(const TWyCommandReply& reply);
 // The keyboard's answer that it did not carry a command out: "ERR" or "ERR <reason>".
 bool IsErrorAnswer(const std::string& reply);
+// A command that changes what the keyboard holds: KMS, LED, LED1, SAVE, LOAD, CLRE2P.
+bool IsWriteCommand(const std::string& line);
 // The code of a keycode list line: its second field, "0x" read as hexadecimal.
 uint8_t KeycodeOfListLine(const std::string& list_line);

@@ -59,6 +59,9 @@ TWyKeymapEdit::TState TWyKeymapEdit::Capture() const {
   if (state.Layer >= 0 && state.Layer < static_cast<int32_t>(keymap.Keymap.size())) {
     state.Row = keymap.Keymap[state.Layer];
   }
+  const std::vector<bool>& writable = FTarget.WritableRows;
+  state.RowWritable = state.Layer >= 0 && state.Layer < static_cast<int32_t>(writable.size()) &&
+                      writable[state.Layer];
   for (const auto& key : painter.Objects) {
     state.View.push_back(key->Code);
   }
@@ -70,6 +73,7 @@ TWyKeymapEdit::TState TWyKeymapEdit::Capture() const {
     }
     state.Layout = std::move(layout);
     state.Dict = FTarget.KeycodeDictText;
+    state.WritableRows = writable;
   }
   return state;
 }
@@ -81,9 +85,15 @@ void TWyKeymapEdit::Restore(const TState& state) const {
     keymap.Apply(TWyKeymapSections(*state.Store));
     painter.ApplyKeypos(CopyOf(*state.Layout));
     ApplyDict(FTarget.KeycodeDictText, TStringList(*state.Dict));
+    FTarget.WritableRows = *state.WritableRows;
   } else if (state.Layer >= 0 && state.Layer < static_cast<int32_t>(keymap.Keymap.size()) &&
              keymap.Keymap[state.Layer].size() == state.Row.size()) {
     keymap.Keymap[state.Layer] = state.Row;
+    std::vector<bool>& writable = FTarget.WritableRows;
+    if (writable.size() <= static_cast<std::size_t>(state.Layer)) {
+      writable.resize(state.Layer + 1);
+    }
+    writable[state.Layer] = state.RowWritable;
   }
   if (state.Layer != FTarget.CurrentLayer) {
     return;

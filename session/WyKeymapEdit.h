@@ -16,12 +16,14 @@
 class TWyKeyPainter;
 
 // What an edit acts on: the keymap store, the key layout with its codes, the keycode
-// dictionary text and the layer on screen, all owned elsewhere and outliving the edit.
+// dictionary text, the layer on screen and which rows a layer change may write back to the
+// keyboard, all owned elsewhere and outliving the edit.
 struct TWyKeymapEditTarget {
   TWyKeymap& Keymap;
   TWyKeyPainter& KeyPainter;
   TStringList& KeycodeDictText;
   const int32_t& CurrentLayer;
+  std::vector<bool>& WritableRows;
 };
 
 enum TWyKeymapEditKind : uint8_t {
@@ -38,7 +40,8 @@ class TWyKeymapEdit {
   // Records the state after the change.
   void Finish();
   // The change left the layer's row and the view as they were (a project load always
-  // counts as a change).
+  // counts as a change). A row read or edited to what it held is no change, though it
+  // becomes writable.
   bool ChangedNothing() const;
   // Puts the state before (Undo) or after (Redo) the change back. A row or view of a
   // layer other than the one on screen goes back into the store only: the view keeps
@@ -51,14 +54,18 @@ class TWyKeymapEdit {
   const std::string& Text() const { return FText; }
 
  private:
+  // A row comes back with what was known of it: read from its layer or edited for it
+  // (writable), or not.
   struct TState {
     int32_t Layer = 0;          // the layer on screen
     std::vector<uint8_t> Row;   // keymap row Layer
+    bool RowWritable = false;   // WritableRows of Layer
     std::vector<uint8_t> View;  // the codes the keys show
     // What a project load replaces besides.
     std::optional<TWyKeymapSections> Store;
     std::optional<std::vector<TWyKey>> Layout;
     std::optional<TStringList> Dict;
+    std::optional<std::vector<bool>> WritableRows;
   };
 
   TState Capture() const;

@@ -297,8 +297,8 @@ void TWyKeyboardSim::HandleLine(const std::string& line) {
     std::lock_guard lock(FMutex);
     FReceived.push_back(line);
     silent = FSilent;
-    delay = FReplyDelay;
     misbehaviour = FMisbehaviour;
+    delay = misbehaviour == mbAnswersLate ? LateAnswerDelay : FReplyDelay;
   }
   FChanged.notify_all();
 

@@ -45,14 +45,16 @@ class TWyKeyboardSim {
   // Ways a keyboard answers wrongly, for tests of what Orvane does with them.
   enum TMisbehaviour : uint8_t {
     mbNone,
-    mbShortLayer,       // KMS? is answered with the first 50 keys of the layer
-    mbLongLayer,        // KMS? is answered with the layer and 4 keys more
-    mbAnswersTwice,     // every answer is sent twice
-    mbRefusesLayer,     // LAYER is answered "ERR layer" and the selected layer stays
-    mbStopsMidLine,     // every answer stops half-way, without a line end
-    mbFloods,           // every answer is 64 KiB of text without a line end
-    mbEscapesInVersion  // VER is answered with escape sequences, BEL, CR and NUL in it
+    mbShortLayer,        // KMS? is answered with the first 50 keys of the layer
+    mbLongLayer,         // KMS? is answered with the layer and 4 keys more
+    mbAnswersTwice,      // every answer is sent twice
+    mbRefusesLayer,      // LAYER is answered "ERR layer" and the selected layer stays
+    mbStopsMidLine,      // every answer stops half-way, without a line end
+    mbFloods,            // every answer is 64 KiB of text without a line end
+    mbEscapesInVersion,  // VER is answered with escape sequences, BEL, CR and NUL in it
+    mbAnswersLate        // every answer comes LateAnswerDelay after its line
   };
+  static constexpr std::chrono::milliseconds LateAnswerDelay{150};
   // Applies to lines received from now on.
   void SetMisbehaviour(TMisbehaviour misbehaviour);
   // Silent: lines received from now on are logged and applied, not answered.

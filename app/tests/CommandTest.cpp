@@ -261,6 +261,39 @@ TEST_F(CommandTest, UnansweredCommandShowsInTheStatusLineUntilAReplyOrDisconnect
   }
 }
 
+// Out of step with the keyboard and back, as the line under the log shows it: a write the
+// user asks for meanwhile is refused with a message, not queued.
+TEST_F(CommandTest, StatusLineSaysWhenOutOfStepAndWhenBack) {
+  TWyCommandSequencer::TClock::time_point now{};
+  TForm1Access::Sequencer(*form).Now = [&] { return now; };
+  ConnectAndAnswer();
+  const QString project = form->StatusLine->text();
+  channel->RxQueue.PushItem("OK");  // a line no command asked for
+  Tick(*form);
+  EXPECT_EQ(errors.Messages, TLines{"the keyboard answered out of turn"});
+  EXPECT_EQ(form->StatusLine->text(),
+            project +
+                "    COM200: out of step with the keyboard (a line no command asked for), "
+                "reading it again");
+
+  QTest::mouseClick(form->btnKms, Qt::LeftButton);
+  QTest::mouseClick(form->btnSaveToE2P, Qt::LeftButton);
+  EXPECT_EQ(errors.Messages,
+            (TLines{"the keyboard answered out of turn",
+                    "KMS not sent: out of step with the keyboard, which is read again first",
+                    "SAVE not sent: out of step with the keyboard, which is read again first"}));
+  EXPECT_TRUE(TForm1Access::Sequencer(*form).Commands.empty());
+
+  now += QuietTime;
+  Answer("v1");  // VER
+  Answer("OK");  // LAYER 0
+  Answer(CountingLayerText());
+  EXPECT_EQ(channel->Sent, (TLines{"VER", "LAYER 0", "KMS?"}));
+  EXPECT_EQ(form->StatusLine->text(), project + "    COM200: back in step with the keyboard");
+  QTest::mouseClick(form->btnDisconnect, Qt::LeftButton);
+  EXPECT_EQ(form->StatusLine->text(), project);
+}
+
 TEST_F(CommandTest, SlidersSendOneOpenLoopLinePerChangeAndLogNothing) {
   ConnectAndAnswer();
   const std::size_t before = LogSize();

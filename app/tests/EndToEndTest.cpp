@@ -4,15 +4,23 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFrame>
+#include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <set>
 
+#include "app/WyKeyboardView.h"
 #include "app/tests/AppTestSupport.h"
 #include "tools/WyFakeKeyboardDevice.h"
 #include "tools/WyKeyboardSim.h"
@@ -81,6 +89,30 @@ class EndToEndTest : public testing::Test {
     ASSERT_EQ(form->cmbPortList->currentText().toStdString(), KeyboardEntry);
     QTest::mouseClick(form->btnConnect, Qt::LeftButton);
     ASSERT_TRUE(TForm1Access::CommPort(*form).GetConnected());
+  }
+
+  // Runs the window (its own poll timer and extra ticks) for `time`.
+  void RunFor(std::chrono::milliseconds time) {
+    const auto until = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < until) {
+      Tick(*form);
+      QCoreApplication::processEvents();
+      QTest::qWait(5);
+    }
+  }
+
+  // A keyboard that answers gets until every command is answered; the others a second.
+  void SettleOrRunFor(const TMisbehavingKeyboard& keyboard) {
+    if (!keyboard.LayerTaken) {
+      RunFor(std::chrono::milliseconds(1000));
+      return;
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto& sequencer = TForm1Access::Sequencer(*form);
+    while (std::chrono::steady_clock::now() < until &&
+           !(sequencer.Commands.empty() && !sequencer.InFlight())) {
+      RunFor(std::chrono::milliseconds(20));
+    }
   }
 
   std::vector<uint8_t> SimLayer(int layer) const {
@@ -286,6 +318,129 @@ TEST_F(EndToEndTest, MisbehavingKeyboardsChangeNothingOnEitherSide) {
       EXPECT_EQ(line.find_first_of(std::string("\x1b\a\r\0", 4)), std::string::npos) << line;
     }
   }
+}
+
+// A layer of the keyboard that differs from every other one and from the embedded ones.
+TWyKeyboardSim::TLayer OwnLayer(int layer) {
+  return Pattern(static_cast<uint8_t>(0x30 + 0x50 * layer));
+}
+
+// The table of keyboards that answer wrongly, through the window while the user spins the
+// layer box, presses "KMS" and assigns a key: every KMS line that reaches the keyboard
+// carries the keys of the layer it is on, as read from that layer or edited by the user.
+TEST_F(EndToEndTest, SpinningLayersWritesEachLayerOnlyItsOwnKeys) {
+  for (const TMisbehavingKeyboard& keyboard : MisbehavingKeyboards) {
+    SCOPED_TRACE(keyboard.Name);
+    std::vector<std::set<std::string>> rows;
+    sim->SetMisbehaviour(TWyKeyboardSim::mbNone);
+    sim->Answer("LAYER 0");
+    for (int layer = 0; layer < TWyKeyboardSim::NUM_OF_LAYER; ++layer) {
+      sim->SetLayer(layer, OwnLayer(layer));
+      rows.push_back({TWyKeyboardSim::LayerText(OwnLayer(layer))});
+    }
+    sim->SetMisbehaviour(keyboard.Misbehaviour);
+    {
+      const QSignalBlocker quiet(form->spinLayer);
+      form->spinLayer->setValue(0);
+    }
+    errors.Messages.clear();
+    const std::size_t received_before = sim->ReceivedLines().size();
+
+    Connect();
+    RunFor(std::chrono::milliseconds(300));
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+      QTest::keyClick(form->spinLayer, key);
+      RunFor(std::chrono::milliseconds(40));
+      QTest::mouseClick(form->btnKms, Qt::LeftButton);
+      RunFor(std::chrono::milliseconds(40));
+    }
+    SettleOrRunFor(keyboard);
+    // A key the user assigns goes with its layer's keys when the layer changes.
+    QTest::mouseClick(form->PaintBox1, Qt::LeftButton, {}, KeyArea(*form, 0).center().toPoint());
+    QListWidgetItem* item = form->lbKeycode->item(5);
+    form->lbKeycode->scrollToItem(item);
+    const QPoint centre = form->lbKeycode->visualItemRect(item).center();
+    QTest::mouseClick(form->lbKeycode->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(form->lbKeycode->viewport(), Qt::LeftButton, {}, centre);
+    rows[TForm1Access::CurrentLayer(*form)].insert(TForm1Access::KeyPainter(*form).GetKms());
+    QTest::keyClick(form->spinLayer, Qt::Key_Up);
+    SettleOrRunFor(keyboard);
+    QTest::mouseClick(form->btnKms, Qt::LeftButton);
+    SettleOrRunFor(keyboard);
+    const std::string status = form->StatusLine->text().toStdString();
+    QTest::mouseClick(form->btnDisconnect, Qt::LeftButton);
+
+    const TLines all = sim->ReceivedLines();
+    const TLines received(all.begin() + static_cast<long>(received_before), all.end());
+    EXPECT_EQ(KmsLinesOffTheirLayer(received, keyboard.Misbehaviour, rows), TLines{});
+    for (int layer = 0; layer < TWyKeyboardSim::NUM_OF_LAYER; ++layer) {
+      EXPECT_TRUE(rows[layer].contains(TWyKeyboardSim::LayerText(sim->Layer(layer))));
+    }
+    const bool wrote = std::any_of(received.begin(), received.end(), [](const std::string& line) {
+      return line.starts_with("KMS ");
+    });
+    EXPECT_EQ(wrote, keyboard.LayerTaken);
+    if (keyboard.LayerTaken) {
+      EXPECT_EQ(TForm1Access::CurrentLayer(*form), 2);
+      EXPECT_EQ(keymap().Keymap[2], SimLayer(2));
+      EXPECT_EQ(status.find("out of step"), std::string::npos) << status;
+    } else if (keyboard.Misbehaviour != TWyKeyboardSim::mbStopsMidLine &&
+               keyboard.Misbehaviour != TWyKeyboardSim::mbFloods) {
+      EXPECT_NE(status.find("COM200: out of step with the keyboard ("), std::string::npos)
+          << status;
+      // The first error only (reading again logs its own), then the refused presses.
+      ASSERT_FALSE(errors.Messages.empty());
+      for (std::size_t i = 1; i < errors.Messages.size(); ++i) {
+        EXPECT_EQ(errors.Messages[i].rfind("KMS not sent: ", 0), 0u) << errors.Messages[i];
+      }
+    }
+  }
+}
+
+// A project loaded while a layer change is queued: the queued commands are dropped, the
+// keyboard's reply reads nothing into the loaded project, and "KMS" writes the loaded
+// layer the spin box shows into that layer.
+TEST_F(EndToEndTest, ProjectLoadedWhileALayerChangeIsQueuedGetsNoOtherLayersKeys) {
+  for (int layer = 0; layer < TWyKeyboardSim::NUM_OF_LAYER; ++layer) {
+    sim->SetLayer(layer, OwnLayer(layer));
+  }
+  const std::string project =
+      (std::filesystem::temp_directory_path() / "orvane-e2e-two-layers.kmp").string();
+  {
+    TWyKeyboardSession& session = TForm1Access::Session(*form);
+    const TWyKeymapTable rows = keymap().Keymap;
+    keymap().NUM_OF_LAYER = 2;
+    keymap().Keymap.resize(2);
+    keymap().Keymap[1].assign(96, 0x09);
+    session.SaveProject(project);
+    keymap().NUM_OF_LAYER = 3;
+    keymap().Keymap = rows;
+  }
+  form->AskToSaveChanges = [] { return QMessageBox::Discard; };
+  form->RunFileDialog = [&](QFileDialog&) { return std::optional<std::string>(project); };
+  Connect();
+  ASSERT_TRUE(Settle());
+  QTest::keyClick(form->spinLayer, Qt::Key_Up);
+  QTest::keyClick(form->spinLayer, Qt::Key_Up);  // layer 2: LAYER 2 and KMS? queued
+  Tick(*form);
+  QTest::mouseClick(form->btnLoadFromFile, Qt::LeftButton);
+  EXPECT_EQ(form->spinLayer->value(), 1);
+  RunFor(std::chrono::milliseconds(500));
+  QTest::mouseClick(form->btnKms, Qt::LeftButton);
+  ASSERT_TRUE(Settle());
+
+  EXPECT_EQ(keymap().Keymap[1], std::vector<uint8_t>(96, 0x09));
+  EXPECT_EQ(SimLayer(1), std::vector<uint8_t>(96, 0x09));
+  EXPECT_EQ(sim->Layer(0), OwnLayer(0));
+  EXPECT_EQ(sim->Layer(2), OwnLayer(2));
+  std::string loaded_row1;
+  for (int i = 0; i < 96; ++i) {
+    loaded_row1 += "09";
+  }
+  const TLines received = sim->ReceivedLines();
+  EXPECT_EQ(TLines(received.end() - 2, received.end()), (TLines{"LAYER 1", "KMS " + loaded_row1}));
+  EXPECT_TRUE(errors.Messages.empty());
+  std::filesystem::remove(project);
 }
 
 // Unplugging is noticed while idle; the port list follows the hardware without Refresh.

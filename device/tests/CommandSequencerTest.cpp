@@ -124,12 +124,32 @@ TEST_F(CommandSequencerTest, StepHandsBackEachReplyWithItsCommand) {
   sequencer.Commands = {"LAYER 2", "KMS?"};
   EXPECT_EQ(sequencer.Step(), std::nullopt);  // sends LAYER 2
   channel.Queue.PushItem("OK");
-  EXPECT_EQ(sequencer.Step(), (TWyCommandReply{"LAYER", "OK"}));
+  EXPECT_EQ(sequencer.Step(), (TWyCommandReply{"LAYER", "OK", "LAYER 2"}));
   EXPECT_EQ(sequencer.Step(), std::nullopt);  // sends KMS?
   channel.Queue.PushItem("0001");
-  EXPECT_EQ(sequencer.Step(), (TWyCommandReply{"KMS?", "0001"}));
+  EXPECT_EQ(sequencer.Step(), (TWyCommandReply{"KMS?", "0001", "KMS?"}));
   EXPECT_TRUE(sequencer.Response.empty());
   EXPECT_TRUE(sequencer.SentCommands.empty());
+}
+
+// A line that waits while no command is in flight answers nothing: it is taken out as out
+// of turn, except before the first command after Clear, when it is left over from before.
+TEST_F(CommandSequencerTest, LinesWaitingWhileNothingIsInFlightAreOutOfTurn) {
+  sequencer.Commands = {"VER"};
+  sequencer.Update();
+  channel.Queue.PushItem("v1");
+  channel.Queue.PushItem("v1 again");
+  EXPECT_TRUE(sequencer.TakeLinesOutOfTurn().empty());  // VER in flight
+  EXPECT_TRUE(sequencer.Update());
+  EXPECT_EQ(sequencer.TakeLinesOutOfTurn(), Lines{"v1 again"});
+  EXPECT_EQ(channel.Queue.QueueSize(), 0);
+
+  sequencer.Clear();
+  channel.Queue.PushItem("from before");
+  EXPECT_TRUE(sequencer.TakeLinesOutOfTurn().empty());
+  sequencer.Commands = {"NOL?"};
+  sequencer.Update();
+  EXPECT_EQ(ToLines(sequencer.Unasked), Lines{"from before"});
 }
 
 TEST_F(CommandSequencerTest, ClearForgetsTheCommandInFlightAndTheQueuedOnes) {
@@ -143,7 +163,7 @@ TEST_F(CommandSequencerTest, ClearForgetsTheCommandInFlightAndTheQueuedOnes) {
   EXPECT_FALSE(sequencer.Update());
   EXPECT_EQ(channel.Sent, (Lines{"VER", "LED?"}));
   channel.Queue.PushItem("FF8000");
-  EXPECT_EQ(sequencer.Step(), (TWyCommandReply{"LED?", "FF8000"}));
+  EXPECT_EQ(sequencer.Step(), (TWyCommandReply{"LED?", "FF8000", "LED?"}));
 }
 
 TEST_F(CommandSequencerTest, OverdueCommandIsReportedOnceAndStaysInFlight) {
@@ -160,7 +180,7 @@ TEST_F(CommandSequencerTest, OverdueCommandIsReportedOnceAndStaysInFlight) {
   EXPECT_EQ(sequencer.TakeOverdueCommand(2s), std::nullopt);
 
   channel.Queue.PushItem("late");
-  EXPECT_EQ(sequencer.Step(), (TWyCommandReply{"VER", "late"}));
+  EXPECT_EQ(sequencer.Step(), (TWyCommandReply{"VER", "late", "VER"}));
   EXPECT_EQ(sequencer.TakeOverdueCommand(2s), std::nullopt);
 }
 

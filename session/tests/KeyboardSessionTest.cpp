@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -29,11 +30,16 @@ struct TRecordingListener : TWyKeyboardSessionListener {
   void LedValueChanged(int index, int value) override { Led[index] = value; }
   void LayerMaximumChanged(int32_t maximum) override { LayerMaximum = maximum; }
   void ConnectionLost() override { ++Lost; }
+  void EditMade(std::shared_ptr<TWyKeymapEdit> edit) override { Edits.push_back(std::move(edit)); }
+  void OutOfStep(const std::string& reason) override { Steps.push_back("out: " + reason); }
+  void BackInStep() override { Steps.push_back("back"); }
 
   int Repaints = 0;
   int Led[3] = {-1, -1, -1};
   int32_t LayerMaximum = -1;
   int Lost = 0;
+  std::vector<std::shared_ptr<TWyKeymapEdit>> Edits;
+  TLines Steps;
 };
 
 class KeyboardSessionTest : public testing::Test {
@@ -54,7 +60,43 @@ class KeyboardSessionTest : public testing::Test {
     session.Poll(selected);
   }
 
+  // Selects `layer` on the keyboard and reads it whole: the view shows it and its row may
+  // be written back.
+  void ReadLayer(int32_t layer, const std::string& text = CountingLayerText()) {
+    Exchange("LAYER " + std::to_string(layer), "OK", layer);
+    Exchange("KMS?", text, layer);
+  }
+
+  // Whether the log since `skip` holds a KMS line.
+  bool KmsQueuedAfter(std::size_t skip) const {
+    const TLines lines = LogAfter(skip);
+    return std::any_of(lines.begin(), lines.end(),
+                       [](const std::string& line) { return line.starts_with("cmd=KMS "); });
+  }
+
+  // Polls once and checks the error it raises.
+  void ExpectPollRaises(int32_t selected, const std::string& message, const std::string& detail) {
+    try {
+      session.Poll(selected);
+      ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), message);
+      EXPECT_EQ(e.Detail(), detail);
+    }
+  }
+
   TLines LogAfter(std::size_t skip) const { return {log.Lines.begin() + skip, log.Lines.end()}; }
+
+  std::string SavedProject(const char* name) {
+    const auto file = std::filesystem::temp_directory_path() / name;
+    TRecordingLines other_log;
+    TWyKeyboardSessionListener other_listener;
+    TWyKeyboardSession other(std::make_unique<TFakeUniCom>(channel), other_log, other_listener);
+    other.LoadEmbeddedData("");
+    other.Keymap().Keymap[2].assign(96, 0x07);
+    other.SaveProject(file.string());
+    return file.string();
+  }
 
   std::shared_ptr<TFakeChannelState> channel = std::make_shared<TFakeChannelState>();
   TRecordingLines log;
@@ -75,8 +117,8 @@ TEST_F(KeyboardSessionTest, RepliesActByTheirCommandWord) {
   };
   const TCase cases[] = {
       {"VER", "Orvane sim 1.0", 0, {}, [] {}},
-      // The layer reply takes the layer selected when it is handled, whatever it says.
-      {"LAYER 1",
+      // The layer reply moves the view to the layer its line selected, whatever it says.
+      {"LAYER 2",
        "whatever",
        2,
        {"change new layer=2"},
@@ -88,7 +130,7 @@ TEST_F(KeyboardSessionTest, RepliesActByTheirCommandWord) {
        [&] {
          EXPECT_EQ(painter.Objects[95]->Code, 95);
          EXPECT_EQ(keymap.Keymap[2][95], 95);
-         EXPECT_EQ(listener.Repaints, 1);
+         EXPECT_EQ(listener.Repaints, 2);  // the layer reply showed the layer, the read its keys
        }},
       {"LED?",
        "0A0B0C extra",
@@ -121,6 +163,21 @@ TEST_F(KeyboardSessionTest, RepliesActByTheirCommandWord) {
          EXPECT_EQ(listener.LayerMaximum, 1);
        }},
       {"SAVE", "OK", 2, {}, [] {}},
+      // A layer no longer selected moves the keyboard, not the view; that layer's keys are
+      // not read into the view's.
+      {"LAYER 1",
+       "OK",
+       2,
+       {"the keyboard is on layer 1; the view stays on layer 2"},
+       [&] { EXPECT_EQ(session.CurrentLayer(), 2); }},
+      {"KMS?",
+       std::string(192, 'F'),
+       2,
+       {"update KMS?", "not read: the reply is layer 1's, the view shows layer 2"},
+       [&] {
+         EXPECT_EQ(keymap.Keymap[2][95], 95);
+         EXPECT_EQ(painter.Objects[95]->Code, 95);
+       }},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + c.reply);
@@ -135,7 +192,6 @@ TEST_F(KeyboardSessionTest, RepliesActByTheirCommandWord) {
 }
 
 TEST_F(KeyboardSessionTest, BadRepliesAreRaisedAndChangeNothing) {
-  Connect();
   struct TCase {
     const char* command;
     std::string reply;
@@ -176,42 +232,32 @@ TEST_F(KeyboardSessionTest, BadRepliesAreRaisedAndChangeNothing) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + c.reply);
+    Connect();
     const auto table = keymap.Keymap;
     const int32_t layers = keymap.NUM_OF_LAYER;
     const std::string view = painter.GetKms();
     session.QueueCommand(c.command);
     session.Poll(0);
     channel->RxQueue.PushItem(c.reply);
-    try {
-      session.Poll(0);
-      ADD_FAILURE() << "no error";
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), c.message);
-      EXPECT_EQ(e.Detail(), c.detail);
-    }
+    ExpectPollRaises(0, c.message, c.detail);
     EXPECT_EQ(keymap.Keymap, table);
     EXPECT_EQ(painter.GetKms(), view);
     EXPECT_EQ(keymap.NUM_OF_LAYER, layers);
     EXPECT_EQ(listener.Led[0], -1);
     EXPECT_EQ(listener.LayerMaximum, -1);
+    EXPECT_FALSE(session.InStep());
   }
-  // The session goes on: the next command is sent and answered.
-  channel->Sent.clear();
-  Exchange("VER", "OK");
-  EXPECT_EQ(channel->Sent, TLines{"VER"});
 }
 
 TEST_F(KeyboardSessionTest, LayerChangeWritesTheCurrentLayerSelectsAndReadsTheNewOne) {
   Connect();
-  keymap.Keymap[0][0] = 0xAB;
+  ReadLayer(0, "AB" + CountingLayerText().substr(2));
   painter.Objects[0]->Code = 0x11;  // shown, not committed: discarded
+  log.Lines.clear();
+  listener.Repaints = 0;
   session.ChangeLayer(2);
-  std::string row0;
-  for (uint8_t code : keymap.Keymap[0]) {
-    row0 += IntToHex(code, 2);
-  }
-  ASSERT_EQ(row0.substr(0, 2), "AB");
-  EXPECT_EQ(log.Lines, (TLines{"cmd=KMS " + row0, "cmd=LAYER 2", "cmd=KMS?"}));
+  EXPECT_EQ(log.Lines,
+            (TLines{"cmd=KMS AB" + CountingLayerText().substr(2), "cmd=LAYER 2", "cmd=KMS?"}));
   EXPECT_EQ(painter.Objects[0]->Code, 0xAB);
   EXPECT_EQ(listener.Repaints, 1);
 
@@ -285,38 +331,247 @@ TEST_F(KeyboardSessionTest, FailedWriteThatBreaksTheLinkEndsTheConnection) {
   EXPECT_FALSE(session.Connected());
 }
 
-// A keyboard that stays on its layer (it answered LAYER with an error) must not have the
-// layer it stayed on read into another row, or written with another row's keys.
-TEST_F(KeyboardSessionTest, RefusedLayerDropsTheKeymapCommandsThatWouldHitAnotherLayer) {
+// A line no command asked for means replies and commands may no longer pair up: the
+// queued commands are dropped, nothing is written, and once the keyboard has been quiet
+// for a moment it answers VER and its selected layer is read again whole.
+TEST_F(KeyboardSessionTest, LineOutOfTurnStopsWritesUntilTheKeyboardIsReadAgain) {
+  TWyCommandSequencer::TClock::time_point now{};
+  session.Sequencer().Now = [&] { return now; };
+  Connect();
+  ReadLayer(0);
+  session.QueueCommand("LED?");
+  session.QueueCommand("SAVE");
+  channel->RxQueue.PushItem("OK");  // a second answer, say
+  log.Lines.clear();
+  ExpectPollRaises(0, "the keyboard answered out of turn",
+                   "line \"OK\" came while no command waited for a reply; the keyboard is read "
+                   "again before anything is written");
+  EXPECT_EQ(log.Lines,
+            (TLines{"ignored a line no command asked for: OK",
+                    "not sent, out of step with the keyboard: LED?",
+                    "not sent, out of step with the keyboard: SAVE",
+                    "out of step with the keyboard (a line no command asked for): nothing is "
+                    "written until it has been read again"}));
+  EXPECT_FALSE(session.InStep());
+  EXPECT_EQ(listener.Steps, TLines{"out: a line no command asked for"});
+
+  // Every write is refused, and said so; the layer change reads later.
+  log.Lines.clear();
+  EXPECT_THROW(session.QueueKms(), Exception);
+  EXPECT_THROW(session.QueueCommand("CLRE2P"), Exception);
+  session.SendLedColor(0, 1, 2, 3);
+  session.ChangeLayer(1);
+  EXPECT_EQ(log.Lines, (TLines{"not sent, out of step with the keyboard, which is read again "
+                               "first: KMS",
+                               "not sent, out of step with the keyboard, which is read again "
+                               "first: CLRE2P",
+                               "not sent, out of step with the keyboard: LED 010203",
+                               "layer 1 is read once Orvane is back in step with the keyboard"}));
+
+  // Lines that still come are dropped and restart the wait for quiet.
+  now += 300ms;
+  channel->RxQueue.PushItem("late");
+  session.Poll(1);
+  now += 400ms;
+  session.Poll(1);
+  EXPECT_TRUE(channel->Sent.empty() || channel->Sent.back() == "KMS?");
+  const std::size_t sent_before = channel->Sent.size();
+  now += 100ms;
+  session.Poll(1);
+  ASSERT_EQ(channel->Sent.size(), sent_before + 1);
+  EXPECT_EQ(channel->Sent.back(), "VER");
+  channel->RxQueue.PushItem("orvane-sim 1.0");
+  session.Poll(1);
+  ReadLayer(1);  // the layer selected now, read whole
+  EXPECT_EQ(TLines(channel->Sent.end() - 3, channel->Sent.end()),
+            (TLines{"VER", "LAYER 1", "KMS?"}));
+  EXPECT_TRUE(session.InStep());
+  EXPECT_EQ(log.Lines.back(), "back in step with the keyboard");
+  EXPECT_EQ(listener.Steps, (TLines{"out: a line no command asked for", "back"}));
+  EXPECT_NO_THROW(session.QueueKms());
+}
+
+// A reply error puts the session out of step as well: here the keyboard stays on its
+// layer. While the keyboard is read again its errors are logged, not raised, and the
+// reading starts over.
+TEST_F(KeyboardSessionTest, ReplyErrorStopsWritesAndReadingAgainStartsOverOnErrors) {
+  TWyCommandSequencer::TClock::time_point now{};
+  session.Sequencer().Now = [&] { return now; };
   Connect(1);
   const auto table = keymap.Keymap;
   session.QueueLayer(1);
   session.QueueCommand("KMS?");
-  session.QueueCommand("LED?");
   session.Poll(1);
   channel->RxQueue.PushItem("ERR layer");
-  try {
-    session.Poll(1);
-    ADD_FAILURE() << "no error";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "the keyboard did not change the layer");
-    EXPECT_EQ(e.Detail(),
-              "reply \"ERR layer\" to LAYER: the keyboard stayed on its layer; the keymap "
-              "commands after it were not sent");
-  }
-  EXPECT_EQ(log.Lines.back(), "not sent, the keyboard is on another layer: KMS?");
-  EXPECT_EQ(session.Sequencer().Commands, std::deque<std::string>{"LED?"});
+  ExpectPollRaises(1, "the keyboard did not change the layer",
+                   "reply \"ERR layer\" to LAYER: the keyboard stayed on its layer; the commands "
+                   "after it were not sent");
+  EXPECT_TRUE(session.Sequencer().Commands.empty());
   EXPECT_EQ(keymap.Keymap, table);
+  EXPECT_FALSE(session.InStep());
 
-  // The next writes select the layer on screen first.
-  session.Sequencer().Commands.clear();
-  session.ShowCurrentLayer();
-  log.Lines.clear();
+  now += QuietTime;
+  session.Poll(1);  // VER
+  channel->RxQueue.PushItem("v1");
+  session.Poll(1);
+  session.Poll(1);  // LAYER 1
+  channel->RxQueue.PushItem("OK");
+  session.Poll(1);
+  session.Poll(1);                    // KMS?
+  channel->RxQueue.PushItem("0102");  // cut short
+  EXPECT_NO_THROW(session.Poll(1));
+  EXPECT_EQ(log.Lines.back(),
+            "範囲チェックエラー: reply to KMS? has 4 hex digits, the keymap has 96 keys (192)");
+  EXPECT_EQ(keymap.Keymap, table);
+  EXPECT_EQ(listener.Steps,
+            (TLines{"out: the reply to LAYER was refused", "out: the reply to KMS? was refused"}));
+  const std::size_t sent = channel->Sent.size();
+  session.Poll(1);
+  EXPECT_EQ(channel->Sent.size(), sent);  // waiting for quiet again
+}
+
+// A layer change writes the row on screen back only when it is the one read from that
+// very layer, or edited by the user for it, since it was last replaced.
+TEST_F(KeyboardSessionTest, LayerChangeWritesBackOnlyARowReadOrEditedForItsLayer) {
+  const std::string project = SavedProject("orvane-session-written-back.kmp");
+  struct TCase {
+    const char* name;
+    std::function<void()> before;
+    bool written;
+  };
+  auto assign_key = [&] {
+    painter.SelectedKey = painter.Objects[4].get();
+    session.AssignKeycode("KC_B, 0x05, B");
+  };
+  const TCase cases[] = {
+      {"never read: Orvane's own row", [] {}, false},
+      {"read from the layer", [&] { ReadLayer(0); }, true},
+      {"edited by the user", assign_key, true},
+      {"read, then the read undone",
+       [&] {
+         ReadLayer(0);
+         listener.Edits.back()->Undo();
+       },
+       false},
+      {"read, undone and redone",
+       [&] {
+         ReadLayer(0);
+         listener.Edits.back()->Undo();
+         listener.Edits.back()->Redo();
+       },
+       true},
+      {"read, then a project loaded",
+       [&] {
+         ReadLayer(0);
+         session.LoadProject(project);
+       },
+       false},
+      {"project loaded, then edited",
+       [&] {
+         session.LoadProject(project);
+         assign_key();
+       },
+       true},
+      {"read, then the keyboard loaded its EEPROM",
+       [&] {
+         ReadLayer(0);
+         Exchange("LOAD", "OK");
+       },
+       false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    session.LoadProject(project);  // every row replaced: none writable
+    session.SelectShownLayer(0);
+    Connect();
+    c.before();
+    const std::size_t before = log.Lines.size();
+    session.ChangeLayer(1);
+    EXPECT_EQ(KmsQueuedAfter(before), c.written);
+    if (!c.written) {
+      EXPECT_EQ(LogAfter(before).front(),
+                "layer 0 not written back: its keys were not read from the keyboard's layer 0 "
+                "nor edited for it");
+    }
+  }
+  std::filesystem::remove(project);
+}
+
+// Replies while the user spins faster than the keyboard answers: each goes to the layer
+// its command asked for, and the write-back selects the layer its row belongs to.
+TEST_F(KeyboardSessionTest, RepliesAreTakenOnlyForTheLayerTheyWereAskedFor) {
+  Connect();
+  ReadLayer(0);
+  const auto row1 = keymap.Keymap[1];
+  session.ChangeLayer(1);  // KMS row 0, LAYER 1, KMS?
+  session.ChangeLayer(2);  // the view still shows layer 0
+  channel->Sent.clear();
+  const std::string row0 = CountingLayerText();
+  for (const char* reply : {"OK", "OK"}) {  // KMS, LAYER 1
+    session.Poll(2);
+    channel->RxQueue.PushItem(reply);
+    session.Poll(2);
+  }
+  EXPECT_EQ(session.CurrentLayer(), 0);
+  session.Poll(2);
+  channel->RxQueue.PushItem(std::string(192, 'E'));  // layer 1's keys
+  session.Poll(2);
+  EXPECT_EQ(log.Lines.back(), "not read: the reply is layer 1's, the view shows layer 0");
+  EXPECT_EQ(keymap.Keymap[1], row1);
+  for (const std::string reply : {"OK", "OK", "OK"}) {  // LAYER 0, KMS row 0, LAYER 2
+    session.Poll(2);
+    channel->RxQueue.PushItem(reply);
+    session.Poll(2);
+  }
+  EXPECT_EQ(session.CurrentLayer(), 2);
+  session.Poll(2);
+  channel->RxQueue.PushItem(std::string(192, 'D'));
+  session.Poll(2);
+  EXPECT_EQ(channel->Sent, (TLines{"KMS " + row0, "LAYER 1", "KMS?", "LAYER 0", "KMS " + row0,
+                                   "LAYER 2", "KMS?"}));
+  EXPECT_EQ(keymap.Keymap[2], std::vector<uint8_t>(96, 0xDD));
+  EXPECT_EQ(painter.GetKms(), std::string(192, 'D'));
+}
+
+// A project loaded while a layer change is under way: the commands queued for the keymap
+// it replaced are not sent, and the reply in flight reads nothing into it.
+TEST_F(KeyboardSessionTest, ProjectLoadDropsTheCommandsQueuedForTheKeymapItReplaced) {
+  const std::string project = SavedProject("orvane-session-load-queued.kmp");
+  Connect();
+  ReadLayer(0);
+  session.ChangeLayer(2);  // KMS row 0, LAYER 2, KMS?
+  session.Poll(2);
+  channel->RxQueue.PushItem("OK");
+  session.Poll(2);
+  session.Poll(2);  // LAYER 2 in flight, KMS? queued
+  session.LoadProject(project);
+  EXPECT_EQ(log.Lines.back(), "not sent, the keymap was replaced: KMS?");
+  session.SelectShownLayer(2);  // the window shows the layer its spin box selects
+  channel->RxQueue.PushItem("OK");
+  session.Poll(2);
+  EXPECT_EQ(log.Lines.back(), "the keyboard is on layer 2; the view stays on layer 2");
+
+  session.QueueCommand("KMS?");
+  session.Poll(2);  // in flight
+  session.LoadProject(project);
+  channel->RxQueue.PushItem(CountingLayerText());
+  session.Poll(2);
+  EXPECT_EQ(log.Lines.back(), "not read: the keymap was replaced after KMS? was sent");
+  EXPECT_EQ(keymap.Keymap[2], std::vector<uint8_t>(96, 0x07));
+
+  // "KMS" writes the loaded layer into the layer it belongs to.
+  channel->Sent.clear();
   session.QueueKms();
-  session.ChangeLayer(2);
-  const std::string row1 = painter.GetKms();
-  EXPECT_EQ(log.Lines, (TLines{"cmd=LAYER 1", "cmd=KMS " + row1, "cmd=LAYER 1", "cmd=KMS " + row1,
-                               "cmd=LAYER 2", "cmd=KMS?"}));
+  session.Poll(2);
+  channel->RxQueue.PushItem("OK");
+  session.Poll(2);
+  session.Poll(2);
+  std::string row2;
+  for (int i = 0; i < 96; ++i) {
+    row2 += "07";
+  }
+  EXPECT_EQ(channel->Sent, (TLines{"LAYER 2", "KMS " + row2}));
+  std::filesystem::remove(project);
 }
 
 // The keyboard's answer to a line of an earlier link (the line feed that ends a half line

@@ -70,6 +70,8 @@ class KeymapEditTest : public testing::Test {
 
 TEST_F(KeymapEditTest, EachEditIsUndoneAndRedoneWhole) {
   const std::string project = OtherProject();
+  ASSERT_TRUE(session.Open(channel->Ports[0], 1));
+  session.HandleReply({"LAYER", "OK", "LAYER 1"}, 1);
   struct TCase {
     const char* name;
     TWyKeymapEditKind kind;
@@ -86,7 +88,6 @@ TEST_F(KeymapEditTest, EachEditIsUndoneAndRedoneWhole) {
        [&] { session.CopyLayerIntoView(2); }},
       {"read from the keyboard", ekRead, "Read layer 1 from the keyboard",
        [&] {
-         ASSERT_TRUE(session.Open(channel->Ports[0], 1));
          session.HandleReply({"KMS?", std::string(192, 'A')}, 1);
        }},
       {"load a project", ekLoad, "Load orvane-edit-other.kmp",
@@ -121,8 +122,7 @@ TEST_F(KeymapEditTest, UndoOfAnotherLayerChangesTheStoreOnly) {
   session.AssignKeycode("KC_B, 0x05, B");
   ASSERT_EQ(session.Keymap().Keymap[0][0], 0x05);
 
-  session.HandleReply({"LAYER", "OK"}, 1);  // now on layer 1
-  session.ShowCurrentLayer();
+  session.HandleReply({"LAYER", "OK", "LAYER 1"}, 1);  // now on layer 1
   const TSnapshot on_layer1 = Snapshot();
   listener.Edits[0]->Undo();
   EXPECT_EQ(session.Keymap().Keymap[0], row0);
@@ -136,6 +136,7 @@ TEST_F(KeymapEditTest, UndoOfAnotherLayerChangesTheStoreOnly) {
 // has, leaves nothing to undo and the project unchanged.
 TEST_F(KeymapEditTest, ChangeThatChangesNothingIsNoEdit) {
   ASSERT_TRUE(session.Open(channel->Ports[0], 1));
+  session.HandleReply({"LAYER", "OK", "LAYER 1"}, 1);
   std::string row1;
   for (uint8_t code : session.Keymap().Keymap[1]) {
     row1 += IntToHex(code, 2);

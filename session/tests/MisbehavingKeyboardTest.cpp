@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "device/WyUniCom.h"
@@ -63,6 +65,92 @@ TEST(MisbehavingKeyboardTest, SessionTakesOnlyWholeLayersAndWritesNothingUnasked
     EXPECT_EQ(session.Keymap().Keymap, expected);
     for (const std::string& logged : log.Lines) {
       EXPECT_EQ(logged.find_first_of(std::string("\x1b\a\r\0", 4)), std::string::npos) << logged;
+    }
+  }
+}
+
+// A layer of the keyboard that differs from every other one and from the embedded ones.
+TWyKeyboardSim::TLayer OwnLayer(int layer) {
+  TWyKeyboardSim::TLayer codes{};
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    codes[i] = static_cast<uint8_t>(0x30 + 0x50 * layer + i);
+  }
+  return codes;
+}
+
+// Layers spun and "KMS" pressed while each keyboard of the table answers: every KMS line
+// that reaches it carries the keys of the layer it is on, as read from that layer.
+TEST(MisbehavingKeyboardTest, SpinningLayersWritesEachLayerOnlyItsOwnKeys) {
+  for (const TMisbehavingKeyboard& keyboard : MisbehavingKeyboards) {
+    SCOPED_TRACE(keyboard.Name);
+    TSimulatedLine line;
+    std::vector<std::set<std::string>> rows;
+    for (int layer = 0; layer < TWyKeyboardSim::NUM_OF_LAYER; ++layer) {
+      line.Sim.SetLayer(layer, OwnLayer(layer));
+      rows.push_back({TWyKeyboardSim::LayerText(OwnLayer(layer))});
+    }
+    line.Sim.SetMisbehaviour(keyboard.Misbehaviour);
+    TRecordingLines log;
+    TWyKeyboardSessionListener listener;
+    TWyKeyboardSession session(CreateUniCom(), log, listener);
+    session.LoadEmbeddedData("");
+    int32_t selected = 0;
+    auto poll_for = [&](std::chrono::milliseconds time) {
+      const auto until = std::chrono::steady_clock::now() + time;
+      while (std::chrono::steady_clock::now() < until) {
+        try {
+          session.Poll(selected);
+        } catch (const Exception&) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    };
+    auto press_kms = [&] {
+      try {
+        session.QueueKms();
+      } catch (const Exception&) {  // refused: out of step, or a read still queued
+      }
+    };
+
+    ASSERT_TRUE(session.Open("Keyboard (" + line.Port + ")", 0));
+    for (const char* command : {"VER", "LAYER 0", "KMS?", "LED?"}) {
+      session.QueueCommand(command);
+    }
+    poll_for(std::chrono::milliseconds(300));
+    for (int32_t layer : {1, 2, 0, 1}) {
+      selected = layer;
+      session.ChangeLayer(layer);
+      poll_for(std::chrono::milliseconds(50));
+      press_kms();
+    }
+    // A keyboard that answers gets until every command is answered; the others a second.
+    auto settle = [&] {
+      if (!keyboard.LayerTaken) {
+        poll_for(std::chrono::milliseconds(1000));
+        return;
+      }
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (std::chrono::steady_clock::now() < until &&
+             (session.Sequencer().InFlight() || !session.Sequencer().Commands.empty())) {
+        poll_for(std::chrono::milliseconds(20));
+      }
+    };
+    settle();
+    press_kms();
+    settle();
+
+    const std::vector<std::string> received = line.Sim.ReceivedLines();
+    EXPECT_EQ(KmsLinesOffTheirLayer(received, keyboard.Misbehaviour, rows),
+              std::vector<std::string>{});
+    for (int layer = 0; layer < TWyKeyboardSim::NUM_OF_LAYER; ++layer) {
+      EXPECT_EQ(line.Sim.Layer(layer), OwnLayer(layer));
+    }
+    if (keyboard.LayerTaken) {
+      EXPECT_TRUE(session.InStep());
+      EXPECT_EQ(session.CurrentLayer(), 1);
+      EXPECT_EQ(session.Keymap().Keymap[1], Row(OwnLayer(1)));
+      EXPECT_TRUE(std::any_of(received.begin(), received.end(),
+                              [](const std::string& sent) { return sent.starts_with("KMS "); }));
     }
   }
 }
