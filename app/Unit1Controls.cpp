@@ -16,10 +16,12 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <map>
 #include <utility>
 
 #include "app/WyKeyboardView.h"
 #include "app/WyKeycodeListBox.h"
+#include "app/WyPngIconEngine.h"
 #include "app/WyTabStopDelegate.h"
 
 namespace {
@@ -76,12 +78,20 @@ QSlider* MakeSlider(QWidget* parent, const char* name, QRect geometry) {
   return slider;
 }
 
+// Orvane's icon in every size the build renders from its drawing (app/CMakeLists.txt).
+QIcon WindowIcon() {
+  std::map<int, QString> files;
+  for (const int size : {48, 128, 256})
+    files[size] = QStringLiteral(":/icons/orvane-%1.png").arg(size);
+  return QIcon(new TWyPngIconEngine(std::move(files)));
+}
+
 }  // namespace
 
 void TForm1Controls::SetupControls(QWidget* form) {
   form->setObjectName(QStringLiteral("Form1"));
   form->setWindowTitle(QStringLiteral("Orvane"));
-  form->setWindowIcon(QIcon(QStringLiteral(":/orvane.svg")));
+  form->setWindowIcon(WindowIcon());
   form->resize(ClientWidth, ClientHeight);
   // Small enough for a laptop, large enough that every control and a few log lines show.
   form->setMinimumSize(MinimumWidth, MinimumHeight);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Start-up time and peak memory of the Orvane window against a bare Qt window of the same
-# size, both as whole processes, offscreen; the instructions each executes, and those of a
-# plain Qt window with the same kinds of controls and as much text (the yardstick of the
-# start-up work); then the longest poll tick against the simulated keyboard.
+# size, both as whole processes, offscreen; the instructions each executes and its peak
+# memory, and those of a plain Qt window with the same kinds of controls and as much text (the
+# yardstick of the start-up work); then the longest poll tick against the simulated keyboard.
 # Usage: bench/startup.sh [build-dir]   (default: build/)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,6 +30,7 @@ peak() {  # median peak resident set (KiB) over five runs
 }
 m_orvane=$(peak "$orvane")
 m_bare=$(peak "$bare")
+m_plain=$(peak "$plain")
 
 # Instructions executed: repeatable where wall-clock times on a shared machine are not.
 instructions() {
@@ -44,6 +45,8 @@ printf 'start-up median: orvane %.1f ms, bare window %.1f ms, ratio %.2f\n' \
   "$t_orvane" "$t_bare" "$(echo "$t_orvane / $t_bare" | bc -l)"
 printf 'peak memory:     orvane %d KiB, bare window %d KiB, ratio %.2f\n' \
   "$m_orvane" "$m_bare" "$(echo "$m_orvane / $m_bare" | bc -l)"
+printf 'peak memory:     orvane %d KiB, plain window %d KiB, ratio %.2f\n' \
+  "$m_orvane" "$m_plain" "$(echo "$m_orvane / $m_plain" | bc -l)"
 printf 'instructions:    orvane %d, bare window %d, ratio %.2f\n' \
   "$i_orvane" "$i_bare" "$(echo "$i_orvane / $i_bare" | bc -l)"
 printf 'instructions:    orvane %d, plain window %d, ratio %.2f\n' \

@@ -72,25 +72,15 @@ if(ORVANE_BUILD_APP)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(FILES ${packaging}/orvane.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 
-  # The icon: the SVG as drawn, and PNGs rendered from it for desktops that want them.
-  set(icon_svg ${packaging}/${ORVANE_APP_ID}.svg)
+  # The icon: the SVG as drawn, and the PNGs the window's build renders from it (app/), each
+  # in a folder named for its size.
   set(icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
-  install(FILES ${icon_svg} DESTINATION ${icons}/scalable/apps)
-  find_program(RSVG_CONVERT rsvg-convert REQUIRED)
-  set(pngs "")
-  foreach(size 48 128 256)
-    set(png ${PROJECT_BINARY_DIR}/icons/${size}/${ORVANE_APP_ID}.png)
-    add_custom_command(
-      OUTPUT ${png}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons/${size}
-      COMMAND ${RSVG_CONVERT} --width ${size} --height ${size} --output ${png} ${icon_svg}
-      DEPENDS ${icon_svg}
-      COMMENT "Icon ${size}x${size}"
-      VERBATIM)
-    list(APPEND pngs ${png})
-    install(FILES ${png} DESTINATION ${icons}/${size}x${size}/apps)
+  install(FILES ${packaging}/${ORVANE_APP_ID}.svg DESTINATION ${icons}/scalable/apps)
+  foreach(png IN LISTS ORVANE_ICON_PNGS)
+    get_filename_component(folder ${png} DIRECTORY)
+    get_filename_component(size_folder ${folder} NAME)
+    install(FILES ${png} DESTINATION ${icons}/${size_folder}/apps)
   endforeach()
-  add_custom_target(orvane-icons ALL DEPENDS ${pngs})
 endif()
 
 # --- the Debian package ----------------------------------------------------------------------

@@ -12,7 +12,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSvgGenerator>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -22,6 +21,7 @@
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
 #include "render/WyQtCanvas.h"
+#include "render/WySvgCanvas.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WySysUtils.h"
 
@@ -102,19 +102,11 @@ QByteArray PngBytes(const TWyKeyPainter& painter, const std::string& file_name) 
   return buffer.data();
 }
 
-QByteArray SvgBytes(const TWyKeyPainter& painter, const std::string& file_name) {
+QByteArray SvgBytes(const TWyKeyPainter& painter) {
   const QSize size = KeyboardSize(painter);
-  QBuffer buffer;
-  QSvgGenerator generator;
-  generator.setOutputDevice(&buffer);
-  generator.setSize(size);
-  generator.setViewBox(QRect(QPoint(0, 0), size));
-  generator.setTitle(QStringLiteral("Orvane keymap layer"));
-  QPainter qpainter;
-  CheckDrawn(qpainter.begin(&generator), file_name);
-  DrawKeys(qpainter, painter, QPoint(Border, Border));
-  CheckDrawn(qpainter.end(), file_name);
-  return buffer.data();
+  TWySvgCanvas canvas(size.width(), size.height(), {Border, Border}, QGuiApplication::font());
+  painter.Draw(canvas);
+  return QByteArray::fromStdString(canvas.Document("Orvane keymap layer"));
 }
 
 QByteArray PdfBytes(TWyKeyPainter& painter, const TWyKeymap& keymap,
@@ -214,8 +206,7 @@ void WriteLayerPicture(TWyKeyPainter& painter, const TWyKeymap& keymap,
     return;
   }
   ShowLayer(painter, keymap, layers[0]);
-  SaveBytes(format == TWyPictureFormat::pfPng ? PngBytes(painter, file_name)
-                                              : SvgBytes(painter, file_name),
+  SaveBytes(format == TWyPictureFormat::pfPng ? PngBytes(painter, file_name) : SvgBytes(painter),
             file_name);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Pictures of keymap layers, drawn as the window draws them (the key painter on a QPainter
-// canvas): PNG or SVG of one layer, PDF of several layers with one titled page each. The
-// interface has no Qt, so command-line code can use it without including Qt.
+// canvas, or on our own SVG canvas for SVG): PNG or SVG of one layer, PDF of several layers
+// with one titled page each. The interface has no Qt, so command-line code can use it
+// without including Qt.
 
 #include <cstdint>
 #include <memory>

@@ -116,7 +116,14 @@ TEST_F(StartupTest, ButtonsExplainThemselvesAndTheWindowHasItsIcon) {
   }
   EXPECT_EQ(form->btnVer->toolTip(), "Ask the keyboard for its firmware version (sends VER)");
   EXPECT_EQ(form->Edit2->placeholderText(), "Filter keycodes (Ctrl+F)");
-  EXPECT_FALSE(form->windowIcon().pixmap(32, 32).isNull());  // drawn from the built-in SVG
+  // The icon's PNGs, rendered from its drawing at build time, each loads at its own size.
+  const QIcon icon = form->windowIcon();
+  EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{48, 48}, {128, 128}, {256, 256}}));
+  for (const QSize& size : icon.availableSizes()) {
+    EXPECT_EQ(icon.pixmap(size).size(), size);
+  }
+  EXPECT_EQ(icon.pixmap(QSize(16, 16)).size(), QSize(16, 16)) << "a smaller size is shrunk";
+  EXPECT_EQ(icon.pixmap(QSize(512, 512)).size(), QSize(256, 256)) << "never blown up";
 }
 
 TEST_F(StartupTest, NotConnectedWithoutPortsSendsNothingAndTimerIsOff) {

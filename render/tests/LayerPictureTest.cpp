@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QSvgRenderer>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
 #include "render/WyLayerPicture.h"
+#include "render/tests/SvgCheck.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WyResourceStream.h"
 
@@ -68,25 +68,66 @@ TEST_F(LayerPictureTest, PngIsTheKeyboardOfOneLayer) {
   ASSERT_TRUE(image.load(QString::fromStdString(File("layer.png")), "PNG"));
   EXPECT_EQ(image.size(), ExpectedSize());
   EXPECT_GT(ExpectedSize().width(), 100);
-  int drawn = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      drawn += image.pixel(x, y) != qRgb(255, 255, 255);
-    }
-  }
-  EXPECT_GT(drawn, 1000) << "the keys are drawn on white";
+  EXPECT_GT(DrawnPixels(image), 1000) << "the keys are drawn on white";
 }
 
-TEST_F(LayerPictureTest, SvgHoldsTheKeysLabels) {
+TEST_F(LayerPictureTest, SvgIsTheKeyboardWithItsLabels) {
   keymap.Keymap[1][0] = 0xB3;  // TAB on the first key of layer 1 only
   WriteLayerPicture(painter, keymap, {1}, File("layer.SVG"));
 
-  const QByteArray svg = Contents(File("layer.SVG"));
-  QSvgRenderer renderer(svg);
-  ASSERT_TRUE(renderer.isValid());
-  EXPECT_EQ(renderer.viewBox().size(), ExpectedSize());
-  EXPECT_TRUE(svg.contains(">ESC<")) << "a label of the embedded layer";
-  EXPECT_TRUE(svg.contains(">TAB<"));
+  const TSvgContents svg = ParsedSvg(File("layer.SVG"));
+  const QSize size = ExpectedSize();
+  EXPECT_EQ(svg.ViewBox, QString("0 0 %1 %2").arg(size.width()).arg(size.height()));
+  EXPECT_TRUE(svg.Texts.contains("ESC")) << "a label of the embedded layer";
+  EXPECT_TRUE(svg.Texts.contains("TAB"));
+  EXPECT_TRUE(svg.Texts.contains("~") && svg.Texts.contains("`")) << "a label of two lines";
+  const QImage rendered = RenderedSvg(File("layer.SVG"));
+  EXPECT_EQ(rendered.size(), size);
+  EXPECT_GT(DrawnPixels(rendered), 1000) << "the keys are drawn";
+}
+
+TEST_F(LayerPictureTest, SvgLabelsAreTextWhateverTheyHold) {
+  // Markup characters and quotes stay text, control characters (which XML does not allow)
+  // are left out, and bytes that are not UTF-8 become replacement characters.
+  const std::string label = "<b>&amp;\"x'\x01\x1b]]>\xff";
+  auto entry = std::make_unique<TWyKeycode>();
+  entry->Load({"KC_ODD", "0xF0", label, "<second>"});
+  painter.KeycodeTextDictionary[0xF0] = std::move(entry);
+  keymap.Keymap[0][0] = 0xF0;
+  WriteLayerPicture(painter, keymap, {0}, File("odd.svg"));
+
+  const TSvgContents svg = ParsedSvg(File("odd.svg"));
+  EXPECT_TRUE(svg.Texts.contains(QString::fromUtf8("<b>&amp;\"x']]>\uFFFD")))
+      << svg.Texts.join('|').toStdString();
+  EXPECT_TRUE(svg.Texts.contains("<second>"));
+  EXPECT_FALSE(RenderedSvg(File("odd.svg")).isNull());
+}
+
+TEST_F(LayerPictureTest, SvgOutlinesMatchThePngOfTurnedAndTwoRectangleKeys) {
+  // Keys without labels, so the two pictures differ only in how their renderers smooth
+  // lines: a plain key, an ISO Enter, and keys turned either way.
+  painter.Objects.clear();
+  painter.LoadKeyPos(
+      "-1,1,0,1,1\n-1,2.25,0,1.25,2,-0.25,0,1.5,1\n-1,1,2,1,1,30,1,2\n-1,4,2,1,2,-20,4,2\n");
+  painter.KeycodeTextDictionary.clear();
+  auto blank = std::make_unique<TWyKeycode>();
+  blank->Load({"KC_BLANK", "0"});
+  painter.KeycodeTextDictionary[0] = std::move(blank);
+  std::fill(keymap.Keymap[0].begin(), keymap.Keymap[0].end(), 0);
+  WriteLayerPicture(painter, keymap, {0}, File("shapes.png"));
+  WriteLayerPicture(painter, keymap, {0}, File("shapes.svg"));
+
+  const QImage png(QString::fromStdString(File("shapes.png")), "PNG");
+  const QImage svg = RenderedSvg(File("shapes.svg"));
+  ASSERT_EQ(svg.size(), png.size());
+  int differing = 0;
+  for (int y = 0; y < png.height(); ++y) {
+    for (int x = 0; x < png.width(); ++x) {
+      differing += std::abs(qGray(png.pixel(x, y)) - qGray(svg.pixel(x, y))) > 32;
+    }
+  }
+  EXPECT_GT(DrawnPixels(png), 500);
+  EXPECT_LT(differing, DrawnPixels(png) / 10) << "of " << DrawnPixels(png) << " drawn pixels";
 }
 
 TEST_F(LayerPictureTest, PdfHasOnePagePerLayer) {

@@ -1,0 +1,23 @@
+#pragma once
+// What the render tests see in an SVG file: a strict XML parser's reading of it, and the
+// picture librsvg draws from it.
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <string>
+
+// The view box and the text of every <text> element, as a strict XML parser reads the file.
+// Any XML error fails the running test.
+struct TSvgContents {
+  QString ViewBox;
+  QStringList Texts;
+};
+TSvgContents ParsedSvg(const std::string& file);
+
+// The file as rsvg-convert draws it on white at one pixel per unit (72 dpi, the picture's
+// units being points). Fails the running test, and is null, when rsvg-convert refuses it.
+QImage RenderedSvg(const std::string& file);
+
+// How many pixels of `image` are not white.
+int DrawnPixels(const QImage& image);
