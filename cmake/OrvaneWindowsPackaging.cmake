@@ -7,6 +7,7 @@ set(windows_packaging ${packaging}/windows)
 
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(ICOTOOL icotool REQUIRED)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
 
 # The icon: PNGs rendered from the one SVG, bundled into a .ico (the large one kept as PNG,
 # as Windows Vista and later read it).
@@ -65,7 +66,9 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   install(FILES ${path} DESTINATION .)
 endforeach()
 
+# orvane-cli.exe draws its pictures on Qt's offscreen platform.
 install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> DESTINATION .)
+install(FILES $<TARGET_FILE:Qt6::QOffscreenIntegrationPlugin> DESTINATION platforms)
 
 if(ORVANE_BUILD_APP)
   orvane_windows_resources(orvane "Orvane keymap configurator")

@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine in the given Wine prefix, making the prefix first when
-# it does not exist yet. Quiet, and without Wine's offer to install Mono and Gecko.
-# Usage: wine-run.sh <Wine prefix folder> <program.exe> [arguments...]
+# it does not exist yet. Quiet, and without Wine's offer to install Mono and Gecko. With
+# --dlls, Wine also looks for DLLs in those Linux folders (colon-separated).
+# Usage: wine-run.sh <Wine prefix folder> [--dlls DIR:DIR...] <program.exe> [arguments...]
 set -eu
 export WINEPREFIX=$1
 shift
+if [ "${1:-}" = --dlls ]; then
+  IFS=: read -ra folders <<<"$2"
+  WINEPATH=$(printf 'Z:%s;' "${folders[@]}")
+  export WINEPATH
+  shift 2
+fi
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then

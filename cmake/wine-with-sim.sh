@@ -4,10 +4,11 @@
 # and COM202 a plain file. The command finds them in ORVANE_SIM_PORT, ORVANE_FILE_PORT and
 # ORVANE_SIM_TERMINAL (the terminal's Linux node); it starts its Windows programs itself
 # (wine-run.sh). The mappings are taken away afterwards.
-# Usage: wine-with-sim.sh <orvane-sim> <wine-run.sh> <Wine prefix> <command> [arguments...]
+# Usage: wine-with-sim.sh <orvane-sim> <Wine prefix> <command> [arguments...]
 set -eu
-sim=$1 wine_run=$2 prefix=$3
-shift 3
+sim=$1 prefix=$2
+shift 2
+wine_run=$(dirname "$0")/wine-run.sh
 
 serialcomm='HKLM\HARDWARE\DEVICEMAP\SERIALCOMM'
 work=$(mktemp -d)

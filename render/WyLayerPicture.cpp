@@ -1,8 +1,5 @@
 #include "render/WyLayerPicture.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QBuffer>
 #include <QByteArray>
 #include <QGuiApplication>
@@ -13,16 +10,14 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
 #include "render/WyQtCanvas.h"
 #include "render/WySvgCanvas.h"
 #include "runtime/WyExceptions.h"
+#include "runtime/WyFileReplace.h"
 #include "runtime/WySysUtils.h"
 
 namespace {
@@ -68,24 +63,14 @@ void CheckDrawn(bool ok, const std::string& file_name) {
   }
 }
 
-// Pictures are drawn into memory and then written, so a file that cannot be written fails
-// with the system's reason, and Qt has no file of its own to complain about.
+// Pictures are drawn into memory and then written whole, so a file that cannot be written
+// fails with the system's reason and keeps what it held, and Qt has no file of its own to
+// complain about.
 void SaveBytes(const QByteArray& bytes, const std::string& file_name) {
-  const int fd = open(file_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  int error = fd < 0 ? errno : 0;
-  for (qsizetype written = 0; error == 0 && written < bytes.size();) {
-    const ssize_t n = write(fd, bytes.constData() + written, bytes.size() - written);
-    if (n > 0) {
-      written += n;
-    } else if (errno != EINTR) {
-      error = errno;
-    }
-  }
-  if (fd >= 0 && close(fd) != 0 && error == 0) {
-    error = errno;
-  }
-  if (error != 0) {
-    throw EInOutError("cannot write " + file_name + ": " + std::strerror(error));
+  const std::string error =
+      ReplaceFileContents(file_name, std::string_view(bytes.constData(), bytes.size()));
+  if (!error.empty()) {
+    throw EInOutError("cannot write " + file_name + ": " + error);
   }
 }
 
@@ -215,7 +200,7 @@ TWyOffscreenGui::TWyOffscreenGui() {
     // Qt's own warnings (no XDG_RUNTIME_DIR, say) mean nothing to a program without a
     // window; its errors reach the user as exceptions. QT_LOGGING_RULES still shows them.
     QLoggingCategory::setFilterRules(QStringLiteral("default.warning=false"));
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     FApplication = std::make_unique<QGuiApplication>(FArgc, FArgv);
   }
 }

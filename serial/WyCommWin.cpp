@@ -153,12 +153,15 @@ class TWyCommWatch {
 
   // Waits for one byte (the read time-out ends the wait now and then; it is then started
   // again) or for the wake event, which cancels the read. "" or why the device failed.
+  // Windows ends a timed-out read with no byte; Wine ends it with ERROR_TIMEOUT.
   std::string ReadFirstByte() {
     uint8_t byte = 0;
     DWORD count = 0;
     ResetEvent(FRead.Event());
     if (!ReadFile(FComDev, &byte, 1, &count, FRead.Record())) {
       const DWORD error = GetLastError();
+      if (error == ERROR_TIMEOUT)
+        return "";
       if (error != ERROR_IO_PENDING)
         return "read failed: " + SystemErrorText(static_cast<int>(error));
       const HANDLE events[] = {FRead.Event(), FWake};
@@ -167,7 +170,7 @@ class TWyCommWatch {
       // After a cancel the record stays in use until the read has ended.
       if (!GetOverlappedResult(FComDev, FRead.Record(), &count, TRUE)) {
         const DWORD failure = GetLastError();
-        if (failure != ERROR_OPERATION_ABORTED)
+        if (failure != ERROR_OPERATION_ABORTED && failure != ERROR_TIMEOUT)
           return "read failed: " + SystemErrorText(static_cast<int>(failure));
         count = 0;
       }

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <functional>
 
+#include "app/WyKeyboardView.h"
 #include "app/tests/AppTestSupport.h"
 
 namespace {

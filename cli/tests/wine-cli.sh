@@ -3,16 +3,18 @@
 # Linux orvane-cli gives against the same keyboard: the same lines (the port named as the
 # command names it) and byte for byte the same project files. Runs inside
 # cmake/wine-with-sim.sh, which puts the keyboard on $ORVANE_SIM_PORT.
-# Usage: wine-cli.sh <Linux orvane-cli> <wine-run.sh> <Wine prefix> <orvane-cli.exe> <project>
-set -u
-cli=$1 wine_run=$2 prefix=$3 cli_exe=$4 project=$5
+# Usage: wine-cli.sh <Linux orvane-cli> <project> <command that runs orvane-cli.exe...>
+set -u -o pipefail
+cli=$1 project=$2
+shift 2
+run_windows=("$@")
 port=$ORVANE_SIM_PORT node=$ORVANE_SIM_TERMINAL
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
 
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
-on_windows() { "$wine_run" "$prefix" "$cli_exe" "$@" 2>&1 | tr -d '\r'; }
+on_windows() { "${run_windows[@]}" "$@" 2>&1 | tr -d '\r'; }
 on_linux() { "$cli" "$@" 2>&1 | sed "s|$node|$port|g"; }
 same() {  # <what> <Windows output> <Linux output>
   if [ "$2" != "$3" ]; then
@@ -22,8 +24,10 @@ same() {  # <what> <Windows output> <Linux output>
 }
 
 same "info" "$(on_windows info "$port")" "$(on_linux info "$node")"
-same "pull" "$(on_windows pull "$port" -o "$(windows_path "$work/windows.kmp")")" \
-  "$(on_linux pull "$node" -o "$work/windows.kmp")"
+# The file as each names it, then the same words.
+after_file() { sed 's|^[^ ]*: ||'; }
+same "pull" "$(on_windows pull "$port" -o "$(windows_path "$work/windows.kmp")" | after_file)" \
+  "$(on_linux pull "$node" -o "$work/windows.kmp" | after_file)"
 mv "$work/windows.kmp" "$work/linux.kmp"
 on_windows pull "$port" -o "$(windows_path "$work/windows.kmp")" >/dev/null
 cmp "$work/windows.kmp" "$work/linux.kmp" || { echo "the pulled projects differ"; status=1; }

@@ -1,6 +1,6 @@
-// The Windows serial side under Wine. wine-serial.sh maps COM201 onto the pseudo-terminal of
-// a running orvane-sim (dosdevices/com201 -> /dev/pts/N) and COM202 onto a plain file, and
-// names them in ORVANE_SIM_PORT and ORVANE_FILE_PORT.
+// The Windows serial side under Wine. cmake/wine-with-sim.sh maps COM201 onto the
+// pseudo-terminal of a running orvane-sim (dosdevices/com201 -> /dev/pts/N) and COM202 onto a
+// plain file, and names them in ORVANE_SIM_PORT and ORVANE_FILE_PORT.
 
 #include <windows.h>
 
@@ -49,7 +49,7 @@ class WineSerialTest : public testing::Test {
  protected:
   void SetUp() override {
     if (SimPort.empty())
-      GTEST_SKIP() << "run through wine-serial.sh";
+      GTEST_SKIP() << "run through cmake/wine-with-sim.sh";
   }
 };
 
@@ -76,6 +76,22 @@ TEST_F(WineSerialTest, ChannelTalksToTheKeyboardThroughTheComPort) {
   EXPECT_EQ(NextLine(*channel->RxQueue), "OK");
   channel->Close();
   EXPECT_FALSE(channel->GetConnected());
+}
+
+// The watch thread's read ends at its time-out when nothing comes; a keyboard that is quiet
+// for longer (a user between two clicks) is still there.
+TEST_F(WineSerialTest, QuietKeyboardKeepsTheLink) {
+  std::unique_ptr<TWyUniCom> channel = CreateUniCom();
+  channel->SetPort(SimPort);
+  channel->Baudrate = 115200;
+  channel->Open();
+  channel->SendLine("VER");
+  EXPECT_EQ(NextLine(*channel->RxQueue), "orvane-sim 1.0");
+  Sleep(500);
+  EXPECT_TRUE(channel->GetConnected()) << channel->LinkLostReason();
+  channel->SendLine("VER");
+  EXPECT_EQ(NextLine(*channel->RxQueue), "orvane-sim 1.0");
+  channel->Close();
 }
 
 // The line settings read back from the device as the port applied them.

@@ -7,8 +7,7 @@ target_link_libraries(serial_wine_tests PRIVATE orvane_device orvane_serial GTes
   GTest::gtest_main)
 orvane_static_runtime(serial_wine_tests)
 add_test(NAME serial_wine_tests
-  COMMAND ${ORVANE_WINE_WITH_SIM} ${ORVANE_WINE_RUN} ${ORVANE_WINE_PREFIX}
-          $<TARGET_FILE:serial_wine_tests>)
+  COMMAND ${ORVANE_WINE_WITH_SIM} ${ORVANE_WINE_RUN} $<TARGET_FILE:serial_wine_tests>)
 # The COM port mappings belong to the build tree's one Wine prefix.
 set_tests_properties(serial_wine_tests PROPERTIES LABELS "serial;wine"
   RESOURCE_LOCK wine_com_ports)
