@@ -750,17 +750,17 @@ void TForm1::ShowProjectState() {
   StatusLine->setText(Q(text));
 }
 
-void TForm1::ShowOverdueReply(std::string text) {
-  ShowStatusPart(OverdueReply, std::move(text));
+void TForm1::ShowOverdueReply(const std::string& text) {
+  ShowStatusPart(OverdueReply, text);
 }
 
-void TForm1::ShowStepState(std::string text) {
-  ShowStatusPart(StepState, std::move(text));
+void TForm1::ShowStepState(const std::string& text) {
+  ShowStatusPart(StepState, text);
 }
 
-void TForm1::ShowStatusPart(std::string& part, std::string text) {
+void TForm1::ShowStatusPart(std::string& part, const std::string& text) {
   if (text != part) {
-    part = std::move(text);
+    part = text;
     ShowProjectState();
   }
 }

@@ -150,9 +150,9 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
   // The status line: the project file, "*" while unsaved, whether Orvane is in step with
   // the keyboard, and an unanswered command.
   void ShowProjectState();
-  void ShowOverdueReply(std::string text);
-  void ShowStepState(std::string text);
-  void ShowStatusPart(std::string& part, std::string text);
+  void ShowOverdueReply(const std::string& text);
+  void ShowStepState(const std::string& text);
+  void ShowStatusPart(std::string& part, const std::string& text);
   QFileDialog& FileDialog(QFileDialog*& dialog, const char* name, bool save,
                           const std::string& filter, const char* suffix);
 

@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
-bool HasDisplay() { return true; }
+bool HasDisplay() {
+  return true;
+}
 
 namespace {
 

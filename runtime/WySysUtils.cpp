@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "runtime/WyExceptions.h"
 
@@ -85,7 +86,9 @@ std::string UpperCase(std::string_view text) {
 }
 
 std::string ExtractFileName(std::string_view path) {
-  const auto slash = path.rfind('/');
+  // Windows paths end their folders with either slash, or with a drive's colon.
+  constexpr bool windows_paths = std::filesystem::path::preferred_separator == '\\';
+  const auto slash = path.find_last_of(windows_paths ? "/\\:" : "/");
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 

@@ -10,7 +10,8 @@
 std::string Trim(std::string_view text);
 // Upper-cases the letters a to z; every other byte stays.
 std::string UpperCase(std::string_view text);
-// The last part of a path: "layout.kmp" of "/home/me/layout.kmp".
+// The last part of a path: "layout.kmp" of "/home/me/layout.kmp" (and on Windows of
+// "C:\Users\me\layout.kmp").
 std::string ExtractFileName(std::string_view path);
 // Case-insensitive (ASCII) equality.
 bool SameText(std::string_view a, std::string_view b);

@@ -101,8 +101,9 @@ TEST_F(WindowsEndToEndTest, ConnectsReadsTheLayerAndWritesAKeyBack) {
   EXPECT_TRUE(errors.Messages.empty()) << errors.Messages.front();
 
   const QString screenshot = qEnvironmentVariable("ORVANE_SCREENSHOT");
-  if (!screenshot.isEmpty())
+  if (!screenshot.isEmpty()) {
     EXPECT_TRUE(form->grab().save(screenshot, "PNG"));
+  }
 }
 
 }  // namespace

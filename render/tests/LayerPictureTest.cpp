@@ -81,6 +81,7 @@ TEST_F(LayerPictureTest, SvgIsTheKeyboardWithItsLabels) {
   EXPECT_TRUE(svg.Texts.contains("ESC")) << "a label of the embedded layer";
   EXPECT_TRUE(svg.Texts.contains("TAB"));
   EXPECT_TRUE(svg.Texts.contains("~") && svg.Texts.contains("`")) << "a label of two lines";
+  SKIP_UNLESS_SVG_RENDERS();
   const QImage rendered = RenderedSvg(File("layer.SVG"));
   EXPECT_EQ(rendered.size(), size);
   EXPECT_GT(DrawnPixels(rendered), 1000) << "the keys are drawn";
@@ -100,12 +101,14 @@ TEST_F(LayerPictureTest, SvgLabelsAreTextWhateverTheyHold) {
   EXPECT_TRUE(svg.Texts.contains(QString::fromUtf8("<b>&amp;\"x']]>\uFFFD")))
       << svg.Texts.join('|').toStdString();
   EXPECT_TRUE(svg.Texts.contains("<second>"));
+  SKIP_UNLESS_SVG_RENDERS();
   EXPECT_FALSE(RenderedSvg(File("odd.svg")).isNull());
 }
 
 TEST_F(LayerPictureTest, SvgOutlinesMatchThePngOfTurnedAndTwoRectangleKeys) {
   // Keys without labels, so the two pictures differ only in how their renderers smooth
   // lines: a plain key, an ISO Enter, and keys turned either way.
+  SKIP_UNLESS_SVG_RENDERS();
   painter.Objects.clear();
   painter.LoadKeyPos(
       "-1,1,0,1,1\n-1,2.25,0,1.25,2,-0.25,0,1.5,1\n-1,1,2,1,1,30,1,2\n-1,4,2,1,2,-20,4,2\n");

@@ -27,7 +27,10 @@ using TDrawing = std::function<void(TWyCanvas&)>;
 class SvgCanvasTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { static TWyOffscreenGui gui; }
-  void SetUp() override { fs::create_directories(dir); }
+  void SetUp() override {
+    SKIP_UNLESS_SVG_RENDERS();
+    fs::create_directories(dir);
+  }
   void TearDown() override { fs::remove_all(dir); }
 
   // `draw` on the QPainter canvas of a white image at 72 dpi.

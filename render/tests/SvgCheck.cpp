@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QXmlStreamReader>
 
 TSvgContents ParsedSvg(const std::string& file) {
@@ -21,6 +22,10 @@ TSvgContents ParsedSvg(const std::string& file) {
   EXPECT_FALSE(xml.hasError()) << file << " line " << xml.lineNumber() << ": "
                                << xml.errorString().toStdString();
   return contents;
+}
+
+bool CanRenderSvg() {
+  return QSysInfo::kernelType() != QLatin1String("winnt");
 }
 
 QImage RenderedSvg(const std::string& file) {

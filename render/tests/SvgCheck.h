@@ -15,6 +15,15 @@ struct TSvgContents {
 };
 TSvgContents ParsedSvg(const std::string& file);
 
+// Whether this test program can start rsvg-convert: a Linux program, which a Windows build
+// of the tests (under Wine) cannot. Those tests are skipped there; Linux runs them.
+bool CanRenderSvg();
+#define SKIP_UNLESS_SVG_RENDERS()                                               \
+  do {                                                                          \
+    if (!CanRenderSvg())                                                        \
+      GTEST_SKIP() << "rsvg-convert, a Linux program, draws SVG on Linux only"; \
+  } while (false)
+
 // The file as rsvg-convert draws it on white at one pixel per unit (72 dpi, the picture's
 // units being points). Fails the running test, and is null, when rsvg-convert refuses it.
 QImage RenderedSvg(const std::string& file);

@@ -199,6 +199,8 @@ TEST_F(IniFileTest, FailedSaveRaisesAndLeavesNoTrace) {
 }
 
 TEST_F(IniFileTest, SaveKeepsTheFilesPermissions) {
+  if (fs::path::preferred_separator == '\\')
+    GTEST_SKIP() << "Windows files have no permission bits to keep";
   WriteBytes("shared.kmp", "[s]\nk=0\n");
   fs::permissions(Path("shared.kmp"), fs::perms(0640));
   TIniFile ini(Path("shared.kmp"));

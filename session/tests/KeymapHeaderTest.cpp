@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +9,7 @@
 #include "keymap/WyKeymap.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WyResourceStream.h"
+#include "runtime/tests/TempFolder.h"
 #include "session/WyKeymapHeader.h"
 
 namespace {
@@ -121,15 +120,15 @@ TEST(KeymapHeader, StatesTheLayerCountAndSizeConfigMustHave) {
 }
 
 TEST(KeymapHeader, SaveWritesTheTextOrLeavesTheOldFile) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("orvane-header-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = MakeTempFolder("orvane-header-");
   const std::string file = (dir / "keymap.h").string();
   TWyKeymap keymap = EmbeddedKeymap();
 
   SaveKeymapHeader(keymap, file);
-  std::ifstream stream(file, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stream), {}), KeymapHeaderText(keymap));
+  {
+    std::ifstream stream(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stream), {}), KeymapHeaderText(keymap));
+  }
 
   EXPECT_THROW(SaveKeymapHeader(keymap, (dir / "no-dir" / "keymap.h").string()), EInOutError);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "no leftovers";
