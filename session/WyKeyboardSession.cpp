@@ -1,6 +1,7 @@
 #include "session/WyKeyboardSession.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "device/WyUniCom.h"
 #include "keymap/WyKeymap.h"
@@ -15,6 +16,17 @@
 #include "session/WyControlEscape.h"
 #include "session/WyKeyboardFiles.h"
 #include "session/WyProjectFile.h"
+
+namespace {
+
+// Two hex digits per key and nothing else: a layer, if perhaps another keyboard's.
+bool IsLayerText(const std::string& text) {
+  return text.size() % 2 == 0 && std::all_of(text.begin(), text.end(), [](char c) {
+           return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+         });
+}
+
+}  // namespace
 
 TWyKeyboardSession::TWyKeyboardSession(std::unique_ptr<TWyUniCom> channel, TWyLines& log,
                                        TWyKeyboardSessionListener& listener)
@@ -76,8 +88,13 @@ void TWyKeyboardSession::QueueLayer(int32_t layer) {
 }
 
 void TWyKeyboardSession::QueueKms() {
+  const std::string line = "KMS " + FKeyPainter->GetKms();
+  if (const std::string why = KmsLineTooLong(line, FKeymap->COMMAND_LINE_MAX); !why.empty()) {
+    throw WithDetail(Exception("the layer was not sent: the keyboard cannot read a line that long"),
+                     why);
+  }
   QueueLayer(FCurrentLayer);
-  QueueCommand("KMS " + FKeyPainter->GetKms());
+  QueueCommand(line);
 }
 
 void TWyKeyboardSession::Poll(int32_t selected_layer) {
@@ -137,6 +154,10 @@ void TWyKeyboardSession::ActOnReply(const TWyCommandReply& reply, int32_t select
 // no key, so that nothing mixed can be committed or written back.
 void TWyKeyboardSession::ReadLayerText(const std::string& text) {
   const auto cells = static_cast<std::size_t>(std::max(FKeymap->KEYMAP_SIZE, 0));
+  if (text.size() != cells * 2 && IsLayerText(text)) {
+    throw OtherKeyboardError("this keyboard's layers have " + std::to_string(text.size() / 2) +
+                             " keys, the project's " + std::to_string(cells));
+  }
   if (text.size() != cells * 2) {
     throw WithDetail(ERangeError(), "reply to KMS? has " + std::to_string(text.size()) +
                                         " hex digits, the keymap has " + std::to_string(cells) +
@@ -182,16 +203,18 @@ void TWyKeyboardSession::ApplyLedColor(const std::string& reply) {
   }
 }
 
-// The keyboard's layer count. Rows are added (zero-filled, never dropped) so that every
-// layer the spin boxes can select has a keymap row. A count below 1 would leave a
-// project that cannot be loaded again, so it is refused like any unreadable reply.
+// The keyboard's layer count. More layers than the project holds rows is another keyboard;
+// fewer keep the rows. A count below 1 would leave a project that cannot be loaded again,
+// so it is refused like any unreadable reply.
 void TWyKeyboardSession::ApplyLayerCount(const std::string& reply) {
   const int32_t layers = StrToInt(reply);
   if (layers < 1 || layers > KEYMAP_MAX_LAYERS) {
     throw ERangeError();
   }
-  if (layers > static_cast<int32_t>(FKeymap->Keymap.size())) {
-    FKeymap->ResizeKeymap(layers, FKeymap->KEYMAP_SIZE);
+  const auto rows = static_cast<int32_t>(FKeymap->Keymap.size());
+  if (layers > rows) {
+    throw OtherKeyboardError("this keyboard has " + std::to_string(layers) +
+                             " layers, the project's " + std::to_string(rows));
   }
   FKeymap->NUM_OF_LAYER = layers;
   FListener.LayerMaximumChanged(layers - 1);
@@ -201,10 +224,15 @@ void TWyKeyboardSession::ChangeLayer(int32_t new_layer) {
   ShowCurrentLayer();
   FListener.KeysChanged();
   if (FChannel->GetConnected()) {
-    if (!FKeyboardLayerKnown) {
-      QueueLayer(FCurrentLayer);
+    const std::string line = "KMS " + FKeyPainter->GetKms();
+    if (const std::string why = KmsLineTooLong(line, FKeymap->COMMAND_LINE_MAX); !why.empty()) {
+      FLog.Add(why);
+    } else {
+      if (!FKeyboardLayerKnown) {
+        QueueLayer(FCurrentLayer);
+      }
+      QueueCommand(line);
     }
-    QueueCommand("KMS " + FKeyPainter->GetKms());
     QueueLayer(new_layer);
     QueueCommand("KMS?");
   }
@@ -398,6 +426,27 @@ std::string ReplyErrorDetail(const TWyCommandReply& reply) {
     return start + "expected a layer count from 1 to " + std::to_string(KEYMAP_MAX_LAYERS);
   }
   return start + "cannot be used";
+}
+
+std::string KmsLineTooLong(const std::string& kms_line, int32_t command_line_max) {
+  // The firmware keeps the line in a C string: the characters and the string's end.
+  if (command_line_max <= 0 || kms_line.size() + 1 <= static_cast<std::size_t>(command_line_max)) {
+    return "";
+  }
+  const std::size_t keys = (kms_line.size() - std::string_view("KMS ").size()) / 2;
+  return "a layer of " + std::to_string(keys) + " keys needs a KMS line of " +
+         std::to_string(kms_line.size()) + " characters; this keyboard's firmware reads at most " +
+         std::to_string(command_line_max) + " (COMMAND_LINE_MAX in config.h)";
+}
+
+std::string OtherKeyboardLine(const std::string& difference) {
+  return difference +
+         ": open the keyboard's own firmware folder with Open keyboard… (or `orvane-cli new`)";
+}
+
+Exception OtherKeyboardError(const std::string& difference) {
+  return WithDetail(Exception("this keyboard is not the one the project describes"),
+                    OtherKeyboardLine(difference));
 }
 
 bool IsErrorAnswer(const std::string& reply) {

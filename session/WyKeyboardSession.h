@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "device/WyCommandSequencer.h"
+#include "runtime/WyExceptions.h"
 #include "runtime/WyStringList.h"
 #include "session/WyKeymapEdit.h"
 
@@ -86,7 +87,8 @@ class TWyKeyboardSession {
   // Queues "LAYER <layer>".
   void QueueLayer(int32_t layer);
   // Queues the LAYER line of the layer on screen, then the view's layer text: writes the
-  // view to the layer it shows.
+  // view to the layer it shows. A KMS line longer than the keyboard's firmware reads is
+  // raised (its detail says why) and nothing is queued.
   void QueueKms();
   // One poll tick: notices a broken link, sends a command or handles one reply. A LAYER
   // line the keyboard refuses (an error answer) is a reply error, and the KMS and KMS?
@@ -96,7 +98,8 @@ class TWyKeyboardSession {
   // What a reply does; `selected_layer` as for Poll.
   void HandleReply(const TWyCommandReply& reply, int32_t selected_layer);
   // The user selected another layer: the view shows the current one again and, while
-  // connected, the view is written back and `new_layer` read.
+  // connected, the view is written back and `new_layer` read. A write-back longer than the
+  // firmware reads is logged and left out; the new layer is still selected and read.
   void ChangeLayer(int32_t new_layer);
   // Sends the colour of LED list entry `entry` (0 "All", k: LED k) at once, unanswered.
   void SendLedColor(int entry, int red, int green, int blue);
@@ -165,6 +168,15 @@ class TWyKeyboardSession {
 std::string LedLine(int entry, int red, int green, int blue);
 // The detail line of an error in the handling of `reply`: what was wrong with it.
 std::string ReplyErrorDetail(const TWyCommandReply& reply);
+// Why the firmware cannot read `kms_line` ("KMS " and a layer text): with the string's end
+// it must fit `command_line_max` characters (0: no limit known). Empty when it fits.
+std::string KmsLineTooLong(const std::string& kms_line, int32_t command_line_max);
+// The line that names a keyboard other than the one the project describes, from what
+// differs ("this keyboard's layers have 60 keys, the project's 96").
+std::string OtherKeyboardLine(const std::string& difference);
+// The error of a keyboard other than the one the project describes; its detail is
+// OtherKeyboardLine(difference).
+Exception OtherKeyboardError(const std::string& difference);
 // The keyboard's answer that it did not carry a command out: "ERR" or "ERR <reason>".
 bool IsErrorAnswer(const std::string& reply);
 // The code of a keycode list line: its second field, "0x" read as hexadecimal.
