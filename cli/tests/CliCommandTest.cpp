@@ -38,7 +38,7 @@ std::vector<uint8_t> Row(const TWyKeyboardSim::TLayer& layer) {
 }
 
 TWyKeyboardSim::TLayer CountingLayer() {
-  TWyKeyboardSim::TLayer layer{};
+  TWyKeyboardSim::TLayer layer(TWyKeyboardSim::KEYMAP_SIZE);
   for (std::size_t i = 0; i < layer.size(); ++i) {
     layer[i] = static_cast<uint8_t>(i + 1);
   }
@@ -140,7 +140,7 @@ TEST_F(CliCommandTest, EepromActionsSendTheirCommands) {
     EXPECT_EQ(run.Status, 0) << action << run.Err;
   }
   EXPECT_EQ(line.Sim.ReceivedLines(), (Lines{"SAVE", "CLRE2P", "LOAD"}));
-  EXPECT_EQ(line.Sim.Layer(0), TWyKeyboardSim::TLayer{});
+  EXPECT_EQ(line.Sim.Layer(0), TWyKeyboardSim::TLayer(TWyKeyboardSim::KEYMAP_SIZE));
 }
 
 TEST_F(CliCommandTest, KeyboardThatDoesNotAnswerIsATimeOutNotAHang) {
