@@ -221,7 +221,19 @@ void EndProgress(TCliContext& c) {
   }
 }
 
-void LoadProjectFile(TWyKeyboardSession& session, const std::string& file);
+void LoadProjectFile(TWyKeyboardSession& session, const std::string& file) {
+  if (!std::filesystem::is_regular_file(file)) {
+    throw ECliError(file + ": no such file");
+  }
+  try {
+    session.LoadProject(file);
+  } catch (const std::exception& e) {
+    throw ECliError(file + " is no Orvane project file: " + e.what());
+  }
+  if (session.Keymap().NUM_OF_LAYER < 1 || session.Keymap().KEYMAP_SIZE < 1) {
+    throw ECliError(file + " holds no keymap");
+  }
+}
 
 // The project pull starts from: the one named, the one of the keyboard's files, or the
 // built-in keyboard's.
@@ -268,20 +280,6 @@ void Pull(TCliContext& c) {
     throw ECliError("cannot write " + c.Args.Output + ": " + e.Message());
   }
   c.Out << c.Args.Output << ": " << LayerListText(layers) << " read from " << c.Args.Port << "\n";
-}
-
-void LoadProjectFile(TWyKeyboardSession& session, const std::string& file) {
-  if (!std::filesystem::is_regular_file(file)) {
-    throw ECliError(file + ": no such file");
-  }
-  try {
-    session.LoadProject(file);
-  } catch (const std::exception& e) {
-    throw ECliError(file + " is no Orvane project file: " + e.what());
-  }
-  if (session.Keymap().NUM_OF_LAYER < 1 || session.Keymap().KEYMAP_SIZE < 1) {
-    throw ECliError(file + " holds no keymap");
-  }
 }
 
 // The first keys of `layer` where the keyboard's `reply` differs from `expected`.
