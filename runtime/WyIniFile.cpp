@@ -240,13 +240,17 @@ bool TIniFile::HasOnlyBlanks() const {
 
 std::string TIniFile::Where(std::string_view section, std::string_view key) const {
   std::string entry(key);
-  if (FImpl->Find(section, key) != nullptr)
+  if (ValueExists(section, key))
     entry += "=" + ReadString(section, key, "");
   return entry + " in [" + std::string(section) + "] of " + ExtractFileName(FileName());
 }
 
 std::string TIniFile::Text() const {
   return FImpl->Text();
+}
+
+bool TIniFile::ValueExists(std::string_view section, std::string_view key) const {
+  return FImpl->Find(section, key) != nullptr;
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
