@@ -46,6 +46,8 @@ class TWyCommandSequencer {
   // The word of the command in flight once it has waited `limit` for its reply; only
   // once per command. It stays in flight, so a late reply is still paired with it.
   std::optional<std::string> TakeOverdueCommand(TClock::duration limit);
+  // True while a command has been sent and its reply is awaited.
+  bool InFlight() const { return !state_send; }
 
  protected:
   bool state_send = true;  // true: ready to send; false: a command is in flight

@@ -59,14 +59,14 @@ std::optional<int> ParseDecimal(std::string_view text) {
 
 }  // namespace
 
-TWyKeyboardSim::TWyKeyboardSim(int fd) : FFd(fd) {
+TWyKeyboardSim::TWyKeyboardSim(int fd, int layers) : FFd(fd), FLayers(layers) {
   if (pipe2(FWakeFd, O_CLOEXEC | O_NONBLOCK) != 0) {
     throw std::system_error(errno, std::generic_category(), "pipe2");
   }
   // Non-blocking, so that an answer to a line nobody reads cannot hold Stop up for ever.
   if (FFd >= 0)
     fcntl(FFd, F_SETFL, fcntl(FFd, F_GETFL) | O_NONBLOCK);
-  for (int layer = 0; layer < NUM_OF_LAYER; ++layer)
+  for (int layer = 0; layer < layers; ++layer)
     FLayers[layer] = DefaultLayer(layer);
   FEeprom = FLayers;
 }
@@ -200,7 +200,7 @@ std::optional<std::string> TWyKeyboardSim::Answer(const std::string& line) {
   if (line == "LED?")
     return ColorText(FLeds[0]);
   if (line == "NOL?")
-    return std::to_string(NUM_OF_LAYER);
+    return std::to_string(FLayers.size());
   if (line == "SAVE") {
     FEeprom = FLayers;
     return kOk;
@@ -359,7 +359,7 @@ void TWyKeyboardSim::WakeThread() {
 
 std::string TWyKeyboardSim::AnswerLayer(const std::string& arg) {
   const std::optional<int> layer = ParseDecimal(arg);
-  if (!layer || *layer < 0 || *layer >= NUM_OF_LAYER)
+  if (!layer || *layer < 0 || *layer >= static_cast<int>(FLayers.size()))
     return std::string(kError) + " layer";
   FSelectedLayer = *layer;
   return kOk;

@@ -30,8 +30,9 @@ class TWyKeyboardSim {
   // descriptor that something else closes (umockdev_testbed_get_dev_fd). -1 gives a sim
   // without a line, for calling Answer alone. Every layer starts with the default keymap,
   // layer 0 selected, every LED off, the EEPROM image equal to the layers. The descriptor
-  // is made non-blocking.
-  explicit TWyKeyboardSim(int fd);
+  // is made non-blocking. `layers` is the keyboard's layer count (NOL?); layers beyond the
+  // built-in keymap's start with every key 00.
+  explicit TWyKeyboardSim(int fd, int layers = NUM_OF_LAYER);
   ~TWyKeyboardSim();  // stops the thread and closes the descriptor
   TWyKeyboardSim(const TWyKeyboardSim&) = delete;
   TWyKeyboardSim& operator=(const TWyKeyboardSim&) = delete;
@@ -115,8 +116,8 @@ class TWyKeyboardSim {
   TMisbehaviour FMisbehaviour = mbNone;
   std::chrono::milliseconds FReplyDelay{0};
   std::vector<std::string> FReceived;
-  std::array<TLayer, NUM_OF_LAYER> FLayers;
-  std::array<TLayer, NUM_OF_LAYER> FEeprom;
+  std::vector<TLayer> FLayers;
+  std::vector<TLayer> FEeprom;
   std::array<uint32_t, NUM_OF_LEDS> FLeds{};
   int FSelectedLayer = 0;
 

@@ -68,6 +68,14 @@ TEST_F(KeyboardSimAnswerTest, KmsActsOnTheSelectedLayer) {
   EXPECT_EQ(sim.Answer("KMS?"), TWyKeyboardSim::LayerText(TWyKeyboardSim::DefaultLayer()));
 }
 
+TEST(KeyboardSimLayersTest, AKeyboardOfMoreLayersAnswersForEachAndStartsThemEmpty) {
+  TWyKeyboardSim sim(-1, 32);
+  EXPECT_EQ(sim.Answer("NOL?"), "32");
+  EXPECT_EQ(sim.Answer("LAYER 32"), "ERR layer");
+  ASSERT_EQ(sim.Answer("LAYER 31"), "OK");
+  EXPECT_EQ(sim.Answer("KMS?"), TWyKeyboardSim::LayerText({}));
+  EXPECT_EQ(sim.Layer(2), TWyKeyboardSim::DefaultLayer(2));
+}
 TEST_F(KeyboardSimAnswerTest, EepromKeepsWhatWasSavedUntilCleared) {
   sim.Answer("KMS 11");
   sim.Answer("SAVE");
