@@ -1,6 +1,7 @@
 #include "keymap/WyKeymap.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <map>
 #include <optional>
@@ -228,8 +229,13 @@ std::string LayerLogLine(const std::vector<uint8_t>& row, int32_t cells) {
   return line;
 }
 
+// "<layer>-<cell>", written in place: a project holds one such key for every cell.
 std::string CellKey(int32_t layer, int32_t cell) {
-  return std::to_string(layer) + "-" + std::to_string(cell);
+  char text[24];
+  char* end = std::to_chars(text, text + sizeof text, layer).ptr;
+  *end++ = '-';
+  end = std::to_chars(end, text + sizeof text, cell).ptr;
+  return std::string(text, end);
 }
 
 void WriteList(TIniFile& ini, const char* section, const TStringList& list) {
