@@ -1,6 +1,8 @@
-// Start-up of the Orvane window as a whole process: create it, show it, load the project file
-// given as `orvane FILE.kmp` loads it, paint it, exit. Timed from outside by bench/startup.sh.
-// Exits with 1 when the window did not start or "loaded." is not in the log.
+// Start-up of the Orvane window as a whole process: create it, show it, run the event loop
+// until "loaded." is in the log, exit. With a project file given (as `orvane FILE.kmp`), the
+// project is loaded first and the window painted before the exit, so that the drawing of its
+// keys counts. Timed from outside by bench/startup.sh; exits with 1 when the window did not
+// start or "loaded." is not in the log.
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -11,13 +13,16 @@
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  const std::unique_ptr<TForm1> form = StartMainWindow({}, argc > 1 ? argv[1] : "");
+  const bool project = argc > 1;
+  const std::unique_ptr<TForm1> form = StartMainWindow({}, project ? argv[1] : "");
   if (!form) {
     return 1;
   }
   // Runs after the project load, which StartMainWindow queued first.
   QTimer::singleShot(0, &app, [&] {
-    form->repaint();
+    if (project) {
+      form->repaint();
+    }
     QApplication::exit(form->Memo1->toPlainText().contains(QStringLiteral("loaded.")) ? 0 : 1);
   });
   return QApplication::exec();

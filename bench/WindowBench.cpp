@@ -147,21 +147,24 @@ void BM_FilterKey(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterKey)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_OpenKeyboard(benchmark::State& state) {
+// A press of one of the window's buttons.
+void MeasureButton(benchmark::State& state, QPushButton* TForm1Controls::*button) {
   TBenchWindow window(Big(state));
-  window.Measure(state, [&](int64_t) { window.Form.btnOpenKeyboard->click(); });
+  window.Measure(state, [&](int64_t) { (window.Form.*button)->click(); });
+}
+
+void BM_OpenKeyboard(benchmark::State& state) {
+  MeasureButton(state, &TForm1Controls::btnOpenKeyboard);
 }
 BENCHMARK(BM_OpenKeyboard)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ProjectLoad(benchmark::State& state) {
-  TBenchWindow window(Big(state));
-  window.Measure(state, [&](int64_t) { window.Form.btnLoadFromFile->click(); });
+  MeasureButton(state, &TForm1Controls::btnLoadFromFile);
 }
 BENCHMARK(BM_ProjectLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ProjectSave(benchmark::State& state) {
-  TBenchWindow window(Big(state));
-  window.Measure(state, [&](int64_t) { window.Form.btnSaveToFile->click(); });
+  MeasureButton(state, &TForm1Controls::btnSaveToFile);
 }
 BENCHMARK(BM_ProjectSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
