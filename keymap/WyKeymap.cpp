@@ -1,6 +1,8 @@
 #include "keymap/WyKeymap.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <optional>
@@ -232,8 +234,14 @@ std::string LayerLogLine(const std::vector<uint8_t>& row, int32_t cells) {
   return line;
 }
 
+// "<layer>-<cell>", written in place: a project holds one such key for every cell.
 std::string CellKey(int32_t layer, int32_t cell) {
-  return std::to_string(layer) + "-" + std::to_string(cell);
+  constexpr std::size_t IntegerDigits = 11;  // a sign and ten digits
+  char text[2 * IntegerDigits + 1];
+  char* dash = std::to_chars(text, text + IntegerDigits, layer).ptr;
+  *dash = '-';
+  char* end = std::to_chars(dash + 1, std::end(text), cell).ptr;
+  return std::string(text, end);
 }
 
 void WriteList(TIniFile& ini, const char* section, const TStringList& list) {

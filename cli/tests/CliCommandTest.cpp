@@ -151,6 +151,16 @@ TEST_F(CliCommandTest, KeyboardThatDoesNotAnswerIsATimeOutNotAHang) {
   ExpectOneErrorLine(run, "no reply from COM250 to VER within 3 s");
 }
 
+// Each reply comes long after the receive queue's own wait has run out, many times over:
+// the command stays in flight until it is in.
+TEST_F(CliCommandTest, KeyboardThatAnswersLateWithinTheTimeOutIsWaitedFor) {
+  line.Sim.SetReplyDelay(std::chrono::milliseconds(300));
+  const TCliRun run = RunCli({"info", "COM250"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("layers:  3\n"), std::string::npos) << run.Out;
+  EXPECT_EQ(line.Sim.ReceivedLines(), (Lines{"VER", "NOL?", "LED?"}));
+}
+
 TEST_F(CliCommandTest, PortThatIsMissingOrHeldIsRefused) {
   TCliRun run = RunCli({"info", "COM251"});
   EXPECT_EQ(run.Status, 1);

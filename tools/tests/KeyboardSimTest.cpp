@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "keymap/WyKeymap.h"
 #include "tools/WyKeyboardSim.h"
 #include "tools/WyPseudoTerminal.h"
 
@@ -68,6 +69,18 @@ TEST_F(KeyboardSimAnswerTest, KmsActsOnTheSelectedLayer) {
   EXPECT_EQ(sim.Answer("KMS?"), TWyKeyboardSim::LayerText(TWyKeyboardSim::DefaultLayer()));
 }
 
+// A keyboard of more layers than its keymap has rows: the layers beyond start empty.
+TEST(KeyboardSimLayersTest, AKeyboardOfMoreLayersAnswersForEachAndStartsThemEmpty) {
+  TWyKeymap keymap;
+  keymap.LoadSource("");
+  keymap.NUM_OF_LAYER = 32;
+  TWyKeyboardSim sim(-1, TWySimKeyboard::Of(keymap));
+  EXPECT_EQ(sim.Answer("NOL?"), "32");
+  EXPECT_EQ(sim.Answer("LAYER 32"), "ERR layer");
+  ASSERT_EQ(sim.Answer("LAYER 31"), "OK");
+  EXPECT_EQ(sim.Answer("KMS?"), std::string(2 * TWyKeyboardSim::KEYMAP_SIZE, '0'));
+  EXPECT_EQ(sim.Layer(2), TWyKeyboardSim::DefaultLayer(2));
+}
 TEST_F(KeyboardSimAnswerTest, EepromKeepsWhatWasSavedUntilCleared) {
   sim.Answer("KMS 11");
   sim.Answer("SAVE");
