@@ -1,20 +1,29 @@
 // Start-up of the Orvane window as a whole process: create it, show it, run the event loop
-// until "loaded." is in the log, exit. Timed from outside by bench/startup.sh.
+// until "loaded." is in the log, exit. With a project file given (as `orvane FILE.kmp`), the
+// project is loaded first and the window painted before the exit, so that the drawing of its
+// keys counts. Timed from outside by bench/startup.sh; exits with 1 when the window did not
+// start or "loaded." is not in the log.
 
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTimer>
 
 #include "app/Unit1.h"
+#include "app/WyProgram.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  TForm1 form;
-  form.show();
+  const bool project = argc > 1;
+  const std::unique_ptr<TForm1> form = StartMainWindow({}, project ? argv[1] : "");
+  if (!form) {
+    return 1;
+  }
+  // Runs after the project load, which StartMainWindow queued first.
   QTimer::singleShot(0, &app, [&] {
-    if (form.Memo1->toPlainText().endsWith(QStringLiteral("loaded."))) {
-      QApplication::quit();
+    if (project) {
+      form->repaint();
     }
+    QApplication::exit(form->Memo1->toPlainText().contains(QStringLiteral("loaded.")) ? 0 : 1);
   });
   return QApplication::exec();
 }

@@ -20,6 +20,7 @@
 #include "serial/WyPortDoctor.h"
 #include "serial/WyUdevRule.h"
 #include "session/WyControlEscape.h"
+#include "session/WyKeyboardFiles.h"
 #include "session/WyKeymapHeader.h"
 
 namespace {
@@ -38,6 +39,8 @@ struct TCliArguments {
   std::string Color;
   int32_t Led = 0;  // 0: every LED
   std::string EepromAction;
+  std::string Project;        // pull: the project to start from
+  TWyKeyboardFiles Keyboard;  // pull: the keyboard's files to start from
 };
 
 struct TCliContext {
@@ -156,6 +159,9 @@ void UdevRule(TCliContext& c) {
 
 void Info(TCliContext& c) {
   TWyCliKeyboard keyboard;
+  // info describes the keyboard, not a project: whatever layer count it reports is taken.
+  TWyKeymap& keymap = keyboard.Session().Keymap();
+  keymap.ResizeKeymap(KEYMAP_MAX_LAYERS, keymap.KEYMAP_SIZE);
   keyboard.Open(c.Args.Port);
   const std::string version = keyboard.Ask("VER");
   const int32_t layers = keyboard.AskLayerCount();
@@ -219,28 +225,6 @@ void EndProgress(TCliContext& c) {
   }
 }
 
-// The session takes only a whole layer: a reply of another length is refused by Ask.
-void Pull(TCliContext& c) {
-  TWyCliKeyboard keyboard;
-  keyboard.Open(c.Args.Port);
-  TWyKeyboardSession& session = keyboard.Session();
-  const int32_t count = keyboard.AskLayerCount();
-  const std::vector<int32_t> layers = ChosenLayers(c.Args.Layers, count, "the keyboard");
-  for (std::size_t i = 0; i < layers.size(); ++i) {
-    Progress(c, "reading", layers, i);
-    keyboard.SelectLayer(layers[i]);
-    session.ShowCurrentLayer();
-    keyboard.Ask("KMS?", layers[i]);
-  }
-  EndProgress(c);
-  try {
-    session.SaveProject(c.Args.Output);
-  } catch (const Exception& e) {
-    throw ECliError("cannot write " + c.Args.Output + ": " + e.Message());
-  }
-  c.Out << c.Args.Output << ": " << LayerListText(layers) << " read from " << c.Args.Port << "\n";
-}
-
 void LoadProjectFile(TWyKeyboardSession& session, const std::string& file) {
   if (!std::filesystem::is_regular_file(file)) {
     throw ECliError(file + ": no such file");
@@ -253,6 +237,53 @@ void LoadProjectFile(TWyKeyboardSession& session, const std::string& file) {
   if (session.Keymap().NUM_OF_LAYER < 1 || session.Keymap().KEYMAP_SIZE < 1) {
     throw ECliError(file + " holds no keymap");
   }
+}
+
+// The project pull starts from: the one named, the one of the keyboard's files, or the
+// built-in keyboard's.
+void StartPullProject(TCliContext& c, TWyKeyboardSession& session) {
+  if (!c.Args.Project.empty()) {
+    LoadProjectFile(session, c.Args.Project);
+    return;
+  }
+  const TWyKeyboardFiles& files = c.Args.Keyboard;
+  if (files.Firmware.empty() && files.Layout.empty()) {
+    return;
+  }
+  try {
+    for (const std::string& warning : session.OpenKeyboard(files)) {
+      c.Err << "orvane-cli: warning: " << warning << "\n";
+    }
+  } catch (const Exception& e) {
+    throw ECliError(e.Detail().empty() ? e.Message() : e.Detail());
+  }
+}
+
+// The session takes only a whole layer of the project's size: a reply of another length,
+// or more layers than the project has, names the keyboard as another one.
+void Pull(TCliContext& c) {
+  TWyCliKeyboard keyboard;
+  TWyKeyboardSession& session = keyboard.Session();
+  StartPullProject(c, session);
+  const int32_t project_layers = session.Keymap().NUM_OF_LAYER;
+  keyboard.Open(c.Args.Port);
+  const int32_t count = keyboard.AskLayerCount();
+  const std::vector<int32_t> layers = ChosenLayers(c.Args.Layers, count, "the keyboard");
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    Progress(c, "reading", layers, i);
+    keyboard.SelectLayer(layers[i]);
+    session.ShowCurrentLayer();
+    keyboard.Ask("KMS?", layers[i]);
+  }
+  EndProgress(c);
+  // Only the layers read are replaced: a keyboard with fewer layers leaves the others.
+  session.Keymap().NUM_OF_LAYER = project_layers;
+  try {
+    session.SaveProject(c.Args.Output);
+  } catch (const Exception& e) {
+    throw ECliError("cannot write " + c.Args.Output + ": " + e.Message());
+  }
+  c.Out << c.Args.Output << ": " << LayerListText(layers) << " read from " << c.Args.Port << "\n";
 }
 
 // The first keys of `layer` where the keyboard's `reply` differs from `expected`.
@@ -272,24 +303,43 @@ std::string Differences(const std::string& expected, const std::string& reply, i
   return text;
 }
 
+// The layer texts of `layers` as the project holds them, made before the keyboard is asked
+// anything (its KMS? replies go into the session's rows). Raises ECliError when the
+// keyboard's firmware cannot read a KMS line of that length.
+std::vector<std::string> LayerTexts(TWyKeyboardSession& session,
+                                    const std::vector<int32_t>& layers) {
+  std::vector<std::string> texts;
+  for (int32_t layer : layers) {
+    session.ShowLayer(layer);
+    texts.push_back(session.KeyPainter().GetKms());
+    const std::string why =
+        KmsLineTooLong("KMS " + texts.back(), session.Keymap().COMMAND_LINE_MAX);
+    if (!why.empty()) {
+      throw ECliError(why);
+    }
+  }
+  return texts;
+}
+
 void Push(TCliContext& c) {
   TWyCliKeyboard keyboard;
   TWyKeyboardSession& session = keyboard.Session();
   LoadProjectFile(session, c.Args.File);
   const int32_t file_layers = session.Keymap().NUM_OF_LAYER;
   const std::vector<int32_t> layers = ChosenLayers(c.Args.Layers, file_layers, c.Args.File);
+  const std::vector<std::string> written = LayerTexts(session, layers);
   keyboard.Open(c.Args.Port);
+  // A keyboard of another size gets no KMS at all: the session refuses a layer of another
+  // length, and more layers than the project's, before anything is written.
+  keyboard.Ask("KMS?");
   const int32_t count = keyboard.AskLayerCount();
   ChosenLayers(layers, count, "the keyboard on " + c.Args.Port);
   // Every layer is written before any is read back: a keyboard that stays on one layer
   // then shows the last layer written where an earlier one belongs.
-  std::vector<std::string> written;
   for (std::size_t i = 0; i < layers.size(); ++i) {
     Progress(c, "writing", layers, i);
-    session.ShowLayer(layers[i]);
-    written.push_back(session.KeyPainter().GetKms());
     keyboard.SelectLayer(layers[i]);
-    keyboard.Ask("KMS " + written.back(), layers[i]);
+    keyboard.Ask("KMS " + written[i], layers[i]);
   }
   EndProgress(c);
   for (std::size_t i = 0; i < layers.size(); ++i) {
@@ -444,6 +494,24 @@ void AddLayersOption(CLI::App* command, TCliContext& c, const char* description)
       ->type_name("LIST");
 }
 
+// --firmware, --layout and --layout-name: a keyboard from its maker's files. `excluding`, when
+// given, is an option that cannot stand beside them.
+void AddKeyboardFileOptions(CLI::App* command, TWyKeyboardFiles& files, CLI::Option* excluding) {
+  CLI::Option* options[] = {
+      command->add_option(
+          "--firmware", files.Firmware,
+          "folder with config.h, keycode.h and keymap.h (default: the built-in ones)"),
+      command->add_option("--layout", files.Layout,
+                          "key layout: key position list, KLE JSON, VIA/Vial or QMK info.json"),
+      command->add_option("--layout-name", files.LayoutName,
+                          "the layout of a QMK info.json to use (default: the first)")};
+  for (CLI::Option* option : options) {
+    if (excluding != nullptr) {
+      option->excludes(excluding);
+    }
+  }
+}
+
 // The first argument that is no option names the command. CLI11 would only say that a
 // command is required when it names none of them.
 std::string UnknownCommand(CLI::App& app, const std::vector<std::string>& args) {
@@ -502,6 +570,10 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
   CLI::App* pull = AddPortCommand(app, "pull", "Read layers from the keyboard into a project", c);
   pull->add_option("-o,--output", c.Args.Output, "the project file to write (.kmp)")->required();
   AddLayersOption(pull, c, "the layers to read, e.g. 0,2 (default: all)");
+  CLI::Option* pull_project =
+      pull->add_option("--project", c.Args.Project,
+                       "start from this project (.kmp): only the layers read are replaced");
+  AddKeyboardFileOptions(pull, c.Args.Keyboard, pull_project);
   commands[pull] = [&] { Pull(c); };
 
   CLI::App* push = AddPortCommand(app, "push", "Write a project's layers to the keyboard", c);
@@ -552,12 +624,7 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
   CLI::App* create =
       app.add_subcommand("new", "Write a project from a firmware folder and a key layout file");
   create->add_option("-o,--output", fresh.Output, "the project file to write (.kmp)")->required();
-  create->add_option("--firmware", fresh.Firmware,
-                     "folder with config.h, keycode.h and keymap.h (default: the built-in ones)");
-  create->add_option("--layout", fresh.Layout,
-                     "key layout: key position list, KLE JSON, VIA/Vial or QMK info.json");
-  create->add_option("--layout-name", fresh.LayoutName,
-                     "the layout of a QMK info.json to use (default: the first)");
+  AddKeyboardFileOptions(create, fresh.Keyboard, nullptr);
   commands[create] = [&] { NewProject(fresh, c.Out, c.Err); };
 
   CLI::App* layout =

@@ -53,11 +53,16 @@ void TWyCliKeyboard::Open(const std::string& port) {
   }
 }
 
-// Waits out the rest of the step since the last tick, then polls once.
+// Polls once. While a command is in flight a poll waits on the receive queue and takes the
+// reply the moment it is in, so the next command follows at once. A poll that neither sent
+// nor awaited anything (the session holds its commands back) rests one step, not to spin.
 void TWyCliKeyboard::Tick(int32_t layer) {
-  std::this_thread::sleep_until(FLastTick + PollStep);
-  FLastTick = std::chrono::steady_clock::now();
+  const TWyCommandSequencer& sequencer = FSession->Sequencer();
+  const bool awaited = sequencer.InFlight();
   FSession->Poll(layer);
+  if (!awaited && !sequencer.InFlight()) {
+    std::this_thread::sleep_for(PollStep);
+  }
 }
 
 std::string TWyCliKeyboard::Ask(const std::string& command, int32_t layer) {

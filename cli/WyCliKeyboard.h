@@ -1,8 +1,9 @@
 #pragma once
 // The keyboard of one orvane-cli command: a keyboard session on one port, driven
-// synchronously. Every command goes through the session's queue and one poll tick every
-// 100 ms, so one command is in flight at a time and the keyboard is paced as the window
-// paces it; a reply that does not come within the time-out is an error, never a hang.
+// synchronously. Every command goes through the session's queue, one in flight at a time;
+// the next one goes out as soon as the reply is in, so the keyboard is paced by the link,
+// not by the window's poll timer. A reply that does not come within the time-out is an
+// error, never a hang.
 
 #include <chrono>
 #include <cstdint>
@@ -16,6 +17,8 @@
 
 class TWyCliKeyboard {
  public:
+  // How long a poll that found nothing to send and nothing to await rests, as the window's
+  // timer would.
   static constexpr std::chrono::milliseconds PollStep{100};
   static constexpr std::chrono::seconds ReplyTimeout{3};
 
@@ -59,7 +62,6 @@ class TWyCliKeyboard {
   TLog FLog;
   TReplies FReplies;
   std::unique_ptr<TWyKeyboardSession> FSession;
-  std::chrono::steady_clock::time_point FLastTick;
 };
 
 // The name a port argument goes by in messages: "COM200" as it is, "/dev/ttyACM0" by its

@@ -30,7 +30,7 @@ std::size_t VisibleCount(const TWyKeyList& keys) {
 void NewProject(const TWyNewProjectArguments& args, std::ostream& out, std::ostream& err) {
   std::unique_ptr<TWyKeyboardProject> keyboard;
   try {
-    keyboard = ReadKeyboardFiles({args.Firmware, args.Layout, args.LayoutName});
+    keyboard = ReadKeyboardFiles(args.Keyboard);
   } catch (const Exception& e) {
     throw ECliError(e.Detail());
   }

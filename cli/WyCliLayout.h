@@ -6,11 +6,11 @@
 #include <ostream>
 #include <string>
 
+#include "session/WyKeyboardFiles.h"
+
 struct TWyNewProjectArguments {
-  std::string Output;      // the project file to write
-  std::string Firmware;    // folder with config.h, keycode.h, keymap.h; empty: built in
-  std::string Layout;      // key layout file; empty: keypos.csv in the folder or a default
-  std::string LayoutName;  // one layout of a QMK file; empty: the first
+  std::string Output;         // the project file to write
+  TWyKeyboardFiles Keyboard;  // the firmware folder and the key layout
 };
 
 // Imports the headers, reads the layout and writes the project. Problems the import logs

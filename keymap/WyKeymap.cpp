@@ -1,6 +1,8 @@
 #include "keymap/WyKeymap.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <optional>
@@ -34,6 +36,10 @@ const TWyRegex& MatrixColsPattern() {
 }
 const TWyRegex& NumPixelsPattern() {
   static const TWyRegex re("(#define)[\t ]+(NUMPIXELS)[\t ]+([[:digit:]]+)");
+  return re;
+}
+const TWyRegex& CommandLineMaxPattern() {
+  static const TWyRegex re("(#define)[\t ]+(COMMAND_LINE_MAX)[\t ]+([[:digit:]]+)");
   return re;
 }
 const TWyRegex& KeycodeAliasPattern() {
@@ -228,8 +234,14 @@ std::string LayerLogLine(const std::vector<uint8_t>& row, int32_t cells) {
   return line;
 }
 
+// "<layer>-<cell>", written in place: a project holds one such key for every cell.
 std::string CellKey(int32_t layer, int32_t cell) {
-  return std::to_string(layer) + "-" + std::to_string(cell);
+  constexpr std::size_t IntegerDigits = 11;  // a sign and ten digits
+  char text[2 * IntegerDigits + 1];
+  char* dash = std::to_chars(text, text + IntegerDigits, layer).ptr;
+  *dash = '-';
+  char* end = std::to_chars(dash + 1, std::end(text), cell).ptr;
+  return std::string(text, end);
 }
 
 void WriteList(TIniFile& ini, const char* section, const TStringList& list) {
@@ -286,6 +298,25 @@ void CheckIniKeymapSize(const TIniFile& ini, int32_t layers, int32_t cells) {
   }
 }
 
+// A value the built-in keyboard's files leave out: written when it differs from the built-in
+// one, or when the file names it already (it may hold another keyboard's value).
+void WriteUnlessBuiltIn(TIniFile& ini, const char* key, int32_t value, int32_t built_in) {
+  if (value != built_in || ini.ValueExists(KeymapSection, key))
+    ini.WriteInteger(KeymapSection, key, value);
+}
+
+// A value of the keymap section from 0 to `most`; missing, it is the built-in one.
+int32_t ReadLimit(const TIniFile& ini, const char* key, int32_t built_in, int32_t most,
+                  const char* unit) {
+  const int32_t value = ini.ReadInteger(KeymapSection, key, built_in);
+  if (value < 0 || value > most) {
+    throw WithDetail(
+        ERangeError(std::string(key) + " = " + std::to_string(value) + " is out of range"),
+        ini.Where(KeymapSection, key) + ": expected 0 to " + std::to_string(most) + " " + unit);
+  }
+  return value;
+}
+
 // Runs `step` of the header import; an error's detail starts with the header's name.
 template <class TStep>
 void InHeader(const char* header, TStep&& step) {
@@ -317,6 +348,15 @@ void TWyKeymap::LoadSourceText(std::string_view config_h, std::string_view keyco
     LoadKeymapDefines(TextLines(keymap_h));
     LoadKeymapArray(TextLines(keymap_h));
   });
+}
+
+const TWyConfigDefaults& TWyKeymap::BuiltInConfig() {
+  static const TWyConfigDefaults defaults = [] {
+    TWyKeymap keymap;
+    keymap.LoadConfig(ResourceLines("RC_config_h"));
+    return TWyConfigDefaults{keymap.NUMPIXELS, keymap.COMMAND_LINE_MAX};
+  }();
+  return defaults;
 }
 
 void TWyKeymap::CheckKeymapSize(int64_t layers, int64_t cells) {
@@ -359,7 +399,9 @@ void TWyKeymap::LoadConfig(const TStringList& lines) {
     Memo("#define SPLIT_KEYBOARD not found.(config.h)");
   }
 
-  auto read_integer = [&](const TWyRegex& pattern, const char* name, int32_t& field) {
+  // A missing value keeps `field` and, when `reported`, logs that it was not found.
+  auto read_integer = [&](const TWyRegex& pattern, const char* name, int32_t& field,
+                          bool reported = true) {
     if (auto value = FirstValue(lines, pattern)) {
       try {
         field = StrToInt(*value);
@@ -368,7 +410,7 @@ void TWyKeymap::LoadConfig(const TStringList& lines) {
                     ": the value does not fit 32 bits");
         throw;
       }
-    } else {
+    } else if (reported) {
       Memo(std::string("#define ") + name + " not found.(config.h)");
     }
   };
@@ -380,6 +422,9 @@ void TWyKeymap::LoadConfig(const TStringList& lines) {
   read_integer(NumOfLayerPattern(), "NUM_OF_LAYER", NUM_OF_LAYER);
   NUMPIXELS = 1;
   read_integer(NumPixelsPattern(), "NUMPIXELS", NUMPIXELS);
+  // Older firmware does not name its line buffer: no limit is known, and none is logged.
+  COMMAND_LINE_MAX = 0;
+  read_integer(CommandLineMaxPattern(), "COMMAND_LINE_MAX", COMMAND_LINE_MAX, false);
 
   // Computed in 64 bits: a product that does not fit the 32-bit field is refused.
   int64_t size = int64_t{MATRIX_ROWS} * MATRIX_COLS * (SPLIT_KEYBOARD ? 2 : 1);
@@ -472,6 +517,8 @@ void TWyKeymap::SaveToIni(TIniFile& ini) const {
   ini.WriteInteger(KeymapSection, "MATRIX_ROWS", MATRIX_ROWS);
   ini.WriteInteger(KeymapSection, "MATRIX_COLS", MATRIX_COLS);
   ini.WriteInteger(KeymapSection, "KEYMAP_SIZE", KEYMAP_SIZE);
+  WriteUnlessBuiltIn(ini, "NUMPIXELS", NUMPIXELS, BuiltInConfig().NUMPIXELS);
+  WriteUnlessBuiltIn(ini, "COMMAND_LINE_MAX", COMMAND_LINE_MAX, BuiltInConfig().COMMAND_LINE_MAX);
   for (int32_t layer = 0; layer < NUM_OF_LAYER; ++layer) {
     for (int32_t cell = 0; cell < KEYMAP_SIZE; ++cell) {
       // Layers or cells the table does not hold (NUM_OF_LAYER raised without a resize)
@@ -496,6 +543,10 @@ TWyKeymapSections TWyKeymap::ReadFromIni(const TIniFile& ini) {
   sections.MATRIX_COLS = ini.ReadInteger(KeymapSection, "MATRIX_COLS", 0);
   sections.KEYMAP_SIZE = ini.ReadInteger(KeymapSection, "KEYMAP_SIZE", 0);
   CheckIniKeymapSize(ini, sections.NUM_OF_LAYER, sections.KEYMAP_SIZE);
+  sections.NUMPIXELS = ReadLimit(ini, "NUMPIXELS", BuiltInConfig().NUMPIXELS, KEYMAP_MAX_PIXELS,
+                                 "LEDs on each half");
+  sections.COMMAND_LINE_MAX = ReadLimit(ini, "COMMAND_LINE_MAX", BuiltInConfig().COMMAND_LINE_MAX,
+                                        std::numeric_limits<int32_t>::max(), "characters");
 
   sections.Keymap.assign(sections.NUM_OF_LAYER, std::vector<uint8_t>(sections.KEYMAP_SIZE, 0));
   for (int32_t layer = 0; layer < sections.NUM_OF_LAYER; ++layer) {
@@ -515,6 +566,8 @@ void TWyKeymap::Apply(TWyKeymapSections&& sections) noexcept {
   MATRIX_ROWS = sections.MATRIX_ROWS;
   MATRIX_COLS = sections.MATRIX_COLS;
   KEYMAP_SIZE = sections.KEYMAP_SIZE;
+  NUMPIXELS = sections.NUMPIXELS;
+  COMMAND_LINE_MAX = sections.COMMAND_LINE_MAX;
   Keymap = std::move(sections.Keymap);
 }
 

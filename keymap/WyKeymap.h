@@ -19,6 +19,7 @@ inline constexpr int32_t KEYMAP_MAX_LAYERS = 256;
 inline constexpr int32_t KEYMAP_MAX_LAYER_CELLS = 65536;
 inline constexpr int32_t KEYMAP_MAX_CELLS = 1048576;
 inline constexpr int32_t KEYMAP_MAX_LIST_COUNT = 65536;
+inline constexpr int32_t KEYMAP_MAX_PIXELS = 4096;  // NUMPIXELS of a project file
 
 using TWyKeymapTable = std::vector<std::vector<uint8_t>>;
 
@@ -31,7 +32,16 @@ struct TWyKeymapSections {
   int32_t MATRIX_ROWS = 0;
   int32_t MATRIX_COLS = 0;
   int32_t KEYMAP_SIZE = 0;
+  int32_t NUMPIXELS = 0;
+  int32_t COMMAND_LINE_MAX = 0;
   TWyKeymapTable Keymap;
+};
+
+// The values a project file names only when they differ from the built-in config.h, so
+// that files of the built-in keyboard stay as they were.
+struct TWyConfigDefaults {
+  int32_t NUMPIXELS = 0;
+  int32_t COMMAND_LINE_MAX = 0;
 };
 
 class TWyKeymap {
@@ -45,7 +55,13 @@ class TWyKeymap {
   int32_t MATRIX_COLS = 0;
   int32_t KEYMAP_SIZE = 0;
   int32_t NUMPIXELS = 0;
+  // The firmware's command line buffer in characters, the string's end included; 0: no
+  // limit known (a config.h without COMMAND_LINE_MAX).
+  int32_t COMMAND_LINE_MAX = 0;
   TWyKeymapTable Keymap;
+
+  // NUMPIXELS and COMMAND_LINE_MAX as the built-in config.h gives them.
+  static const TWyConfigDefaults& BuiltInConfig();
 
   // Imports the firmware headers built into the program; `path` is not used.
   void LoadSource(const std::string& path);
@@ -60,13 +76,15 @@ class TWyKeymap {
   // Raises ERangeError unless a table of `layers` rows of `cells` cells is allowed.
   static void CheckKeymapSize(int64_t layers, int64_t cells);
 
-  // Writes the sections kcxx_to_kcxx, kcxx_to_kc and keymap.
+  // Writes the sections kcxx_to_kcxx, kcxx_to_kc and keymap. NUMPIXELS and
+  // COMMAND_LINE_MAX are written when they differ from BuiltInConfig or the file names
+  // them already; a file without them reads as BuiltInConfig.
   void SaveToIni(TIniFile& ini) const;
   // Reads the three sections into the store; on any error the store stays as it was.
   void LoadFromIni(const TIniFile& ini);
   // Reads the three sections without touching any store. Errors carry a detail line.
   static TWyKeymapSections ReadFromIni(const TIniFile& ini);
-  // Replaces lists, geometry and table with `sections`; NUMPIXELS and MemoLog stay.
+  // Replaces lists, geometry, limits and table with `sections`; MemoLog stays.
   void Apply(TWyKeymapSections&& sections) noexcept;
 
   void SaveToFile(const std::string& fname) const;

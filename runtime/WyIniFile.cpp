@@ -39,6 +39,11 @@ std::string_view FirstCharacters(std::string_view text, std::size_t count) {
   return text;
 }
 
+// A stored value as it is read: trimmed, and at most kMaxValueCharacters long.
+std::string_view ValueRead(const std::string& stored) {
+  return FirstCharacters(TrimmedView(stored), kMaxValueCharacters);
+}
+
 // One line of the file: an entry (key and value) or any other text kept as it is.
 struct TIniLine {
   bool IsEntry = false;
@@ -133,7 +138,7 @@ class TIniFile::TImpl {
   }
 
   void ParseLine(const std::string& line) {
-    const std::string trimmed = Trim(line);
+    const std::string_view trimmed = TrimmedView(line);
     if (trimmed.starts_with('[')) {
       const auto close = trimmed.find(']');
       AddSection(
@@ -149,12 +154,14 @@ class TIniFile::TImpl {
       section.Lines.push_back(TIniLine{false, "", std::move(blank)});
     section.TrailingBlanks.clear();
     const auto equals = line.find('=');
-    if (equals == std::string::npos || Trim(line.substr(0, equals)).empty()) {
+    const std::string_view key =
+        TrimmedView(std::string_view(line).substr(0, equals == std::string::npos ? 0 : equals));
+    if (equals == std::string::npos || key.empty()) {
       section.Lines.push_back(TIniLine{false, "", line});
       return;
     }
     // The key is kept with its blanks, so the line is saved as it was read.
-    section.Index.emplace(LowerKey(Trim(line.substr(0, equals))), section.Lines.size());
+    section.Index.emplace(LowerKey(key), section.Lines.size());
     section.Lines.push_back(TIniLine{true, line.substr(0, equals), line.substr(equals + 1)});
   }
 
@@ -240,7 +247,7 @@ bool TIniFile::HasOnlyBlanks() const {
 
 std::string TIniFile::Where(std::string_view section, std::string_view key) const {
   std::string entry(key);
-  if (FImpl->Find(section, key) != nullptr)
+  if (ValueExists(section, key))
     entry += "=" + ReadString(section, key, "");
   return entry + " in [" + std::string(section) + "] of " + ExtractFileName(FileName());
 }
@@ -249,12 +256,16 @@ std::string TIniFile::Text() const {
   return FImpl->Text();
 }
 
+bool TIniFile::ValueExists(std::string_view section, std::string_view key) const {
+  return FImpl->Find(section, key) != nullptr;
+}
+
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
                                  std::string_view fallback) const {
   const std::string* value = FImpl->Find(section, key);
   if (value == nullptr)
     return std::string(fallback);
-  return std::string(FirstCharacters(Trim(*value), kMaxValueCharacters));
+  return std::string(ValueRead(*value));
 }
 
 int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key,
@@ -262,9 +273,9 @@ int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key,
   const std::string* stored = FImpl->Find(section, key);
   if (stored == nullptr)
     return fallback;
-  const std::string value = ReadString(section, key, "");
+  const std::string_view value = ValueRead(*stored);
   if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) {
-    return StrToIntDef("$" + value.substr(2), fallback);
+    return StrToIntDef("$" + std::string(value.substr(2)), fallback);
   }
   return StrToIntDef(value, fallback);
 }

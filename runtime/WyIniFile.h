@@ -36,6 +36,8 @@ class TIniFile {
   // The text UpdateFile writes.
   std::string Text() const;
 
+  // True when the section holds the key, whatever its value.
+  bool ValueExists(std::string_view section, std::string_view key) const;
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view fallback) const;
   // Hexadecimal when the value is longer than two characters and starts with "0x"/"0X";

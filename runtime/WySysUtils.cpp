@@ -68,14 +68,18 @@ std::optional<int32_t> ParseInteger(std::string_view text) {
 
 }  // namespace
 
-std::string Trim(std::string_view text) {
+std::string_view TrimmedView(std::string_view text) {
   std::size_t first = 0;
   std::size_t last = text.size();
   while (first < last && IsBlankOrControl(text[first]))
     ++first;
   while (last > first && IsBlankOrControl(text[last - 1]))
     --last;
-  return std::string(text.substr(first, last - first));
+  return text.substr(first, last - first);
+}
+
+std::string Trim(std::string_view text) {
+  return std::string(TrimmedView(text));
 }
 
 std::string UpperCase(std::string_view text) {

@@ -8,6 +8,8 @@
 
 // Removes every character from U+0000 to U+0020 at both ends.
 std::string Trim(std::string_view text);
+// The same part of `text`, without a copy.
+std::string_view TrimmedView(std::string_view text);
 // Upper-cases the letters a to z; every other byte stays.
 std::string UpperCase(std::string_view text);
 // The last part of a path: "layout.kmp" of "/home/me/layout.kmp" (and on Windows of

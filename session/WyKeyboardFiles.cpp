@@ -59,18 +59,20 @@ THeader LoadHeader(const std::string& folder, const std::string& name, const cha
   return header;
 }
 
-void ImportHeaders(TWyKeyboardProject& project, const std::string& folder) {
+}  // namespace
+
+std::vector<std::string> ImportFirmwareHeaders(TWyKeymap& keymap, const std::string& folder) {
   if (!folder.empty() && !fs::is_directory(folder))
     Fail(folder + ": no such folder");
   const THeader headers[] = {LoadHeader(folder, "config.h", "RC_config_h"),
                              LoadHeader(folder, "keycode.h", "RC_keycode_h"),
                              LoadHeader(folder, "keymap.h", "RC_keymap_h")};
   TImportLog log;
-  project.Keymap.MemoLog = &log;
+  keymap.MemoLog = &log;
   try {
-    project.Keymap.LoadSourceText(headers[0].Text, headers[1].Text, headers[2].Text);
+    keymap.LoadSourceText(headers[0].Text, headers[1].Text, headers[2].Text);
   } catch (const Exception& e) {
-    project.Keymap.MemoLog = nullptr;
+    keymap.MemoLog = nullptr;
     // The detail begins with the header's name; say which file that was.
     std::string detail = e.Detail().empty() ? e.Message() : e.Detail();
     for (const THeader& header : headers) {
@@ -79,10 +81,14 @@ void ImportHeaders(TWyKeyboardProject& project, const std::string& folder) {
     }
     Fail(detail);
   }
-  project.Keymap.MemoLog = nullptr;
-  std::copy_if(log.Lines.begin(), log.Lines.end(), std::back_inserter(project.Warnings),
+  keymap.MemoLog = nullptr;
+  std::vector<std::string> warnings;
+  std::copy_if(log.Lines.begin(), log.Lines.end(), std::back_inserter(warnings),
                [](const std::string& line) { return line.find("not found") != std::string::npos; });
+  return warnings;
 }
+
+namespace {
 
 TWyLayoutGeometry GeometryOf(const TWyKeymap& keymap) {
   return {keymap.MATRIX_ROWS, keymap.MATRIX_COLS, keymap.SPLIT_KEYBOARD, keymap.KEYMAP_SIZE};
@@ -153,7 +159,7 @@ std::string KeyboardName(const TWyKeyboardFiles& files) {
 
 std::unique_ptr<TWyKeyboardProject> ReadKeyboardFiles(const TWyKeyboardFiles& files) {
   auto project = std::make_unique<TWyKeyboardProject>();
-  ImportHeaders(*project, files.Firmware);
+  project->Warnings = ImportFirmwareHeaders(project->Keymap, files.Firmware);
   project->Painter.Objects =
       ChooseLayout(files, GeometryOf(project->Keymap), project->LayoutSource);
   project->Dict.SetText(TResourceStream("RC_keycode_dict_txt").Text());

@@ -28,6 +28,11 @@ struct TWyKeyboardProject {
 // The keyboard's name: its firmware folder's name ("built-in keyboard" for none).
 std::string KeyboardName(const TWyKeyboardFiles& files);
 
+// Imports the firmware folder's headers into `keymap` (each header the folder lacks is the
+// built-in one; an empty folder name: all built in). Returns the import's lines about gaps
+// ("... not found"). Raises as ReadKeyboardFiles.
+std::vector<std::string> ImportFirmwareHeaders(TWyKeymap& keymap, const std::string& folder);
+
 // Imports the headers and reads the layout: the layout file, else keypos.csv in the folder,
 // else the built-in key positions when the matrix is the built-in one, else a plain grid.
 // Raises Exception whose detail is one line naming the file and where in it what is wrong.

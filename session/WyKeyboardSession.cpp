@@ -1,6 +1,7 @@
 #include "session/WyKeyboardSession.h"
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
 
 #include "device/WyUniCom.h"
@@ -23,6 +24,13 @@ namespace {
 int32_t LayerOfLine(const std::string& line) {
   const std::size_t blank = line.find(' ');
   return blank == std::string::npos ? -1 : StrToIntDef(Trim(line.substr(blank + 1)), -1);
+}
+
+// Two hex digits per key and nothing else: a layer, if perhaps another keyboard's.
+bool IsLayerText(const std::string& text) {
+  return text.size() % 2 == 0 && std::all_of(text.begin(), text.end(), [](char c) {
+           return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+         });
 }
 
 }  // namespace
@@ -103,8 +111,13 @@ void TWyKeyboardSession::QueueKms() {
   if (LayerReadPending()) {
     RefuseWrite("KMS", "a layer is still being read from the keyboard");
   }
+  const std::string line = "KMS " + FKeyPainter->GetKms();
+  if (const std::string why = KmsLineTooLong(line, FKeymap->COMMAND_LINE_MAX); !why.empty()) {
+    throw WithDetail(Exception("the layer was not sent: the keyboard cannot read a line that long"),
+                     why);
+  }
   QueueLayer(FCurrentLayer);
-  QueueCommand("KMS " + FKeyPainter->GetKms());
+  QueueCommand(line);
 }
 
 void TWyKeyboardSession::Poll(int32_t selected_layer) {
@@ -222,6 +235,10 @@ std::string TWyKeyboardSession::WhyNotTheViewsLayer() const {
 // no key, so that nothing mixed can be committed or written back.
 void TWyKeyboardSession::CheckLayerText(const std::string& text) const {
   const auto cells = static_cast<std::size_t>(std::max(FKeymap->KEYMAP_SIZE, 0));
+  if (text.size() != cells * 2 && IsLayerText(text)) {
+    throw OtherKeyboardError("this keyboard's layers have " + std::to_string(text.size() / 2) +
+                             " keys, the project's " + std::to_string(cells));
+  }
   if (text.size() != cells * 2) {
     throw WithDetail(ERangeError(), "reply to KMS? has " + std::to_string(text.size()) +
                                         " hex digits, the keymap has " + std::to_string(cells) +
@@ -257,16 +274,18 @@ void TWyKeyboardSession::ApplyLedColor(const std::string& reply) {
   }
 }
 
-// The keyboard's layer count. Rows are added (zero-filled, never dropped) so that every
-// layer the spin boxes can select has a keymap row. A count below 1 would leave a
-// project that cannot be loaded again, so it is refused like any unreadable reply.
+// The keyboard's layer count. More layers than the project holds rows is another keyboard;
+// fewer keep the rows. A count below 1 would leave a project that cannot be loaded again,
+// so it is refused like any unreadable reply.
 void TWyKeyboardSession::ApplyLayerCount(const std::string& reply) {
   const int32_t layers = StrToInt(reply);
   if (layers < 1 || layers > KEYMAP_MAX_LAYERS) {
     throw ERangeError();
   }
-  if (layers > static_cast<int32_t>(FKeymap->Keymap.size())) {
-    FKeymap->ResizeKeymap(layers, FKeymap->KEYMAP_SIZE);
+  const auto rows = static_cast<int32_t>(FKeymap->Keymap.size());
+  if (layers > rows) {
+    throw OtherKeyboardError("this keyboard has " + std::to_string(layers) +
+                             " layers, the project's " + std::to_string(rows));
   }
   FKeymap->NUM_OF_LAYER = layers;
   FListener.LayerMaximumChanged(layers - 1);
@@ -289,7 +308,8 @@ void TWyKeyboardSession::ChangeLayer(int32_t new_layer) {
 }
 
 // Only a row the keyboard's layer gave, or the user edited for it, goes back to that
-// layer; the layer is selected first unless the keyboard is known to be on it already.
+// layer, and only as a line the firmware can read (a longer one is logged and left out);
+// the layer is selected first unless the keyboard is known to be on it already.
 void TWyKeyboardSession::WriteBackCurrentLayer() {
   const std::string layer = std::to_string(FCurrentLayer);
   if (!RowWritable(FCurrentLayer)) {
@@ -298,10 +318,15 @@ void TWyKeyboardSession::WriteBackCurrentLayer() {
              " nor edited for it");
     return;
   }
+  const std::string line = "KMS " + FKeyPainter->GetKms();
+  if (const std::string why = KmsLineTooLong(line, FKeymap->COMMAND_LINE_MAX); !why.empty()) {
+    FLog.Add(why);
+    return;
+  }
   if (FSequencer.InFlight() || !FSequencer.Commands.empty() || !KeyboardOnLayer(FCurrentLayer)) {
     QueueLayer(FCurrentLayer);
   }
-  QueueCommand("KMS " + FKeyPainter->GetKms());
+  QueueCommand(line);
 }
 
 void TWyKeyboardSession::SendLedColor(int entry, int red, int green, int blue) {
@@ -617,6 +642,27 @@ std::string ReplyErrorDetail(const TWyCommandReply& reply) {
     return start + "expected a layer count from 1 to " + std::to_string(KEYMAP_MAX_LAYERS);
   }
   return start + "cannot be used";
+}
+
+std::string KmsLineTooLong(const std::string& kms_line, int32_t command_line_max) {
+  // The firmware keeps the line in a C string: the characters and the string's end.
+  if (command_line_max <= 0 || kms_line.size() + 1 <= static_cast<std::size_t>(command_line_max)) {
+    return "";
+  }
+  const std::size_t keys = (kms_line.size() - std::string_view("KMS ").size()) / 2;
+  return "a layer of " + std::to_string(keys) + " keys needs a KMS line of " +
+         std::to_string(kms_line.size()) + " characters; this keyboard's firmware reads at most " +
+         std::to_string(command_line_max) + " (COMMAND_LINE_MAX in config.h)";
+}
+
+std::string OtherKeyboardLine(const std::string& difference) {
+  return difference +
+         ": open the keyboard's own firmware folder with Open keyboard… (or `orvane-cli new`)";
+}
+
+Exception OtherKeyboardError(const std::string& difference) {
+  return WithDetail(Exception("this keyboard is not the one the project describes"),
+                    OtherKeyboardLine(difference));
 }
 
 bool IsErrorAnswer(const std::string& reply) {

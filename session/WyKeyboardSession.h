@@ -108,7 +108,8 @@ class TWyKeyboardSession {
   void QueueLayer(int32_t layer);
   // Queues the LAYER line of the layer on screen, then the view's layer text: writes the
   // view to the layer it shows. Refused while out of step or while a read of the keyboard
-  // is still queued (the view is about to change).
+  // is still queued (the view is about to change). A KMS line longer than the keyboard's
+  // firmware reads is raised (its detail says why) and nothing is queued.
   void QueueKms();
   // One poll tick: notices a broken link, sends a command or handles one reply. A reply
   // error or a line no command asked for puts the session out of step: the queued commands
@@ -121,7 +122,8 @@ class TWyKeyboardSession {
   void HandleReply(const TWyCommandReply& reply, int32_t selected_layer);
   // The user selected another layer: the view shows the current one again and, while
   // connected and in step, the current row is written back (only a writable one) and
-  // `new_layer` read.
+  // `new_layer` read. A write-back longer than the firmware reads is logged and left out;
+  // the new layer is still selected and read.
   void ChangeLayer(int32_t new_layer);
   // Sends the colour of LED list entry `entry` (0 "All", k: LED k) at once, unanswered;
   // while out of step only logged.
@@ -215,6 +217,15 @@ class TWyKeyboardSession {
 std::string LedLine(int entry, int red, int green, int blue);
 // The detail line of an error in the handling of `reply`: what was wrong with it.
 std::string ReplyErrorDetail(const TWyCommandReply& reply);
+// Why the firmware cannot read `kms_line` ("KMS " and a layer text): with the string's end
+// it must fit `command_line_max` characters (0: no limit known). Empty when it fits.
+std::string KmsLineTooLong(const std::string& kms_line, int32_t command_line_max);
+// The line that names a keyboard other than the one the project describes, from what
+// differs ("this keyboard's layers have 60 keys, the project's 96").
+std::string OtherKeyboardLine(const std::string& difference);
+// The error of a keyboard other than the one the project describes; its detail is
+// OtherKeyboardLine(difference).
+Exception OtherKeyboardError(const std::string& difference);
 // The keyboard's answer that it did not carry a command out: "ERR" or "ERR <reason>".
 bool IsErrorAnswer(const std::string& reply);
 // A command that changes what the keyboard holds: KMS, LED, LED1, SAVE, LOAD, CLRE2P.

@@ -16,6 +16,8 @@ TWyKeymapSections StoreOf(const TWyKeymap& keymap) {
   store.MATRIX_ROWS = keymap.MATRIX_ROWS;
   store.MATRIX_COLS = keymap.MATRIX_COLS;
   store.KEYMAP_SIZE = keymap.KEYMAP_SIZE;
+  store.NUMPIXELS = keymap.NUMPIXELS;
+  store.COMMAND_LINE_MAX = keymap.COMMAND_LINE_MAX;
   store.Keymap = keymap.Keymap;
   return store;
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <stdexcept>
 #include <system_error>
 
 #include "keymap/WyKeymap.h"
@@ -59,16 +60,50 @@ std::optional<int> ParseDecimal(std::string_view text) {
 
 }  // namespace
 
-TWyKeyboardSim::TWyKeyboardSim(int fd) : FFd(fd) {
+const TWySimKeyboard& TWySimKeyboard::BuiltIn() {
+  // Imported once from the firmware headers built into the program, as Orvane itself does.
+  static const TWySimKeyboard keyboard = [] {
+    TWyKeymap keymap;
+    keymap.LoadSource("");
+    return Of(keymap);
+  }();
+  return keyboard;
+}
+
+TWySimKeyboard TWySimKeyboard::Of(const TWyKeymap& keymap) {
+  if (keymap.NUM_OF_LAYER < 1 || keymap.KEYMAP_SIZE < 0) {
+    throw std::invalid_argument("a keyboard of " + std::to_string(keymap.NUM_OF_LAYER) +
+                                " layers of " + std::to_string(keymap.KEYMAP_SIZE) +
+                                " keys cannot be simulated");
+  }
+  if (keymap.NUMPIXELS < 0 || keymap.NUMPIXELS > KEYMAP_MAX_PIXELS) {
+    throw std::invalid_argument("NUMPIXELS " + std::to_string(keymap.NUMPIXELS) +
+                                " is beyond 0 to " + std::to_string(KEYMAP_MAX_PIXELS));
+  }
+  TWySimKeyboard keyboard{keymap.KEYMAP_SIZE, keymap.NUMPIXELS, keymap.COMMAND_LINE_MAX, {}};
+  for (int32_t layer = 0; layer < keymap.NUM_OF_LAYER; ++layer) {
+    std::vector<uint8_t> row(static_cast<std::size_t>(keymap.KEYMAP_SIZE), 0);
+    if (static_cast<std::size_t>(layer) < keymap.Keymap.size()) {
+      const std::vector<uint8_t>& cells = keymap.Keymap[layer];
+      std::copy_n(cells.begin(), std::min(cells.size(), row.size()), row.begin());
+    }
+    keyboard.Keymap.push_back(std::move(row));
+  }
+  return keyboard;
+}
+
+TWyKeyboardSim::TWyKeyboardSim(int fd, TWySimKeyboard keyboard)
+    : FFd(fd),
+      FKeyboard(std::move(keyboard)),
+      FLayers(FKeyboard.Keymap),
+      FEeprom(FKeyboard.Keymap),
+      FLeds(2 * static_cast<std::size_t>(FKeyboard.NUMPIXELS), 0) {
   if (pipe2(FWakeFd, O_CLOEXEC | O_NONBLOCK) != 0) {
     throw std::system_error(errno, std::generic_category(), "pipe2");
   }
   // Non-blocking, so that an answer to a line nobody reads cannot hold Stop up for ever.
   if (FFd >= 0)
     fcntl(FFd, F_SETFL, fcntl(FFd, F_GETFL) | O_NONBLOCK);
-  for (int layer = 0; layer < NUM_OF_LAYER; ++layer)
-    FLayers[layer] = DefaultLayer(layer);
-  FEeprom = FLayers;
 }
 
 TWyKeyboardSim::~TWyKeyboardSim() {
@@ -155,6 +190,9 @@ TWyKeyboardSim::TLayer TWyKeyboardSim::Layer(int layer) const {
 
 void TWyKeyboardSim::SetLayer(int layer, const TLayer& codes) {
   std::lock_guard lock(FMutex);
+  if (codes.size() != FLayers.at(layer).size())
+    throw std::invalid_argument("a layer of " + std::to_string(codes.size()) + " keys for " +
+                                std::to_string(FLayers.at(layer).size()));
   FLayers.at(layer) = codes;
 }
 
@@ -169,6 +207,12 @@ std::optional<std::string> TWyKeyboardSim::Answer(const std::string& line) {
   const std::string arg = blank == std::string::npos ? "" : line.substr(blank + 1);
 
   std::lock_guard lock(FMutex);
+  // The firmware's buffer holds the line and the string's end; a longer line is refused
+  // whole, whatever it is.
+  if (FKeyboard.COMMAND_LINE_MAX > 0 &&
+      line.size() + 1 > static_cast<std::size_t>(FKeyboard.COMMAND_LINE_MAX)) {
+    return std::string(kError) + " line too long";
+  }
   if (word == "LED") {
     ApplyLed(arg);
     return std::nullopt;
@@ -198,9 +242,9 @@ std::optional<std::string> TWyKeyboardSim::Answer(const std::string& line) {
     return text;
   }
   if (line == "LED?")
-    return ColorText(FLeds[0]);
+    return ColorText(LedZero());
   if (line == "NOL?")
-    return std::to_string(NUM_OF_LAYER);
+    return std::to_string(FLayers.size());
   if (line == "SAVE") {
     FEeprom = FLayers;
     return kOk;
@@ -211,7 +255,7 @@ std::optional<std::string> TWyKeyboardSim::Answer(const std::string& line) {
   }
   if (line == "CLRE2P") {
     for (TLayer& layer : FEeprom)
-      layer.fill(0);
+      std::fill(layer.begin(), layer.end(), 0);
     return kOk;
   }
   if (line == "DBG1")
@@ -220,18 +264,7 @@ std::optional<std::string> TWyKeyboardSim::Answer(const std::string& line) {
 }
 
 TWyKeyboardSim::TLayer TWyKeyboardSim::DefaultLayer(int layer) {
-  // Imported once from the firmware headers built into the program, as Orvane itself does.
-  static const TWyKeymap keymap = [] {
-    TWyKeymap imported;
-    imported.LoadSource("");
-    return imported;
-  }();
-  TLayer codes{};
-  if (layer < static_cast<int>(keymap.Keymap.size())) {
-    const std::vector<uint8_t>& row = keymap.Keymap[layer];
-    std::copy_n(row.begin(), std::min<std::size_t>(row.size(), KEYMAP_SIZE), codes.begin());
-  }
-  return codes;
+  return TWySimKeyboard::BuiltIn().Keymap.at(static_cast<std::size_t>(layer));
 }
 
 std::string TWyKeyboardSim::LayerText(const TLayer& codes) {
@@ -359,14 +392,14 @@ void TWyKeyboardSim::WakeThread() {
 
 std::string TWyKeyboardSim::AnswerLayer(const std::string& arg) {
   const std::optional<int> layer = ParseDecimal(arg);
-  if (!layer || *layer < 0 || *layer >= NUM_OF_LAYER)
+  if (!layer || *layer < 0 || static_cast<std::size_t>(*layer) >= FLayers.size())
     return std::string(kError) + " layer";
   FSelectedLayer = *layer;
   return kOk;
 }
 
 std::string TWyKeyboardSim::AnswerStoreLayer(const std::string& arg) {
-  if (arg.size() % 2 != 0 || arg.size() > KEYMAP_SIZE * 2)
+  if (arg.size() % 2 != 0 || arg.size() > FLayers[FSelectedLayer].size() * 2)
     return std::string(kError) + " kms";
   TLayer codes = FLayers[FSelectedLayer];
   for (std::size_t pos = 0; pos < arg.size(); pos += 2) {
@@ -381,7 +414,7 @@ std::string TWyKeyboardSim::AnswerStoreLayer(const std::string& arg) {
 
 void TWyKeyboardSim::ApplyLed(const std::string& arg) {
   if (const auto color = ParseColor(arg))
-    FLeds.fill(*color);
+    std::fill(FLeds.begin(), FLeds.end(), *color);
 }
 
 void TWyKeyboardSim::ApplyLed1(const std::string& arg) {
@@ -390,10 +423,14 @@ void TWyKeyboardSim::ApplyLed1(const std::string& arg) {
     return;
   const auto index = ParseDecimal(std::string_view(arg).substr(0, blank));
   const auto color = ParseColor(std::string_view(arg).substr(blank + 1));
-  if (index && color && *index >= 0 && *index < NUM_OF_LEDS)
+  if (index && color && *index >= 0 && static_cast<std::size_t>(*index) < FLeds.size())
     FLeds[*index] = *color;
 }
 
+uint32_t TWyKeyboardSim::LedZero() const {
+  return FLeds.empty() ? 0 : FLeds[0];
+}
+
 std::string TWyKeyboardSim::DebugText() const {
-  return "layer=" + std::to_string(FSelectedLayer) + " led0=" + ColorText(FLeds[0]);
+  return "layer=" + std::to_string(FSelectedLayer) + " led0=" + ColorText(LedZero());
 }

@@ -6,9 +6,9 @@
 // Received lines end at LF (a CR before it is dropped); every answer is one line sent with
 // CR LF. Every sequenced command gets exactly one answer; "LED " and "LED1 " lines are applied
 // and not answered. Tests can make it silent, slow, chatty or hang up, and can read and wait
-// for what it received.
+// for what it received. It plays the built-in keyboard, or any other it is given: its layer
+// size, layers, LEDs, default keymap and command line buffer.
 
-#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -19,19 +19,37 @@
 #include <thread>
 #include <vector>
 
+class TWyKeymap;
+
+// The keyboard a sim plays, as its firmware's headers describe it.
+struct TWySimKeyboard {
+  int32_t KEYMAP_SIZE = 0;
+  int32_t NUMPIXELS = 0;         // LEDs on each half
+  int32_t COMMAND_LINE_MAX = 0;  // the line buffer, the string's end included; 0: no limit
+  std::vector<std::vector<uint8_t>> Keymap;  // the default keymap, one row per layer
+
+  // The keyboard of the firmware headers built into the program.
+  static const TWySimKeyboard& BuiltIn();
+  // The keyboard `keymap` describes: NUM_OF_LAYER rows of KEYMAP_SIZE keys. Raises
+  // std::invalid_argument for a keyboard without layers or with more LEDs than a project
+  // may hold.
+  static TWySimKeyboard Of(const TWyKeymap& keymap);
+};
+
 class TWyKeyboardSim {
  public:
+  // The built-in keyboard's size.
   static constexpr int NUM_OF_LAYER = 3;
   static constexpr int KEYMAP_SIZE = 96;
   static constexpr int NUM_OF_LEDS = 12;  // NUMPIXELS on each half
-  using TLayer = std::array<uint8_t, KEYMAP_SIZE>;
+  using TLayer = std::vector<uint8_t>;
 
   // Takes ownership of `fd` (closed by HangUp or the destructor); hand it a dup() of a
   // descriptor that something else closes (umockdev_testbed_get_dev_fd). -1 gives a sim
-  // without a line, for calling Answer alone. Every layer starts with the default keymap,
-  // layer 0 selected, every LED off, the EEPROM image equal to the layers. The descriptor
-  // is made non-blocking.
-  explicit TWyKeyboardSim(int fd);
+  // without a line, for calling Answer alone. Every layer starts with the keyboard's default
+  // keymap, layer 0 selected, every LED off, the EEPROM image equal to the layers. The
+  // descriptor is made non-blocking.
+  explicit TWyKeyboardSim(int fd, TWySimKeyboard keyboard = TWySimKeyboard::BuiltIn());
   ~TWyKeyboardSim();  // stops the thread and closes the descriptor
   TWyKeyboardSim(const TWyKeyboardSim&) = delete;
   TWyKeyboardSim& operator=(const TWyKeyboardSim&) = delete;
@@ -75,15 +93,19 @@ class TWyKeyboardSim {
   // The keyboard's state, safe to read and set from any thread.
   int SelectedLayer() const;
   TLayer Layer(int layer) const;
+  // `codes` must have the layer's size (std::invalid_argument).
   void SetLayer(int layer, const TLayer& codes);
+  int LayerCount() const { return static_cast<int>(FKeyboard.Keymap.size()); }
   // Colour of one LED as 0xRRGGBB.
   uint32_t LedColor(int index) const;
 
   // The answer to one received line, or nothing for a line that is not answered. Applies the
-  // command to the state. Used by the thread; public so the command set can be tested alone.
+  // command to the state. A line that does not fit the keyboard's line buffer is answered
+  // with an error and changes nothing, as its firmware would. Used by the thread; public so the
+  // command set can be tested alone.
   std::optional<std::string> Answer(const std::string& line);
 
-  // The default keymap of one layer, from the firmware headers built into the program.
+  // The default keymap of one layer of the built-in keyboard.
   static TLayer DefaultLayer(int layer = 0);
   // Two upper-case hex digits per keycode, nothing between them.
   static std::string LayerText(const TLayer& codes);
@@ -103,6 +125,7 @@ class TWyKeyboardSim {
   std::string AnswerStoreLayer(const std::string& arg);
   void ApplyLed(const std::string& arg);
   void ApplyLed1(const std::string& arg);
+  uint32_t LedZero() const;  // what LED? reports
   std::string DebugText() const;
 
   int FFd;
@@ -117,9 +140,10 @@ class TWyKeyboardSim {
   TMisbehaviour FMisbehaviour = mbNone;
   std::chrono::milliseconds FReplyDelay{0};
   std::vector<std::string> FReceived;
-  std::array<TLayer, NUM_OF_LAYER> FLayers;
-  std::array<TLayer, NUM_OF_LAYER> FEeprom;
-  std::array<uint32_t, NUM_OF_LEDS> FLeds{};
+  const TWySimKeyboard FKeyboard;
+  std::vector<TLayer> FLayers;
+  std::vector<TLayer> FEeprom;
+  std::vector<uint32_t> FLeds;
   int FSelectedLayer = 0;
 
   std::mutex FWriteMutex;  // one writer at a time: the thread's answers and SendLine/SendRaw

@@ -312,9 +312,9 @@ TEST_F(CommandTest, SlidersSendOneOpenLoopLinePerChangeAndLogNothing) {
 TEST_F(CommandTest, RepliesReachTheSpinBoxesAndSliders) {
   ConnectAndAnswer();
   TForm1Access::Sequencer(*form).Commands = {"NOL?", "LED?"};
-  Answer("5");
-  EXPECT_EQ(form->spinLayer->maximum(), 4);
-  EXPECT_EQ(form->spinCopy->maximum(), 4);
+  Answer("2");
+  EXPECT_EQ(form->spinLayer->maximum(), 1);
+  EXPECT_EQ(form->spinCopy->maximum(), 1);
   Answer("0A0B0C");
   EXPECT_EQ(form->TrackBarR->value(), 10);
   EXPECT_EQ(form->TrackBarG->value(), 11);
@@ -324,7 +324,19 @@ TEST_F(CommandTest, RepliesReachTheSpinBoxesAndSliders) {
   TForm1Access::Sequencer(*form).Commands = {"NOL?"};
   Answer("0");
   EXPECT_EQ(errors.Messages, TLines{"範囲チェックエラー"});
-  EXPECT_EQ(form->spinLayer->maximum(), 4);
+  EXPECT_EQ(form->spinLayer->maximum(), 1);
+}
+
+// More layers than the project has rows: another keyboard, refused with what to open.
+TEST_F(CommandTest, MoreLayersThanTheProjectHasNameAnotherKeyboard) {
+  ConnectAndAnswer();
+  TForm1Access::Sequencer(*form).Commands = {"NOL?"};
+  Answer("5");
+  EXPECT_EQ(errors.Messages, TLines{"this keyboard is not the one the project describes"});
+  EXPECT_EQ(form->spinLayer->maximum(), 2);
+  EXPECT_EQ(LogLines(*form).back(),
+            "this keyboard has 5 layers, the project's 3: open the keyboard's own firmware folder "
+            "with Open keyboard… (or `orvane-cli new`)");
 }
 
 // Values the program sets (the maximum clamping the value after a layer-count reply or a

@@ -130,7 +130,7 @@ class EndToEndTest : public testing::Test {
 };
 
 TWyKeyboardSim::TLayer Pattern(uint8_t first) {
-  TWyKeyboardSim::TLayer codes{};
+  TWyKeyboardSim::TLayer codes(TWyKeyboardSim::KEYMAP_SIZE);
   for (std::size_t i = 0; i < codes.size(); ++i) {
     codes[i] = static_cast<uint8_t>(first + i);
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QFileDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -49,7 +50,7 @@ class OwnKeyboardTest : public testing::Test {
     // Two rows of three columns, one half ("no" is 0 in this header), two layers.
     WriteFile(PathOf("fw/config.h"),
               "#define no 0\n#define SPLIT_KEYBOARD no\n#define MATRIX_ROWS 2\n"
-              "#define MATRIX_COLS 3\n#define NUM_OF_LAYER 2\n#define NUMPIXELS 0\n");
+              "#define MATRIX_COLS 3\n#define NUM_OF_LAYER 2\n#define NUMPIXELS 2\n");
   }
 
   std::string PathOf(const char* name) const { return (dir.path() + "/" + name).toStdString(); }
@@ -78,6 +79,7 @@ TEST_F(OwnKeyboardTest, OpenKeyboardReplacesTheStateAsOneUndoableStepAndSendsNot
   EXPECT_EQ(form->spinLayer->maximum(), 1);
   EXPECT_EQ(form->StatusLine->text(), QStringLiteral("Project: fw keyboard*"));
   EXPECT_TRUE(state->Sent.empty());
+  EXPECT_EQ(form->ListBoxLED->count(), 5) << "All and two LEDs on each half";
 
   // The turned key is clicked where it is drawn, not where it would stand unturned.
   const std::vector<TPointF> outline = painter.KeyOutline(*painter.Objects[3]);
@@ -91,6 +93,47 @@ TEST_F(OwnKeyboardTest, OpenKeyboardReplacesTheStateAsOneUndoableStepAndSendsNot
   form->UndoStack->undo();
   EXPECT_EQ(KeyLines(*form), built_in);
   EXPECT_EQ(TForm1Access::Keymap(*form).KEYMAP_SIZE, 96);
+  EXPECT_EQ(form->ListBoxLED->count(), 13);
+}
+
+// A firmware whose line buffer cannot take a layer: "KMS" says so in the error box and the
+// log and sends nothing; a layer change logs it and still selects and reads the new layer.
+TEST_F(OwnKeyboardTest, KmsLinesLongerThanTheFirmwareReadsAreRefused) {
+  WriteFile(PathOf("fw/config.h"),
+            "#define SPLIT_KEYBOARD 0\n#define MATRIX_ROWS 2\n#define MATRIX_COLS 3\n"
+            "#define NUM_OF_LAYER 2\n#define COMMAND_LINE_MAX 16\n");
+  answers = {PathOf("fw"), ""};
+  QTest::mouseClick(form->btnOpenKeyboard, Qt::LeftButton);
+  state->Ports = {"Orvane Labs Keyboard /dev/ttyACM0 (COM200)"};
+  QTest::mouseClick(form->btnRefresh, Qt::LeftButton);
+  QTest::mouseClick(form->btnConnect, Qt::LeftButton);
+  for (const char* reply : {"v1", "OK", "000000000000", "000000"}) {
+    Tick(*form);
+    state->RxQueue.PushItem(reply);
+    Tick(*form);
+  }
+  ASSERT_TRUE(errors.Messages.empty()) << errors.Messages.front();
+  state->Sent.clear();
+  std::vector<std::pair<std::string, std::string>> shown;
+  const TDetailedErrorReporter before =
+      SetDetailedErrorReporter([&](const std::string& message, const std::string& detail) {
+        shown.emplace_back(message, detail);
+      });
+  const std::string refusal =
+      "a layer of 6 keys needs a KMS line of 16 characters; this keyboard's firmware reads at "
+      "most 16 (COMMAND_LINE_MAX in config.h)";
+
+  QTest::mouseClick(form->btnKms, Qt::LeftButton);
+  SetDetailedErrorReporter(before);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].second, refusal);
+  EXPECT_EQ(LogLines(*form).back(), refusal);
+  Tick(*form);
+  EXPECT_TRUE(state->Sent.empty());
+
+  form->spinLayer->setValue(1);
+  EXPECT_EQ(LogLinesAfter(*form, LogLines(*form).size() - 3),
+            (std::vector<std::string>{refusal, "cmd=LAYER 1", "cmd=KMS?"}));
 }
 
 TEST_F(OwnKeyboardTest, FailedOpenChangesNothingAndSaysWhy) {

@@ -38,7 +38,7 @@ std::vector<uint8_t> Row(const TWyKeyboardSim::TLayer& layer) {
 }
 
 TWyKeyboardSim::TLayer CountingLayer() {
-  TWyKeyboardSim::TLayer layer{};
+  TWyKeyboardSim::TLayer layer(TWyKeyboardSim::KEYMAP_SIZE);
   for (std::size_t i = 0; i < layer.size(); ++i) {
     layer[i] = static_cast<uint8_t>(i + 1);
   }
@@ -121,8 +121,9 @@ TEST_F(CliCommandTest, PushWritesVerifiesAndSavesToEeprom) {
   EXPECT_EQ(line.Sim.Layer(1), CountingLayer());
   const Lines received = line.Sim.ReceivedLines();
   const Lines sent(received.begin() + static_cast<std::ptrdiff_t>(before), received.end());
-  EXPECT_EQ(sent, (Lines{"NOL?", "LAYER 1", "KMS " + TWyKeyboardSim::LayerText(CountingLayer()),
-                         "LAYER 1", "KMS?", "SAVE"}));
+  EXPECT_EQ(sent,
+            (Lines{"KMS?", "NOL?", "LAYER 1", "KMS " + TWyKeyboardSim::LayerText(CountingLayer()),
+                   "LAYER 1", "KMS?", "SAVE"}));
   EXPECT_NE(run.Out.find("saved to EEPROM"), std::string::npos);
 }
 
@@ -140,7 +141,7 @@ TEST_F(CliCommandTest, EepromActionsSendTheirCommands) {
     EXPECT_EQ(run.Status, 0) << action << run.Err;
   }
   EXPECT_EQ(line.Sim.ReceivedLines(), (Lines{"SAVE", "CLRE2P", "LOAD"}));
-  EXPECT_EQ(line.Sim.Layer(0), TWyKeyboardSim::TLayer{});
+  EXPECT_EQ(line.Sim.Layer(0), TWyKeyboardSim::TLayer(TWyKeyboardSim::KEYMAP_SIZE));
 }
 
 TEST_F(CliCommandTest, KeyboardThatDoesNotAnswerIsATimeOutNotAHang) {
@@ -148,6 +149,16 @@ TEST_F(CliCommandTest, KeyboardThatDoesNotAnswerIsATimeOutNotAHang) {
   const TCliRun run = RunCli({"info", "COM250"});
   EXPECT_EQ(run.Status, 1);
   ExpectOneErrorLine(run, "no reply from COM250 to VER within 3 s");
+}
+
+// Each reply comes long after the receive queue's own wait has run out, many times over:
+// the command stays in flight until it is in.
+TEST_F(CliCommandTest, KeyboardThatAnswersLateWithinTheTimeOutIsWaitedFor) {
+  line.Sim.SetReplyDelay(std::chrono::milliseconds(300));
+  const TCliRun run = RunCli({"info", "COM250"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("layers:  3\n"), std::string::npos) << run.Out;
+  EXPECT_EQ(line.Sim.ReceivedLines(), (Lines{"VER", "NOL?", "LED?"}));
 }
 
 TEST_F(CliCommandTest, PortThatIsMissingOrHeldIsRefused) {
@@ -243,8 +254,7 @@ TEST_F(CliCommandTest, PushToAKeyboardThatStaysOnOneLayerIsAnError) {
 // of the layers asked for, and push reports success only for layers read back as written;
 // no key reaches the keyboard that the project does not hold.
 TEST_F(CliCommandTest, MisbehavingKeyboardsGetNoWrongKeysAndNoFalseSuccess) {
-  TWyKeyboardSim::TLayer project_layer;
-  project_layer.fill(0x05);
+  const TWyKeyboardSim::TLayer project_layer(TWyKeyboardSim::KEYMAP_SIZE, 0x05);
   {
     line.Sim.SetLayer(1, project_layer);
     ASSERT_EQ(RunCli({"pull", "COM250", "-o", File("project.kmp")}).Status, 0);

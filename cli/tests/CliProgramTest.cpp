@@ -6,14 +6,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <thread>
 
 #include "cli/tests/CliTestSupport.h"
+#include "keymap/WyKeymap.h"
+#include "runtime/WyIniFile.h"
+#include "session/WyKeyboardFiles.h"
 #include "tools/WyKeyboardSim.h"
 #include "tools/WyPseudoTerminal.h"
 
@@ -222,6 +227,112 @@ TEST(CliProgram, ColourTheKeyboardDidNotTakeIsAnError) {
                               " did not take the colour: every LED was sent FF8000, LED? "
                               "answers 000000");
   EXPECT_EQ(run.Out, "");
+}
+
+// A keyboard of the maker's own, 60 keys on three layers, on a pseudo-terminal; its firmware
+// folder beside it.
+class CliOwnKeyboardProgramTest : public TCliTest {
+ protected:
+  void SetUp() override {
+    TCliTest::SetUp();
+    std::filesystem::create_directories(Firmware);
+    WriteConfig(256);
+    TWyKeymap keymap;
+    ImportFirmwareHeaders(keymap, Firmware);
+    Sim = std::make_unique<TWyKeyboardSim>(Terminal.ReleaseMaster(), TWySimKeyboard::Of(keymap));
+    Sim->Start();
+  }
+
+  void WriteConfig(int line_max) {
+    std::ofstream(Firmware + "/config.h")
+        << "#define SPLIT_KEYBOARD 0\n#define MATRIX_ROWS 5\n#define MATRIX_COLS 12\n"
+           "#define NUM_OF_LAYER 3\n#define NUMPIXELS 2\n#define COMMAND_LINE_MAX "
+        << line_max << "\n";
+  }
+
+  bool SentKms() const {
+    const Lines received = Sim->ReceivedLines();
+    return std::any_of(received.begin(), received.end(),
+                       [](const std::string& line) { return line.starts_with("KMS "); });
+  }
+
+  const std::string Firmware = File("mine");
+  TWyPseudoTerminal Terminal;
+  const std::string Node = Terminal.SlavePath();
+  std::unique_ptr<TWyKeyboardSim> Sim;
+};
+
+// The built-in keyboard's project does not describe this keyboard: pull says which folder to
+// open, and push reads one layer first and writes nothing.
+TEST_F(CliOwnKeyboardProgramTest, AProjectOfAnotherKeyboardIsNamedAndNothingIsWritten) {
+  const std::string other =
+      "this keyboard's layers have 60 keys, the project's 96: open the keyboard's own firmware "
+      "folder with Open keyboard… (or `orvane-cli new`)";
+  ASSERT_EQ(RunCliProgram({"new", "-o", File("builtin.kmp")}).Status, 0);
+  const struct {
+    Lines Args;
+  } cases[] = {
+      {{"pull", Node, "-o", File("pulled.kmp")}},
+      {{"pull", Node, "-o", File("pulled.kmp"), "--project", File("builtin.kmp")}},
+      {{"push", Node, File("builtin.kmp")}},
+  };
+  for (const auto& c : cases) {
+    const TCliRun run = RunCliProgram(c.Args);
+    EXPECT_EQ(run.Status, 1) << c.Args[0];
+    ExpectOneErrorLine(run, other);
+    EXPECT_FALSE(std::filesystem::exists(File("pulled.kmp")));
+  }
+  EXPECT_FALSE(SentKms());
+  EXPECT_EQ(Sim->ReceivedLines().back(), "KMS?") << "push asked one layer and stopped";
+}
+
+// pull starts from the keyboard's own files, or from a project of it whose other layers and
+// keys it keeps.
+TEST_F(CliOwnKeyboardProgramTest, PullStartsFromTheKeyboardsFilesOrItsProject) {
+  TWyKeyboardSim::TLayer counting(60);
+  for (std::size_t i = 0; i < counting.size(); ++i) {
+    counting[i] = static_cast<uint8_t>(i + 1);
+  }
+  Sim->SetLayer(1, counting);
+  TCliRun run = RunCliProgram({"pull", Node, "-o", File("own.kmp"), "--firmware", Firmware});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, File("own.kmp") + ": layers 0,1,2 read from " + Node + "\n");
+  TIniFile own(File("own.kmp"));
+  EXPECT_EQ(own.ReadInteger("keymap", "KEYMAP_SIZE", 0), 60);
+  EXPECT_EQ(own.ReadInteger("keymap", "NUMPIXELS", 0), 2);
+  EXPECT_EQ(own.ReadInteger("keymap", "1-59", 0), 60);
+
+  // A project of the keyboard whose layer 2 holds 7s: only layer 1 is read again.
+  for (int cell = 0; cell < 60; ++cell) {
+    own.WriteInteger("keymap", "1-" + std::to_string(cell), 0);
+    own.WriteInteger("keymap", "2-" + std::to_string(cell), 7);
+  }
+  own.UpdateFile();
+  run = RunCliProgram(
+      {"pull", Node, "-o", File("again.kmp"), "--project", File("own.kmp"), "--layers", "1"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const TIniFile again(File("again.kmp"));
+  EXPECT_EQ(again.ReadInteger("keymap", "1-59", 0), 60);
+  EXPECT_EQ(again.ReadInteger("keymap", "2-0", 0), 7);
+  EXPECT_EQ(again.ReadString("KeyPos", "Count", ""), "60");
+
+  const TCliRun both = RunCliProgram(
+      {"pull", Node, "-o", File("x.kmp"), "--project", File("own.kmp"), "--firmware", Firmware});
+  EXPECT_EQ(both.Status, 2);
+  ExpectOneErrorLine(both, "excludes");
+}
+
+// The project of a firmware whose line buffer cannot take a layer: push refuses before the
+// keyboard hears anything.
+TEST_F(CliOwnKeyboardProgramTest, PushSendsNoLineLongerThanTheFirmwareReads) {
+  WriteConfig(100);
+  ASSERT_EQ(RunCliProgram({"new", "-o", File("small.kmp"), "--firmware", Firmware}).Status, 0);
+  const TCliRun run = RunCliProgram({"push", Node, File("small.kmp")});
+  EXPECT_EQ(run.Status, 1);
+  ExpectOneErrorLine(run,
+                     "orvane-cli: a layer of 60 keys needs a KMS line of 124 characters; this "
+                     "keyboard's firmware reads at most 100 (COMMAND_LINE_MAX in config.h)");
+  EXPECT_EQ(Sim->ReceivedLines(), Lines{});
 }
 
 }  // namespace

@@ -140,6 +140,7 @@ TEST(KeymapImportTest, EmbeddedHeadersGiveTheFirmwareBuild) {
   EXPECT_EQ(keymap.MATRIX_COLS, 8);
   EXPECT_EQ(keymap.KEYMAP_SIZE, 96);
   EXPECT_EQ(keymap.NUMPIXELS, 6);
+  EXPECT_EQ(keymap.COMMAND_LINE_MAX, 256);
   EXPECT_EQ(keymap.Keymap, TWyKeymapTable(3, EmbeddedLayer));
   EXPECT_EQ(keymap.AliasList().Count(), 26);
   EXPECT_EQ(keymap.CodeList().Count(), 123);
@@ -312,6 +313,24 @@ INSTANTIATE_TEST_SUITE_P(
                     4,
                     {}}),
     [](const testing::TestParamInfo<TConfigCase>& info) { return info.param.Name; });
+
+// The firmware's line buffer; a header without it gives no limit and no log line, as
+// firmware from before the define.
+TEST(KeymapImportTest, CommandLineMaxIsTheFirmwaresLineBuffer) {
+  const std::pair<std::string, int32_t> cases[] = {
+      {"#define COMMAND_LINE_MAX 1200\n", 1200},
+      {"#define COMMAND_LINE_MAX  64 /* bytes */\n#define COMMAND_LINE_MAX 99\n", 64},
+      {"#define COMMAND_LINE_MAX LINE_MAX\n", 0},
+      {"", 0},
+  };
+  for (const auto& [define, limit] : cases) {
+    SCOPED_TRACE(define);
+    TImport import;
+    import.Run(SmallConfig + define, "", "");
+    EXPECT_EQ(import.Keymap.COMMAND_LINE_MAX, limit);
+    EXPECT_EQ(Filter(import.Log.Lines, "#define"), std::vector<std::string>{});
+  }
+}
 
 TEST(KeymapImportTest, ConfigLogLinesFollowTheGeometry) {
   TImport import;

@@ -58,6 +58,7 @@ void ExpectSameStore(const TWyKeymap& actual, const TWyKeymap& expected) {
   EXPECT_EQ(actual.MATRIX_COLS, expected.MATRIX_COLS);
   EXPECT_EQ(actual.KEYMAP_SIZE, expected.KEYMAP_SIZE);
   EXPECT_EQ(actual.NUMPIXELS, expected.NUMPIXELS);
+  EXPECT_EQ(actual.COMMAND_LINE_MAX, expected.COMMAND_LINE_MAX);
   EXPECT_EQ(actual.Keymap, expected.Keymap);
 }
 
@@ -93,7 +94,7 @@ TEST_F(KeymapIniTest, SaveWritesTheThreeSectionsInOrder) {
   }
 }
 
-TEST_F(KeymapIniTest, LoadRestoresWhatWasSavedButKeepsNumPixels) {
+TEST_F(KeymapIniTest, LoadRestoresWhatWasSaved) {
   TWyKeymap saved = Embedded();
   saved.Keymap[1][5] = 0x42;
   std::string path = PathOf("store.kmp");
@@ -102,9 +103,61 @@ TEST_F(KeymapIniTest, LoadRestoresWhatWasSavedButKeepsNumPixels) {
   TWyKeymap loaded;
   loaded.NUMPIXELS = 9;
   loaded.LoadFromFile(path);
-  saved.NUMPIXELS = 9;
   ExpectSameStore(loaded, saved);
   EXPECT_TRUE(loaded.KcToTxtList().Empty());
+}
+
+// The LED count and the line limit travel with the project; a file of the built-in keyboard
+// does not name them, so files saved before stay byte for byte as they were.
+TEST_F(KeymapIniTest, LedCountAndLineLimitAreWrittenOnlyWhereNeeded) {
+  struct TCase {
+    const char* Name;
+    std::string Before;  // the file saved over; "" for none
+    int32_t Pixels, LineMax;
+    std::vector<std::string> Written;  // the two keys' lines in the file
+  };
+  const TCase cases[] = {
+      {"built-in values", "", 6, 256, {}},
+      {"another keyboard", "", 2, 1200, {"NUMPIXELS=2", "COMMAND_LINE_MAX=1200"}},
+      {"no limit known", "", 6, 0, {"COMMAND_LINE_MAX=0"}},
+      // A file that names another keyboard's values gets the built-in ones written over them.
+      {"over another keyboard's file",
+       "[keymap]\nNUMPIXELS=2\nCOMMAND_LINE_MAX=1200\n",
+       6,
+       256,
+       {"NUMPIXELS=6", "COMMAND_LINE_MAX=256"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = Write("limits.kmp", c.Before);
+    TWyKeymap saved = Embedded();
+    saved.NUMPIXELS = c.Pixels;
+    saved.COMMAND_LINE_MAX = c.LineMax;
+    saved.SaveToFile(path);
+    std::vector<std::string> written;
+    for (const std::string& line : LinesOf(path)) {
+      if (line.starts_with("NUMPIXELS=") || line.starts_with("COMMAND_LINE_MAX="))
+        written.push_back(line);
+    }
+    EXPECT_EQ(written, c.Written);
+    TWyKeymap loaded;
+    loaded.LoadFromFile(path);
+    EXPECT_EQ(loaded.NUMPIXELS, c.Pixels);
+    EXPECT_EQ(loaded.COMMAND_LINE_MAX, c.LineMax);
+  }
+}
+
+TEST_F(KeymapIniTest, ABuiltInProjectSavedAgainIsByteForByteTheSame) {
+  const std::string path = PathOf("old.kmp");
+  Embedded().SaveToFile(path);
+  const std::string before = TIniFile(path).Text();
+  TWyKeymap keymap;
+  keymap.LoadFromFile(path);
+  EXPECT_EQ(keymap.NUMPIXELS, 6);
+  EXPECT_EQ(keymap.COMMAND_LINE_MAX, 256);
+  keymap.SaveToFile(path);
+  std::ifstream stream(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stream), {}), before);
 }
 
 TEST_F(KeymapIniTest, ReadsValuesByTheIniRules) {
@@ -225,6 +278,13 @@ TEST_F(KeymapIniTest, FailedLoadLeavesTheStoreUnchanged) {
       {"absurd code count", "[kcxx_to_kc]\nCount=2000000000\n",
        "kcxx_to_kc Count = 2000000000 exceeds the limit of 65536",
        "Count=2000000000 in [kcxx_to_kc] of bad.kmp: at most 65536 entries"},
+      {"negative LED count", "[keymap]\nNUMPIXELS=-1\n", "NUMPIXELS = -1 is out of range",
+       "NUMPIXELS=-1 in [keymap] of bad.kmp: expected 0 to 4096 LEDs on each half"},
+      {"absurd LED count", "[keymap]\nNUMPIXELS=100000\n", "NUMPIXELS = 100000 is out of range",
+       "NUMPIXELS=100000 in [keymap] of bad.kmp: expected 0 to 4096 LEDs on each half"},
+      {"negative line limit", "[keymap]\nCOMMAND_LINE_MAX=-5\n",
+       "COMMAND_LINE_MAX = -5 is out of range",
+       "COMMAND_LINE_MAX=-5 in [keymap] of bad.kmp: expected 0 to 2147483647 characters"},
   };
   for (const TCase& c : cases) {
     TWyKeymap keymap = Embedded();

@@ -16,6 +16,7 @@
 #include "keys/WyKeyPainter.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WySysUtils.h"
+#include "session/WyKeyboardFiles.h"
 #include "session/WyKeyboardSession.h"
 #include "session/tests/LayerTexts.h"
 
@@ -141,17 +142,6 @@ TEST_F(KeyboardSessionTest, RepliesActByTheirCommandWord) {
                    (std::vector<int>{10, 11, 12}));
        }},
       {"LED?", "10", 2, {}, [&] { EXPECT_EQ(listener.Led[0], 16); }},
-      // More layers: rows are added so every selectable layer has one.
-      {"NOL?",
-       "5",
-       2,
-       {},
-       [&] {
-         EXPECT_EQ(keymap.NUM_OF_LAYER, 5);
-         EXPECT_EQ(keymap.Keymap.size(), 5u);
-         EXPECT_EQ(keymap.Keymap[4], std::vector<uint8_t>(96, 0));
-         EXPECT_EQ(listener.LayerMaximum, 4);
-       }},
       // Fewer layers: rows are kept.
       {"NOL?",
        "$2",
@@ -159,7 +149,7 @@ TEST_F(KeyboardSessionTest, RepliesActByTheirCommandWord) {
        {},
        [&] {
          EXPECT_EQ(keymap.NUM_OF_LAYER, 2);
-         EXPECT_EQ(keymap.Keymap.size(), 5u);
+         EXPECT_EQ(keymap.Keymap.size(), 3u);
          EXPECT_EQ(listener.LayerMaximum, 1);
        }},
       {"SAVE", "OK", 2, {}, [] {}},
@@ -218,14 +208,24 @@ TEST_F(KeyboardSessionTest, BadRepliesAreRaisedAndChangeNothing) {
       {"KMS?", "4142ZZ" + CountingLayerText().substr(6), "'$ZZ' は整数ではありません",
        "reply \"4142ZZ030405060708090A0B0C0D0E0F10111213...\" to KMS?: not a layer text (two "
        "hex digits per key)"},
-      // Another length is another keyboard's layer, a line cut short or another command's
-      // answer: mixing it with the keys it does not reach would write a mix back later.
-      {"KMS?", CountingLayerText().substr(0, 100), "範囲チェックエラー",
-       "reply to KMS? has 100 hex digits, the keymap has 96 keys (192)"},
-      {"KMS?", CountingLayerText() + "6061", "範囲チェックエラー",
-       "reply to KMS? has 196 hex digits, the keymap has 96 keys (192)"},
-      {"KMS?", "102030", "範囲チェックエラー",
-       "reply to KMS? has 6 hex digits, the keymap has 96 keys (192)"},
+      // A layer of another length is another keyboard's: mixing it with the keys it does not
+      // reach would write a mix back later. The message says which keyboard to open.
+      {"KMS?", CountingLayerText().substr(0, 120),
+       "this keyboard is not the one the project describes",
+       "this keyboard's layers have 60 keys, the project's 96: open the keyboard's own firmware "
+       "folder with Open keyboard… (or `orvane-cli new`)"},
+      {"KMS?", CountingLayerText() + "6061", "this keyboard is not the one the project describes",
+       "this keyboard's layers have 98 keys, the project's 96: open the keyboard's own firmware "
+       "folder with Open keyboard… (or `orvane-cli new`)"},
+      // A line cut in the middle of a pair, or another command's answer, is no layer.
+      {"KMS?", "10203", "範囲チェックエラー",
+       "reply to KMS? has 5 hex digits, the keymap has 96 keys (192)"},
+      {"KMS?", "OK", "範囲チェックエラー",
+       "reply to KMS? has 2 hex digits, the keymap has 96 keys (192)"},
+      // More layers than the project holds: another keyboard, and the rows stay as they are.
+      {"NOL?", "5", "this keyboard is not the one the project describes",
+       "this keyboard has 5 layers, the project's 3: open the keyboard's own firmware folder "
+       "with Open keyboard… (or `orvane-cli new`)"},
       // What the keyboard said reaches the detail whole, its control characters escaped.
       {"NOL?", std::string("3\0\x1b[2J", 6), "'3",
        "reply \"3\\x00\\x1b[2J\" to NOL?: expected a layer count from 1 to 256"},
@@ -417,11 +417,11 @@ TEST_F(KeyboardSessionTest, ReplyErrorStopsWritesAndReadingAgainStartsOverOnErro
   session.Poll(1);  // LAYER 1
   channel->RxQueue.PushItem("OK");
   session.Poll(1);
-  session.Poll(1);                    // KMS?
-  channel->RxQueue.PushItem("0102");  // cut short
+  session.Poll(1);                     // KMS?
+  channel->RxQueue.PushItem("01020");  // cut short
   EXPECT_NO_THROW(session.Poll(1));
   EXPECT_EQ(log.Lines.back(),
-            "範囲チェックエラー: reply to KMS? has 4 hex digits, the keymap has 96 keys (192)");
+            "範囲チェックエラー: reply to KMS? has 5 hex digits, the keymap has 96 keys (192)");
   EXPECT_EQ(keymap.Keymap, table);
   EXPECT_EQ(listener.Steps,
             (TLines{"out: the reply to LAYER was refused", "out: the reply to KMS? was refused"}));
@@ -662,3 +662,87 @@ TEST_F(KeyboardSessionTest, ProjectWithoutTheCurrentLayerIsRefused) {
 }
 
 }  // namespace
+
+// A keyboard of the maker's own: one row of `keys` keys, two layers, and config.h's line
+// limit when `line_max` is not empty.
+class OwnKeyboardSessionTest : public KeyboardSessionTest {
+ protected:
+  void SetUp() override {
+    KeyboardSessionTest::SetUp();
+    std::string pattern = (std::filesystem::temp_directory_path() / "own-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    FFolder = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(FFolder); }
+
+  void OpenOwnKeyboard(int keys, const std::string& line_max) {
+    std::ofstream(FFolder / "config.h")
+        << "#define SPLIT_KEYBOARD 0\n#define MATRIX_ROWS 1\n#define MATRIX_COLS " << keys
+        << "\n#define NUM_OF_LAYER 2\n#define NUMPIXELS 2\n"
+        << (line_max.empty() ? "" : "#define COMMAND_LINE_MAX " + line_max + "\n");
+    session.OpenKeyboard({FFolder.string(), "", ""});
+    log.Lines.clear();
+  }
+
+  std::filesystem::path FFolder;
+};
+
+// The firmware reads a line into COMMAND_LINE_MAX characters, its end included: a KMS line
+// that does not fit is never sent, from the "KMS" button or the write-back of a layer change.
+TEST_F(OwnKeyboardSessionTest, KmsLinesLongerThanTheFirmwareReadsAreNotSent) {
+  struct TCase {
+    int Keys;
+    std::string LineMax;
+    std::string Refusal;  // empty: the line is sent
+  };
+  const TCase cases[] = {
+      {125, "256", ""},  // 254 characters and the end
+      {126, "256",
+       "a layer of 126 keys needs a KMS line of 256 characters; this keyboard's firmware reads "
+       "at most 256 (COMMAND_LINE_MAX in config.h)"},
+      {512, "256",
+       "a layer of 512 keys needs a KMS line of 1028 characters; this keyboard's firmware reads "
+       "at most 256 (COMMAND_LINE_MAX in config.h)"},
+      {512, "1029", ""},
+      {512, "", ""},  // no limit known
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Keys) + " keys, limit " + c.LineMax);
+    OpenOwnKeyboard(c.Keys, c.LineMax);
+    Connect();
+    ReadLayer(0, painter.GetKms());  // a row read from the keyboard is written back
+    log.Lines.clear();
+    const std::string kms = "cmd=KMS " + painter.GetKms();
+    if (c.Refusal.empty()) {
+      session.QueueKms();
+      session.ChangeLayer(1);
+      EXPECT_EQ(log.Lines,
+                (TLines{"cmd=LAYER 0", kms, "cmd=LAYER 0", kms, "cmd=LAYER 1", "cmd=KMS?"}));
+    } else {
+      try {
+        session.QueueKms();
+        ADD_FAILURE() << "sent";
+      } catch (const Exception& e) {
+        EXPECT_EQ(e.Detail(), c.Refusal);
+      }
+      session.ChangeLayer(1);
+      // The rest of the layer change goes on: the keyboard's layer is still read.
+      EXPECT_EQ(log.Lines, (TLines{c.Refusal, "cmd=LAYER 1", "cmd=KMS?"}));
+    }
+    session.Disconnect();
+  }
+}
+
+// What the keyboard's config.h says that the project needs travels with the project.
+TEST_F(OwnKeyboardSessionTest, ASavedProjectKeepsTheLedCountAndTheLineLimit) {
+  OpenOwnKeyboard(126, "300");
+  EXPECT_EQ(keymap.NUMPIXELS, 2);
+  EXPECT_EQ(keymap.COMMAND_LINE_MAX, 300);
+  const std::string file = (FFolder / "own.kmp").string();
+  session.SaveProject(file);
+  session.OpenKeyboard({});  // the built-in keyboard
+  ASSERT_EQ(keymap.COMMAND_LINE_MAX, 256);
+  session.LoadProject(file);
+  EXPECT_EQ(keymap.NUMPIXELS, 2);
+  EXPECT_EQ(keymap.COMMAND_LINE_MAX, 300);
+}

@@ -20,10 +20,6 @@ namespace {
 
 using TLines = std::vector<std::string>;
 
-std::vector<uint8_t> Row(const TWyKeyboardSim::TLayer& layer) {
-  return {layer.begin(), layer.end()};
-}
-
 TEST(MisbehavingKeyboardTest, SessionTakesOnlyWholeLayersAndWritesNothingUnasked) {
   for (const TMisbehavingKeyboard& keyboard : MisbehavingKeyboards) {
     SCOPED_TRACE(keyboard.Name);
@@ -59,7 +55,7 @@ TEST(MisbehavingKeyboardTest, SessionTakesOnlyWholeLayersAndWritesNothingUnasked
     EXPECT_EQ(line.Sim.Layer(1), CountingSimLayer());
     TWyKeymapTable expected = before;
     if (keyboard.LayerTaken) {
-      expected[1] = Row(CountingSimLayer());
+      expected[1] = CountingSimLayer();
       EXPECT_TRUE(errors.empty()) << errors.front();
     }
     EXPECT_EQ(session.Keymap().Keymap, expected);
@@ -71,7 +67,7 @@ TEST(MisbehavingKeyboardTest, SessionTakesOnlyWholeLayersAndWritesNothingUnasked
 
 // A layer of the keyboard that differs from every other one and from the embedded ones.
 TWyKeyboardSim::TLayer OwnLayer(int layer) {
-  TWyKeyboardSim::TLayer codes{};
+  TWyKeyboardSim::TLayer codes(TWyKeyboardSim::KEYMAP_SIZE);
   for (std::size_t i = 0; i < codes.size(); ++i) {
     codes[i] = static_cast<uint8_t>(0x30 + 0x50 * layer + i);
   }
@@ -148,7 +144,7 @@ TEST(MisbehavingKeyboardTest, SpinningLayersWritesEachLayerOnlyItsOwnKeys) {
     if (keyboard.LayerTaken) {
       EXPECT_TRUE(session.InStep());
       EXPECT_EQ(session.CurrentLayer(), 1);
-      EXPECT_EQ(session.Keymap().Keymap[1], Row(OwnLayer(1)));
+      EXPECT_EQ(session.Keymap().Keymap[1], OwnLayer(1));
       EXPECT_TRUE(std::any_of(received.begin(), received.end(),
                               [](const std::string& sent) { return sent.starts_with("KMS "); }));
     }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "keymap/WyKeymap.h"
 #include "tools/WyKeyboardSim.h"
 #include "tools/WyPseudoTerminal.h"
 
@@ -68,6 +69,18 @@ TEST_F(KeyboardSimAnswerTest, KmsActsOnTheSelectedLayer) {
   EXPECT_EQ(sim.Answer("KMS?"), TWyKeyboardSim::LayerText(TWyKeyboardSim::DefaultLayer()));
 }
 
+// A keyboard of more layers than its keymap has rows: the layers beyond start empty.
+TEST(KeyboardSimLayersTest, AKeyboardOfMoreLayersAnswersForEachAndStartsThemEmpty) {
+  TWyKeymap keymap;
+  keymap.LoadSource("");
+  keymap.NUM_OF_LAYER = 32;
+  TWyKeyboardSim sim(-1, TWySimKeyboard::Of(keymap));
+  EXPECT_EQ(sim.Answer("NOL?"), "32");
+  EXPECT_EQ(sim.Answer("LAYER 32"), "ERR layer");
+  ASSERT_EQ(sim.Answer("LAYER 31"), "OK");
+  EXPECT_EQ(sim.Answer("KMS?"), std::string(2 * TWyKeyboardSim::KEYMAP_SIZE, '0'));
+  EXPECT_EQ(sim.Layer(2), TWyKeyboardSim::DefaultLayer(2));
+}
 TEST_F(KeyboardSimAnswerTest, EepromKeepsWhatWasSavedUntilCleared) {
   sim.Answer("KMS 11");
   sim.Answer("SAVE");
@@ -76,7 +89,7 @@ TEST_F(KeyboardSimAnswerTest, EepromKeepsWhatWasSavedUntilCleared) {
   EXPECT_EQ(sim.Layer(0)[0], 0x11);
   sim.Answer("CLRE2P");
   sim.Answer("LOAD");
-  EXPECT_EQ(sim.Layer(0), TWyKeyboardSim::TLayer{});
+  EXPECT_EQ(sim.Layer(0), TWyKeyboardSim::TLayer(TWyKeyboardSim::KEYMAP_SIZE));
 }
 
 TEST_F(KeyboardSimAnswerTest, LedLinesAreAppliedAndNotAnswered) {
@@ -91,6 +104,35 @@ TEST_F(KeyboardSimAnswerTest, LedLinesAreAppliedAndNotAnswered) {
   EXPECT_EQ(sim.Answer("LED1 12 000000"), std::nullopt);
   EXPECT_EQ(sim.Answer("LED XYZ"), std::nullopt);
   EXPECT_EQ(sim.LedColor(0), 0xFF8000u);
+}
+
+// A keyboard other than the built-in one: its size, layers, LEDs and line buffer. A line
+// that does not fit the buffer (with the string's end) is an error and changes nothing.
+TEST(KeyboardSimOwnKeyboardTest, AnswersAsThatKeyboardsFirmware) {
+  TWyKeyboardSim sim(-1, TWySimKeyboard{3, 1, 12, {{1, 2, 3}, {4, 5, 6}}});
+  struct Case {
+    std::string line;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"NOL?", "2"},
+      {"KMS?", "010203"},
+      {"LAYER 2", "ERR layer"},
+      {"KMS 0A0B0C", "OK"},        // 10 characters and the end: fits 12
+      {"KMS 0A0B0C0", "ERR kms"},  // fits the buffer, is no layer text
+      {"KMS 0A0B0C0D0E", "ERR line too long"},
+      {"KMS?", "0A0B0C"},
+      {"LED1 1 0000FF", "ERR line too long"},
+      {"LED1 1 00FF", std::string()},  // LED lines that fit are not answered
+      {"LAYER 1", "OK"},
+      {"KMS?", "040506"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sim.Answer(c.line).value_or(""), c.answer) << c.line;
+  }
+  EXPECT_EQ(sim.Layer(0), (TWyKeyboardSim::TLayer{10, 11, 12}));
+  EXPECT_EQ(sim.LedColor(1), 0u);
+  EXPECT_THROW(sim.LedColor(2), std::out_of_range);  // NUMPIXELS 1 on each of two halves
 }
 
 // The sim on a real pseudo-terminal; the test holds the slave end as the program would.

@@ -29,7 +29,7 @@ inline constexpr TMisbehavingKeyboard MisbehavingKeyboards[] = {
 
 // A layer of the keyboard that differs from every embedded one: codes 1, 2, 3 ...
 inline TWyKeyboardSim::TLayer CountingSimLayer() {
-  TWyKeyboardSim::TLayer layer{};
+  TWyKeyboardSim::TLayer layer(TWyKeyboardSim::KEYMAP_SIZE);
   for (std::size_t i = 0; i < layer.size(); ++i) {
     layer[i] = static_cast<uint8_t>(i + 1);
   }
