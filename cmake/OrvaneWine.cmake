@@ -15,8 +15,8 @@ function(orvane_wine_dll_folder out dll)
 endfunction()
 orvane_wine_dll_folder(runtime_folder libstdc++-6.dll)
 orvane_wine_dll_folder(pthread_folder libwinpthread-1.dll)
-set(ORVANE_WINE_RUN ${ORVANE_WINE_RUN} ${ORVANE_WINE_PREFIX}
-    --dlls ${ORVANE_WINDOWS_PREFIX}/bin:${runtime_folder}:${pthread_folder})
+set(ORVANE_WINE_DLLS ${ORVANE_WINDOWS_PREFIX}/bin:${runtime_folder}:${pthread_folder})
+set(ORVANE_WINE_RUN ${ORVANE_WINE_RUN} ${ORVANE_WINE_PREFIX} --dlls ${ORVANE_WINE_DLLS})
 set(CMAKE_CROSSCOMPILING_EMULATOR ${ORVANE_WINE_RUN})
 
 # The tests against the simulated keyboard need orvane-sim, a Linux program: ORVANE_HOST_SIM

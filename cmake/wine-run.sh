@@ -21,6 +21,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
       wineboot --init >/dev/null 2>&1
       wineserver -w
+      # Wine's own faces (Tahoma, which its dialogs use) where Windows programs look.
+      cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
     fi
   ) 9>"$WINEPREFIX.lock"
 fi

@@ -283,7 +283,7 @@ void TWyComm::Write(const void* Buffer, int32_t Size) {
     if (waited >= WriteStallLimit)
       throw EWyCommReadWriteError(ETIMEDOUT);
     auto left = std::chrono::ceil<std::chrono::milliseconds>(WriteStallLimit - waited);
-    pollfd fd = {FHandle, POLLOUT, 0};
+    pollfd fd = {static_cast<int>(FHandle), POLLOUT, 0};
     poll(&fd, 1, static_cast<int>(left.count()));
   }
 }

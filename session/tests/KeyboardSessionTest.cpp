@@ -16,6 +16,7 @@
 #include "keys/WyKeyPainter.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WySysUtils.h"
+#include "runtime/tests/TempFolder.h"
 #include "session/WyKeyboardFiles.h"
 #include "session/WyKeyboardSession.h"
 #include "session/tests/LayerTexts.h"
@@ -669,9 +670,7 @@ class OwnKeyboardSessionTest : public KeyboardSessionTest {
  protected:
   void SetUp() override {
     KeyboardSessionTest::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "own-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    FFolder = pattern;
+    FFolder = MakeTempFolder("own-");
   }
   void TearDown() override { std::filesystem::remove_all(FFolder); }
 
