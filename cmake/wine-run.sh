@@ -26,5 +26,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     fi
   ) 9>"$WINEPREFIX.lock"
 fi
+# One Wine server for a run of tests: it stays 30 s after its last program ended, so a program
+# that starts meanwhile never meets a server on its way out ("Connection reset by peer").
+wineserver -p30 2>/dev/null || true
 exec wine "$@" 2> >(grep -v -e 'wine32 is missing' -e 'multiarch needs' -e 'dpkg --add-architecture' \
   -e 'apt-get install wine32' >&2)
