@@ -27,7 +27,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   ) 9>"$WINEPREFIX.lock"
 fi
 # One Wine server for a run of tests: it stays 30 s after its last program ended, so a program
-# that starts meanwhile never meets a server on its way out ("Connection reset by peer").
-wineserver -p30 2>/dev/null || true
+# that starts meanwhile never meets a server on its way out ("Connection reset by peer"). A new
+# server's own background programs are started here, away from the caller's output, which
+# they would otherwise hold open as long as the server stays.
+if wineserver -p30 </dev/null >/dev/null 2>&1; then
+  wine cmd /c exit </dev/null >/dev/null 2>&1
+fi
 exec wine "$@" 2> >(grep -v -e 'wine32 is missing' -e 'multiarch needs' -e 'dpkg --add-architecture' \
   -e 'apt-get install wine32' >&2)
