@@ -220,10 +220,13 @@ void TWyKeyPainter::Memo(std::string_view str) const {
 }
 
 std::string TWyKeyPainter::GetKms() const {
+  static constexpr char Digits[] = "0123456789ABCDEF";
   std::string text;
   text.reserve(Objects.size() * 2);
-  for (const auto& key : Objects)
-    text += IntToHex(key->Code, 2);
+  for (const auto& key : Objects) {
+    text += Digits[key->Code >> 4];
+    text += Digits[key->Code & 0xF];
+  }
   return text;
 }
 

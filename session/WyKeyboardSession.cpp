@@ -78,6 +78,7 @@ bool TWyKeyboardSession::Open(const std::string& entry, int32_t layer) {
   FStep = stInStep;
   FKeyboardLayer = -1;
   FInFlightForReplacedState = false;
+  ForgetWhatWasRead();  // the rows were read from, or edited for, the keyboard of a link before
   return true;
 }
 
@@ -449,7 +450,8 @@ void TWyKeyboardSession::MarkRowWritable(int32_t layer) {
   FWritableRows[layer] = true;
 }
 
-// The keyboard's layers now come from elsewhere (its EEPROM): no row holds what they hold.
+// The keyboard's layers now come from elsewhere (its EEPROM, another link): no row is known
+// to hold what they hold.
 void TWyKeyboardSession::ForgetWhatWasRead() {
   FWritableRows.assign(FWritableRows.size(), false);
 }

@@ -97,7 +97,8 @@ class TWyKeyboardSession {
   // Opens the port named at the end of a port list entry, on layer `layer`. False (and a
   // log line) when the entry names no port; an open error is raised. The sequencer starts
   // empty: nothing queued before reaches this keyboard, and lines that arrive before the
-  // first command goes out answer nothing: they are logged and dropped.
+  // first command goes out answer nothing: they are logged and dropped. No row is writable
+  // (RowWritable) until read from this link's keyboard or edited since.
   bool Open(const std::string& entry, int32_t layer);
   // Closes the channel and forgets every queued command and the one in flight.
   void Disconnect();

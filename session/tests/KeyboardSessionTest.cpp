@@ -479,6 +479,14 @@ TEST_F(KeyboardSessionTest, LayerChangeWritesBackOnlyARowReadOrEditedForItsLayer
          Exchange("LOAD", "OK");
        },
        false},
+      {"read and edited over the link before, then connected again",
+       [&] {
+         ReadLayer(0);
+         assign_key();
+         session.Disconnect();
+         Connect();
+       },
+       false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
