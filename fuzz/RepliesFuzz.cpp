@@ -29,15 +29,53 @@ TWyCommandReply PairOf(std::string_view line) {
   return {std::string(line.substr(0, blank)), std::string(line.substr(blank + 1))};
 }
 
+// What `load` reads from a saved project; a saved project that does not load fails.
+template <class TLoad>
+auto LoadSaved(TLoad&& load) {
+  try {
+    return load();
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "%s\n%s\n", e.what(), e.Detail().c_str());
+    FuzzCheck(false, "the project saved after the replies loads again");
+    throw;
+  }
+}
+
+// The session and its starting state, made once per process; each input starts from it.
+// The key layout and the dictionary, which no reply touches, are checked to save and load
+// here once; each input's project check is then the keymap store's part.
+struct TFixture {
+  std::shared_ptr<TFakeChannelState> Channel = std::make_shared<TFakeChannelState>();
+  TNoLog Log;
+  TWyKeyboardSessionListener Listener;
+  TWyKeyboardSession Session{std::make_unique<TFakeUniCom>(Channel), Log, Listener};
+  TWyKeymapTable Rows;
+  int32_t Layers = 0;
+
+  TFixture() {
+    Session.LoadEmbeddedData("");
+    Rows = Session.Keymap().Keymap;
+    Layers = Session.Keymap().NUM_OF_LAYER;
+    TIniFile saved("replies.kmp", "");
+    WriteProject(saved, Session.Keymap(), Session.KeyPainter(), Session.KeycodeDictText());
+    LoadSaved([&] { return ReadProject(TIniFile("replies.kmp", saved.Text())); });
+  }
+
+  // Connected to a fresh keyboard, as after start-up.
+  void Reset() {
+    Session.Keymap().Keymap = Rows;
+    Session.Keymap().NUM_OF_LAYER = Layers;
+    Session.SelectShownLayer(0);
+    FuzzCheck(Session.Open("Keyboard (COM200)", 0), "the fake keyboard opens");
+  }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  auto channel = std::make_shared<TFakeChannelState>();
-  TNoLog log;
-  TWyKeyboardSessionListener listener;
-  TWyKeyboardSession session(std::make_unique<TFakeUniCom>(channel), log, listener);
-  session.LoadEmbeddedData("");
-  FuzzCheck(session.Open("Keyboard (COM200)", 0), "the fake keyboard opens");
+  static TFixture fixture;
+  fixture.Reset();
+  TWyKeyboardSession& session = fixture.Session;
 
   std::string_view text = FuzzText(data, size);
   while (!text.empty()) {
@@ -52,21 +90,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   TIniFile saved("replies.kmp", "");
-  WriteProject(saved, session.Keymap(), session.KeyPainter(), session.KeycodeDictText());
-  TWyProject reloaded;
-  try {
-    reloaded = ReadProject(TIniFile("replies.kmp", saved.Text()));
-  } catch (const Exception& e) {
-    std::fprintf(stderr, "%s\n%s\n", e.what(), e.Detail().c_str());
-    FuzzCheck(false, "the project saved after the replies loads again");
-  }
+  session.Keymap().SaveToIni(saved);
+  const TWyKeymapSections reloaded =
+      LoadSaved([&] { return TWyKeymap::ReadFromIni(TIniFile("replies.kmp", saved.Text())); });
   // A smaller layer count keeps the rows above it, out of reach of the view; a project
   // holds the keyboard's layers.
   const TWyKeymap& keymap = session.Keymap();
-  FuzzCheck(reloaded.Keymap.NUM_OF_LAYER == keymap.NUM_OF_LAYER, "same layer count");
+  FuzzCheck(reloaded.NUM_OF_LAYER == keymap.NUM_OF_LAYER, "same layer count");
   const std::size_t count = std::min(keymap.Keymap.size(), std::size_t(keymap.NUM_OF_LAYER));
   const TWyKeymapTable layers(keymap.Keymap.begin(),
                               keymap.Keymap.begin() + static_cast<std::ptrdiff_t>(count));
-  FuzzCheck(reloaded.Keymap.Keymap == layers, "same rows of the keyboard's layers");
+  FuzzCheck(reloaded.Keymap == layers, "same rows of the keyboard's layers");
   return 0;
 }
