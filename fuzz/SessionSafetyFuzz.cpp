@@ -3,7 +3,7 @@
 // From) against a keyboard whose answers the input scripts: right, twice, late, lost,
 // "ERR", cut short, too long, or followed by a line nobody asked for. At every line that
 // reaches the keyboard, and after every step, the rules Orvane promises must hold:
-// - a KMS line goes to the layer it was made for, and carries what the user saw on that
+// - a KMS line goes to the layer it was made for, and carries what the view showed of that
 //   layer ("KMS" button) or a row read from that layer or edited for it (the write-back
 //   of a layer change); never another layer's row or a mix;
 // - no line is longer than the firmware's command line buffer;
@@ -13,8 +13,10 @@
 // another: a refusal goes out as "ERR"; an answer may be damaged or lost on the way, and
 // a line nobody asked for may follow an answer or come while the keyboard is idle.
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
+#include <map>
 #include <set>
 
 #include "device/WyUniCom.h"
@@ -58,22 +60,20 @@ class TTraceLog : public TWyLines {
 
 TTraceLog Trace;
 
-// What the rules know: which KMS lines the user's actions queued, and which rows the user
-// saw, edited or had read for each layer.
+// What the rules know: which KMS lines the user's actions queued, and which rows were read
+// from each layer or edited for it.
 class TSafetyRules {
  public:
   TSafetyRules(int32_t layers, int32_t command_line_max)
-      : Seen(layers), ReadOrEdited(layers), FLimit(command_line_max) {}
+      : ReadOrEdited(layers), FLimit(command_line_max) {}
 
-  TRows Seen;          // the view's row whenever it showed the layer
   TRows ReadOrEdited;  // read from the keyboard's layer, or edited by the user for it
 
   // A KMS line the "KMS" button (`written_back` false) or a layer change queued for
-  // `layer`. What it carries is judged now, by what the user saw, edited or had read so far.
-  void Queued(const std::string& line, int32_t layer, bool written_back) {
+  // `layer`; `shown` is the layer text the view showed. What it carries is judged now.
+  void Queued(const std::string& line, int32_t layer, bool written_back, const std::string& shown) {
     const std::string text = line.substr(4);
-    const bool rightful =
-        written_back ? ReadOrEdited.at(layer).contains(text) : Seen.at(layer).contains(text);
+    const bool rightful = written_back ? ReadOrEdited.at(layer).contains(text) : text == shown;
     FQueued.push_back({line, layer, written_back, rightful});
   }
 
@@ -87,7 +87,13 @@ class TSafetyRules {
     FuzzCheck(queued.Layer == selected, "a KMS line goes to the layer it was made for");
     FuzzCheck(queued.Rightful || !queued.WrittenBack,
               "a layer change writes back only a row read from or edited for that layer");
-    FuzzCheck(queued.Rightful || queued.WrittenBack, "KMS sends what the user saw on that layer");
+    FuzzCheck(queued.Rightful || queued.WrittenBack, "KMS sends the layer the user sees");
+  }
+
+  // The session holds `count` KMS lines queued, the newest ones: the others were dropped.
+  void KeepQueued(std::size_t count) {
+    while (FQueued.size() > count)
+      FQueued.pop_front();
   }
 
   // The keyboard's layers came from its EEPROM: no row is known to be theirs.
@@ -104,11 +110,10 @@ class TSafetyRules {
     bool Rightful;  // carries what the rule for its origin allows
   };
 
-  // The queued entry of `line`; the ones before it were dropped unsent.
+  // The queued entry of `line`: the oldest one still queued.
   TQueuedKms TakeQueued(const std::string& line) {
-    while (!FQueued.empty() && FQueued.front().Line != line)
-      FQueued.pop_front();
-    FuzzCheck(!FQueued.empty(), "every KMS line sent was queued by a user action");
+    FuzzCheck(!FQueued.empty() && FQueued.front().Line == line,
+              "every KMS line sent was queued by a user action, in order");
     TQueuedKms queued = FQueued.front();
     FQueued.pop_front();
     return queued;
@@ -150,6 +155,8 @@ class TScriptedKeyboard {
   void Receive(const std::string& line) {
     Trace.Add("keyboard on layer " + std::to_string(FSim.SelectedLayer()) + " got " + line);
     FRules.Check(line, FSim.SelectedLayer());
+    if (line == "LOAD")  // the layers come from the EEPROM: none is what was read or edited
+      FRules.Forget();
     const auto way = static_cast<TAnswerWay>(FScript.Next() % awWayCount);
     if (way == awRefused) {
       Remember(line, false);
@@ -190,15 +197,18 @@ class TScriptedKeyboard {
       FOutbox.push_back(lines[pick % 4]);
   }
 
-  // `line` is the last KMS line received, and the keyboard stored it.
-  bool Stored(const std::string& line) const { return FLastKms == line && FLastKmsStored; }
+  // Everything sent has reached the port.
+  bool Idle() const { return FOutbox.empty(); }
+  // The keyboard stored KMS line `line` when it last received it.
+  bool Stored(const std::string& line) const {
+    const auto found = FKmsStored.find(line);
+    return found != FKmsStored.end() && found->second;
+  }
 
  private:
   void Remember(const std::string& line, bool stored) {
-    if (line.starts_with("KMS ")) {
-      FLastKms = line;
-      FLastKmsStored = stored;
-    }
+    if (line.starts_with("KMS "))
+      FKmsStored[line] = stored;
   }
 
   void SendAnswer(const std::string& answer, TAnswerWay way) {
@@ -229,9 +239,8 @@ class TScriptedKeyboard {
   TScript& FScript;
   TWyKeyboardSim FSim;
   TSafetyRules& FRules;
-  std::deque<std::string> FOutbox;  // sent, not yet at the port
-  std::string FLastKms;
-  bool FLastKmsStored = false;
+  std::deque<std::string> FOutbox;         // sent, not yet at the port
+  std::map<std::string, bool> FKmsStored;  // KMS lines received: stored or refused
 };
 
 TScriptedKeyboard* Keyboard = nullptr;  // the keyboard of the input being run
@@ -276,6 +285,11 @@ class TWindowListener : public TWyKeyboardSessionListener {
     }
   }
   void ReplyReceived(const TWyCommandReply& reply) override { LastReply = reply; }
+  // Out of step, the session tells the user that it no longer trusts what came: the KMS
+  // replies taken since are no longer claims that the keyboard stored a layer.
+  void OutOfStep(const std::string&) override { Claimed.clear(); }
+
+  std::vector<std::string> Claimed;  // KMS lines whose reply the session took as done
 };
 
 // The session and what it starts from, made once per process; each input starts from it.
@@ -316,7 +330,22 @@ class TRun {
 
   void Start(int32_t command_line_max) {
     F.Reset(command_line_max);
-    RememberWhatTheUserSees();
+    F.Listener.Claimed.clear();
+  }
+
+  // The script is over: the keyboard's last lines come in and are taken.
+  void Finish() {
+    for (int tick = 0; tick < 4 && S.Channel().GetConnected(); ++tick) {
+      F.Listener.LastReply.reset();
+      bool raised = false;
+      try {
+        Poll(4);  // 0 ms later, all that was sent delivered
+      } catch (const Exception&) {
+        raised = true;
+      }
+      ClaimWriteDone(raised);
+    }
+    CheckClaims();
   }
 
   void Step() {
@@ -329,8 +358,12 @@ class TRun {
     } catch (const Exception&) {
       raised = true;  // the window shows it in an error box
     }
-    CheckWriteReportedDone(raised);
-    RememberWhatTheUserSees();
+    ClaimWriteDone(raised);
+    CheckClaims();
+    const auto& commands = S.Sequencer().Commands;
+    FRules.KeepQueued(std::count_if(commands.begin(), commands.end(), [](const std::string& line) {
+      return line.starts_with("KMS ");
+    }));
   }
 
  private:
@@ -374,9 +407,9 @@ class TRun {
         break;
       default: {
         const std::string command = commands[FScript.Next() % std::size(commands)];
-        if (command == "LOAD")
-          FRules.Forget();
         S.QueueCommand(command);
+        if (command == "LOAD")  // queued: the layers will come from the EEPROM
+          FRules.Forget();
       }
     }
   }
@@ -408,10 +441,11 @@ class TRun {
   void WatchQueuedKms(int32_t layer, bool written_back, TAction&& action) {
     const auto& commands = S.Sequencer().Commands;
     const std::size_t before = commands.size();
+    const std::string shown = S.KeyPainter().GetKms();
     action();
     for (std::size_t i = before; i < commands.size(); ++i) {
       if (commands[i].starts_with("KMS "))
-        FRules.Queued(commands[i], layer, written_back);
+        FRules.Queued(commands[i], layer, written_back, shown);
     }
   }
 
@@ -435,16 +469,22 @@ class TRun {
     FRules.ReadOrEdited.at(S.CurrentLayer()).insert(painter.GetKms());
   }
 
-  // A KMS reply that raised nothing is, for the user, a layer the keyboard took.
-  void CheckWriteReportedDone(bool raised) {
+  // A KMS reply that raised nothing is, for the user, a layer the keyboard took, unless the
+  // session goes out of step before everything the keyboard sent has come in.
+  void ClaimWriteDone(bool raised) {
     const std::optional<TWyCommandReply>& reply = F.Listener.LastReply;
-    if (raised || !reply || reply->Command != "KMS" || IsErrorAnswer(reply->Reply) || !S.InStep())
-      return;
-    FuzzCheck(Keyboard->Stored(reply->Line), "a KMS taken as done was stored by the keyboard");
+    if (!raised && reply && reply->Command == "KMS" && !IsErrorAnswer(reply->Reply) && S.InStep())
+      F.Listener.Claimed.push_back(reply->Line);
   }
 
-  void RememberWhatTheUserSees() {
-    FRules.Seen.at(S.CurrentLayer()).insert(S.KeyPainter().GetKms());
+  // Once all the keyboard sent has been taken in step, every claim stands.
+  void CheckClaims() {
+    if (!Keyboard->Idle() || S.Channel().RxQueue->QueueSize() > 0 || S.Sequencer().InFlight() ||
+        !S.InStep())
+      return;
+    for (const std::string& line : F.Listener.Claimed)
+      FuzzCheck(Keyboard->Stored(line), "a KMS taken as done was stored by the keyboard");
+    F.Listener.Claimed.clear();
   }
 
   TFixture& F;
@@ -470,6 +510,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.Start(keyboard.COMMAND_LINE_MAX);
   while (!script.Done())
     run.Step();
+  run.Finish();
   fixture.Session.Disconnect();
   Keyboard = nullptr;
   return 0;

@@ -22,8 +22,10 @@ TWaitResult TThreadedQueue::PushItem(std::string line) {
 
 TWaitResult TThreadedQueue::PopItem(std::string& line) {
   std::unique_lock lock(FMutex);
-  const bool ready =
-      FNotEmpty.wait_for(lock, FPopTimeout, [&] { return FShutDown || !FItems.empty(); });
+  const auto ready_to_pop = [&] { return FShutDown || !FItems.empty(); };
+  // Without a time-out there is nothing to wait for, not even a wake-up.
+  const bool ready = FPopTimeout.count() == 0 ? ready_to_pop()
+                                              : FNotEmpty.wait_for(lock, FPopTimeout, ready_to_pop);
   if (!ready || FItems.empty()) {
     line.clear();
     return ready ? TWaitResult::wrAbandoned : TWaitResult::wrTimeout;

@@ -428,11 +428,16 @@ void TWyKeyboardSession::RefuseWrite(const std::string& line, const std::string&
 }
 
 bool TWyKeyboardSession::LayerReadPending() const {
+  return CommandPending("KMS?");
+}
+
+// `word` is queued or waits for its reply.
+bool TWyKeyboardSession::CommandPending(const std::string& word) const {
   const auto& queued = FSequencer.Commands;
   return std::any_of(queued.begin(), queued.end(),
-                     [](const std::string& line) { return CommandWord(line) == "KMS?"; }) ||
+                     [&](const std::string& line) { return CommandWord(line) == word; }) ||
          (FSequencer.InFlight() && !FSequencer.SentCommands.empty() &&
-          FSequencer.SentCommands.back() == "KMS?");
+          FSequencer.SentCommands.back() == word);
 }
 
 bool TWyKeyboardSession::KeyboardOnLayer(int32_t layer) const {
@@ -443,7 +448,12 @@ bool TWyKeyboardSession::RowWritable(int32_t layer) const {
   return layer >= 0 && layer < static_cast<int32_t>(FWritableRows.size()) && FWritableRows[layer];
 }
 
+// While the keyboard is still to load its EEPROM, what was read or edited is about to be
+// stale: it is not written back.
 void TWyKeyboardSession::MarkRowWritable(int32_t layer) {
+  if (CommandPending("LOAD")) {
+    return;
+  }
   if (FWritableRows.size() <= static_cast<std::size_t>(layer)) {
     FWritableRows.resize(layer + 1);
   }

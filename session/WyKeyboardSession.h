@@ -85,7 +85,8 @@ class TWyKeyboardSession {
   // quiet for QuietTime, has answered VER and its layer has been read again whole.
   bool InStep() const { return FStep == stInStep; }
   // A layer change may write row `layer` back: it was read from the keyboard's layer
-  // `layer`, or the user edited it for that layer, since it was last replaced.
+  // `layer`, or the user edited it for that layer, since it was last replaced, over this
+  // link, and after the keyboard last loaded its EEPROM.
   bool RowWritable(int32_t layer) const;
 
   // Imports the embedded firmware headers, dictionary and key layout.
@@ -177,6 +178,7 @@ class TWyKeyboardSession {
   void AdvanceReadAgain(const TWyCommandReply& reply, int32_t selected_layer, bool taken);
   void RefuseWrite(const std::string& line, const std::string& why);
   bool LayerReadPending() const;
+  bool CommandPending(const std::string& word) const;
   bool KeyboardOnLayer(int32_t layer) const;
   void WriteBackCurrentLayer();
   void MarkRowWritable(int32_t layer);

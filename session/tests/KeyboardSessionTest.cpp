@@ -479,6 +479,16 @@ TEST_F(KeyboardSessionTest, LayerChangeWritesBackOnlyARowReadOrEditedForItsLayer
          Exchange("LOAD", "OK");
        },
        false},
+      {"read while LOAD waited to be sent",
+       [&] {
+         Exchange("LAYER 0", "OK");
+         session.QueueCommand("KMS?");
+         session.Poll(0);
+         session.QueueCommand("LOAD");
+         channel->RxQueue.PushItem(CountingLayerText());
+         session.Poll(0);
+       },
+       false},
       {"read and edited over the link before, then connected again",
        [&] {
          ReadLayer(0);
