@@ -74,6 +74,8 @@ class TSafetyRules {
   void Queued(const std::string& line, int32_t layer, bool written_back, const std::string& shown) {
     const std::string text = line.substr(4);
     const bool rightful = written_back ? ReadOrEdited.at(layer).contains(text) : text == shown;
+    Trace.Add("queued for layer " + std::to_string(layer) +
+              (written_back ? " (written back)" : " (KMS button)"));
     FQueued.push_back({line, layer, written_back, rightful});
   }
 
@@ -403,7 +405,7 @@ class TRun {
         PressKms();
         break;
       case 6:
-        S.SendLedColor(FScript.Next() % 4, FScript.Next(), FScript.Next(), FScript.Next());
+        SendLedColor();
         break;
       default: {
         const std::string command = commands[FScript.Next() % std::size(commands)];
@@ -424,6 +426,15 @@ class TRun {
     Keyboard->Deliver(*S.Channel().RxQueue, (how / 4) % 4 != 0);
     if (S.Channel().GetConnected())
       S.Poll(F.Listener.Selected);
+  }
+
+  // The script's bytes are taken in order, whatever order a compiler gives to arguments.
+  void SendLedColor() {
+    const int entry = FScript.Next() % 4;
+    const int red = FScript.Next();
+    const int green = FScript.Next();
+    const int blue = FScript.Next();
+    S.SendLedColor(entry, red, green, blue);
   }
 
   void ChangeLayer() {
