@@ -17,10 +17,12 @@ void CheckField(const std::string& field) {
     FuzzCheck(back.has_value(), "number written reads back");
     FuzzCheck(FloatToStr(*back) == text, "number written twice is written the same");
   }
-  try {
-    StrToBool(field);
-  } catch (const EConvertError&) {
-  }
+  // StrToBool raises exactly when TryStrToBool has no value; the error is made, not thrown,
+  // as a throw costs more than all the rest.
+  if (const auto boolean = TryStrToBool(field))
+    FuzzCheck(StrToBool(field) == *boolean, "StrToBool reads what TryStrToBool reads");
+  else
+    NotABooleanError(field).Message();
   TryHexToByte(field);
   FuzzCheck(Trim(Trim(field)) == Trim(field), "trimming twice is trimming once");
 }

@@ -168,13 +168,19 @@ double StrToFloat(std::string_view text) {
   throw NotAFloatError(std::string(text));
 }
 
-bool StrToBool(std::string_view text) {
+std::optional<bool> TryStrToBool(std::string_view text) {
   if (const auto number = TryStrToFloat(text))
     return *number != 0;
   if (SameText(text, "True"))
     return true;
   if (SameText(text, "False"))
     return false;
+  return std::nullopt;
+}
+
+bool StrToBool(std::string_view text) {
+  if (const auto value = TryStrToBool(text))
+    return *value;
   throw NotABooleanError(std::string(text));
 }
 

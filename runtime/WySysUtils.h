@@ -41,6 +41,7 @@ std::optional<double> TryStrToFloat(std::string_view text);
 // A number (true unless zero) or "True"/"False" in any letter case.
 // Raises "'text' は正しい論理型ではありません".
 bool StrToBool(std::string_view text);
+std::optional<bool> TryStrToBool(std::string_view text);
 
 // Upper-case hexadecimal with at least `digits` digits.
 std::string IntToHex(uint32_t value, int digits);

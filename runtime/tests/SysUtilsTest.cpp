@@ -92,6 +92,8 @@ TEST(StrToBoolTest, NumbersAndTrueFalseInAnyCase) {
   EXPECT_FALSE(StrToBool("false"));
   EXPECT_THROW(StrToBool(""), EConvertError);
   EXPECT_THROW(StrToBool("yes"), EConvertError);
+  EXPECT_EQ(TryStrToBool("yes"), std::nullopt);
+  EXPECT_EQ(TryStrToBool(" 0 "), false);
 }
 
 TEST(TextHelpersTest, TrimUpperCaseSameText) {
