@@ -130,14 +130,11 @@ class TIniFile::TImpl {
   }
 
   void Parse(std::string_view bytes) {
-    TStringList lines;
-    lines.SetText(DecodeText(bytes));
     FSections.push_back(TIniSection{});
-    for (const std::string& line : lines)
-      ParseLine(line);
+    ForEachLine(DecodeText(bytes), [this](std::string_view line) { ParseLine(line); });
   }
 
-  void ParseLine(const std::string& line) {
+  void ParseLine(std::string_view line) {
     const std::string_view trimmed = TrimmedView(line);
     if (trimmed.starts_with('[')) {
       const auto close = trimmed.find(']');
@@ -147,7 +144,7 @@ class TIniFile::TImpl {
     }
     TIniSection& section = FSections.back();
     if (trimmed.empty()) {
-      section.TrailingBlanks.push_back(line);
+      section.TrailingBlanks.emplace_back(line);
       return;
     }
     for (std::string& blank : section.TrailingBlanks)
@@ -155,14 +152,15 @@ class TIniFile::TImpl {
     section.TrailingBlanks.clear();
     const auto equals = line.find('=');
     const std::string_view key =
-        TrimmedView(std::string_view(line).substr(0, equals == std::string::npos ? 0 : equals));
+        TrimmedView(line.substr(0, equals == std::string::npos ? 0 : equals));
     if (equals == std::string::npos || key.empty()) {
-      section.Lines.push_back(TIniLine{false, "", line});
+      section.Lines.push_back(TIniLine{false, "", std::string(line)});
       return;
     }
     // The key is kept with its blanks, so the line is saved as it was read.
     section.Index.emplace(LowerKey(key), section.Lines.size());
-    section.Lines.push_back(TIniLine{true, line.substr(0, equals), line.substr(equals + 1)});
+    section.Lines.push_back(
+        TIniLine{true, std::string(line.substr(0, equals)), std::string(line.substr(equals + 1))});
   }
 
   TIniSection& AddSection(std::string name) {
