@@ -5,12 +5,11 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <unordered_map>
 #include <vector>
 
 #include "runtime/WyExceptions.h"
 #include "runtime/WyFileReplace.h"
+#include "runtime/WyNameIndex.h"
 #include "runtime/WyStringList.h"
 #include "runtime/WySysUtils.h"
 #include "runtime/WyTextCodec.h"
@@ -18,15 +17,6 @@
 namespace {
 
 constexpr std::size_t kMaxValueCharacters = 2047;
-
-std::string LowerKey(std::string_view text) {
-  std::string key(text);
-  for (char& c : key) {
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  }
-  return key;
-}
 
 // The first `count` UTF-8 characters of `text`.
 std::string_view FirstCharacters(std::string_view text, std::size_t count) {
@@ -44,7 +34,17 @@ std::string_view ValueRead(const std::string& stored) {
   return FirstCharacters(TrimmedView(stored), kMaxValueCharacters);
 }
 
-// One line of the file: an entry (key and value) or any other text kept as it is.
+// Everything left in `file`, read in large blocks.
+std::string ReadAll(std::streambuf& file) {
+  std::string bytes;
+  char block[65536];
+  for (std::streamsize got; (got = file.sgetn(block, sizeof block)) > 0;)
+    bytes.append(block, static_cast<std::size_t>(got));
+  return bytes;
+}
+
+// One line of the file: an entry (key and value) or any other text kept as it is. A line
+// never moves and its key never changes: the section's index holds a view of the key.
 struct TIniLine {
   bool IsEntry = false;
   std::string Key;    // entry: the text before "=", blanks included
@@ -57,7 +57,7 @@ struct TIniSection {
   std::string Name;            // empty for the lines before the first section header
   std::deque<TIniLine> Lines;  // grows without moving what it holds
   std::vector<std::string> TrailingBlanks;
-  std::unordered_map<std::string, std::size_t> Index;  // lower-case key -> first line
+  TWyNameIndex Index;  // key -> first line
 };
 
 }  // namespace
@@ -84,25 +84,25 @@ class TIniFile::TImpl {
   }
 
   const std::string* Find(std::string_view section, std::string_view key) const {
-    const auto s = FSectionIndex.find(LowerKey(section));
-    if (s == FSectionIndex.end())
+    const std::size_t s = FSectionIndex.Find(section);
+    if (s == TWyNameIndex::npos)
       return nullptr;
-    const TIniSection& found = FSections[s->second];
-    const auto k = found.Index.find(LowerKey(key));
-    if (k == found.Index.end())
+    const TIniSection& found = FSections[s];
+    const std::size_t line = found.Index.Find(key);
+    if (line == TWyNameIndex::npos)
       return nullptr;
-    return &found.Lines[k->second].Value;
+    return &found.Lines[line].Value;
   }
 
   void Write(std::string_view section, std::string_view key, std::string_view value) {
     TIniSection& target = SectionForWriting(section);
-    const auto [k, added] = target.Index.try_emplace(LowerKey(key), target.Lines.size());
-    if (!added) {
-      target.Lines[k->second].Value = value;
+    if (const std::size_t line = target.Index.Find(key); line != TWyNameIndex::npos) {
+      target.Lines[line].Value = value;
       return;
     }
     // A new key goes after the last line of its section, before any trailing blank lines.
     target.Lines.push_back(TIniLine{true, std::string(key), std::string(value)});
+    target.Index.Add(target.Lines.back().Key, target.Lines.size() - 1);
   }
 
   void UpdateFile() const {
@@ -119,7 +119,7 @@ class TIniFile::TImpl {
     std::ifstream stream(FFileName, std::ios::binary);
     std::string bytes;
     if (stream && !std::filesystem::is_directory(FFileName)) {
-      bytes.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+      bytes = ReadAll(*stream.rdbuf());
     }
     if (!stream || stream.bad() || std::filesystem::is_directory(FFileName)) {
       const std::string reason = std::strerror(errno);
@@ -158,20 +158,20 @@ class TIniFile::TImpl {
       return;
     }
     // The key is kept with its blanks, so the line is saved as it was read.
-    section.Index.emplace(LowerKey(key), section.Lines.size());
     section.Lines.push_back(
         TIniLine{true, std::string(line.substr(0, equals)), std::string(line.substr(equals + 1))});
+    section.Index.Add(TrimmedView(section.Lines.back().Key), section.Lines.size() - 1);
   }
 
   TIniSection& AddSection(std::string name) {
-    FSectionIndex.emplace(LowerKey(name), FSections.size());
     FSections.push_back(TIniSection{std::move(name), {}, {}, {}});
+    FSectionIndex.Add(FSections.back().Name, FSections.size() - 1);
     return FSections.back();
   }
 
   TIniSection& SectionForWriting(std::string_view name) {
-    if (const auto s = FSectionIndex.find(LowerKey(name)); s != FSectionIndex.end()) {
-      return FSections[s->second];
+    if (const std::size_t s = FSectionIndex.Find(name); s != TWyNameIndex::npos) {
+      return FSections[s];
     }
     if (FSections.empty())
       FSections.push_back(TIniSection{});
@@ -221,7 +221,7 @@ class TIniFile::TImpl {
 
   std::string FFileName;
   std::deque<TIniSection> FSections;  // [0] holds the lines before the first header; never moved
-  std::unordered_map<std::string, std::size_t> FSectionIndex;
+  TWyNameIndex FSectionIndex;         // views of the names in FSections
 };
 
 TIniFile::TIniFile(std::string file_name) : FImpl(std::make_unique<TImpl>(std::move(file_name))) {}

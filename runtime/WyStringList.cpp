@@ -105,8 +105,10 @@ std::vector<std::string> SplitCommaText(std::string_view text) {
 void ForEachLine(std::string_view text, const std::function<void(std::string_view)>& line) {
   std::size_t start = 0;
   while (start < text.size()) {
-    const auto end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
+    auto end = start;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+      ++end;  // a plain scan: find_first_of costs several times as much per character
+    if (end == text.size()) {
       line(text.substr(start));
       return;
     }
