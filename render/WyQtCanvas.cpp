@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include "render/WyQtTextBlock.h"
+
 namespace {
 
 QColor ToQColor(TAlphaColor color) {
@@ -79,6 +81,8 @@ TQtCanvas::TQtCanvas(QPainter& painter)
   FPainter.setRenderHint(QPainter::TextAntialiasing);
 }
 
+TQtCanvas::~TQtCanvas() = default;
+
 void TQtCanvas::SetStrokeColor(TAlphaColor color) {
   FStrokeColor = ToQColor(color);
 }
@@ -114,9 +118,25 @@ void TQtCanvas::FillText(const TRectF& rect, std::string_view text, bool word_wr
   FPainter.save();
   FPainter.setOpacity(opacity);
   FPainter.setPen(FFillColor);
-  FPainter.setLayoutDirection(right_to_left ? Qt::RightToLeft : Qt::LeftToRight);
-  FPainter.drawText(ToQRectF(rect), flags, qtext);
+  const Qt::LayoutDirection direction = right_to_left ? Qt::RightToLeft : Qt::LeftToRight;
+  FPainter.setLayoutDirection(direction);
+  const QRectF box = ToQRectF(rect);
+  if (TQtTextBlock::CanLayOut(qtext, flags, direction, FPainter.font())) {
+    TextBlock(qtext, box.size(), flags, direction).Draw(FPainter, box.topLeft());
+  } else {
+    FPainter.drawText(box, flags, qtext);
+  }
   FPainter.restore();
+}
+
+// The text laid out for a box of that size, laid out now if this canvas has not yet done so.
+const TQtTextBlock& TQtCanvas::TextBlock(const QString& text, QSizeF box, int flags,
+                                         Qt::LayoutDirection direction) {
+  std::unique_ptr<TQtTextBlock>& block =
+      FTextBlocks[{text, box.width(), box.height(), flags, direction, FPainter.font()}];
+  if (!block)
+    block = std::make_unique<TQtTextBlock>(text, FPainter.font(), box, flags, direction);
+  return *block;
 }
 
 void TQtCanvas::DrawPolygon(const std::vector<TPointF>& points, float opacity) {

@@ -5,12 +5,20 @@
 #include "keys/WyCanvas.h"
 
 #include <QColor>
+#include <QFont>
+#include <QSizeF>
+#include <QString>
+#include <map>
+#include <memory>
+#include <tuple>
 
 class QPainter;
+class TQtTextBlock;
 
 class TQtCanvas : public TWyCanvas {
  public:
   explicit TQtCanvas(QPainter& painter);
+  ~TQtCanvas() override;
   void SetStrokeColor(TAlphaColor color) override;
   void DrawRect(const TRectF& rect, float radius_x, float radius_y, TCorners corners, float opacity,
                 TCornerType corner_type) override;
@@ -21,8 +29,15 @@ class TQtCanvas : public TWyCanvas {
   void SetRotation(float angle, TPointF origin) override;
 
  private:
+  // Text, box size, flags, direction and font of a laid-out text.
+  using TTextKey = std::tuple<QString, qreal, qreal, int, int, QFont>;
+
+  const TQtTextBlock& TextBlock(const QString& text, QSizeF box, int flags,
+                                Qt::LayoutDirection direction);
+
   QPainter& FPainter;
   QColor FStrokeColor;
   QColor FFillColor;
   bool FTurned = false;  // a rotation is in force: the painter's state before it is saved
+  std::map<TTextKey, std::unique_ptr<TQtTextBlock>> FTextBlocks;  // laid out on this canvas
 };
