@@ -47,8 +47,9 @@ std::string ReadAll(std::streambuf& file) {
 // never moves and its key never changes: the section's index holds a view of the key.
 struct TIniLine {
   bool IsEntry = false;
-  std::string Key;    // entry: the text before "=", blanks included
-  std::string Value;  // entry: the value as written; other lines: the whole line
+  bool Shadowed = false;  // entry: an earlier line has the same key, and reads find that one
+  std::string Key;        // entry: the text before "=", blanks included
+  std::string Value;      // entry: the value as written; other lines: the whole line
 };
 
 // The blank lines at the end of a section are held apart, so a new key is appended to
@@ -84,14 +85,19 @@ class TIniFile::TImpl {
   }
 
   const std::string* Find(std::string_view section, std::string_view key) const {
-    const std::size_t s = FSectionIndex.Find(section);
-    if (s == TWyNameIndex::npos)
+    const TIniSection* found = FindSection(section);
+    if (found == nullptr)
       return nullptr;
-    const TIniSection& found = FSections[s];
-    const std::size_t line = found.Index.Find(key);
+    const std::size_t line = found->Index.Find(key);
     if (line == TWyNameIndex::npos)
       return nullptr;
-    return &found.Lines[line].Value;
+    return &found->Lines[line].Value;
+  }
+
+  // The first section of that name, or none.
+  const TIniSection* FindSection(std::string_view name) const {
+    const std::size_t s = FSectionIndex.Find(name);
+    return s == TWyNameIndex::npos ? nullptr : &FSections[s];
   }
 
   void Write(std::string_view section, std::string_view key, std::string_view value) {
@@ -101,7 +107,7 @@ class TIniFile::TImpl {
       return;
     }
     // A new key goes after the last line of its section, before any trailing blank lines.
-    target.Lines.push_back(TIniLine{true, std::string(key), std::string(value)});
+    target.Lines.push_back(TIniLine{true, false, std::string(key), std::string(value)});
     target.Index.Add(target.Lines.back().Key, target.Lines.size() - 1);
   }
 
@@ -148,19 +154,19 @@ class TIniFile::TImpl {
       return;
     }
     for (std::string& blank : section.TrailingBlanks)
-      section.Lines.push_back(TIniLine{false, "", std::move(blank)});
+      section.Lines.push_back(TIniLine{false, false, "", std::move(blank)});
     section.TrailingBlanks.clear();
     const auto equals = line.find('=');
     const std::string_view key =
         TrimmedView(line.substr(0, equals == std::string::npos ? 0 : equals));
     if (equals == std::string::npos || key.empty()) {
-      section.Lines.push_back(TIniLine{false, "", std::string(line)});
+      section.Lines.push_back(TIniLine{false, false, "", std::string(line)});
       return;
     }
     // The key is kept with its blanks, so the line is saved as it was read.
-    section.Lines.push_back(
-        TIniLine{true, std::string(line.substr(0, equals)), std::string(line.substr(equals + 1))});
-    section.Index.Add(TrimmedView(section.Lines.back().Key), section.Lines.size() - 1);
+    TIniLine& added = section.Lines.emplace_back(TIniLine{
+        true, false, std::string(line.substr(0, equals)), std::string(line.substr(equals + 1))});
+    added.Shadowed = !section.Index.Add(TrimmedView(added.Key), section.Lines.size() - 1);
   }
 
   TIniSection& AddSection(std::string name) {
@@ -271,7 +277,10 @@ int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key,
   const std::string* stored = FImpl->Find(section, key);
   if (stored == nullptr)
     return fallback;
-  const std::string_view value = ValueRead(*stored);
+  return IntegerValue(ValueRead(*stored), fallback);
+}
+
+int32_t TIniFile::IntegerValue(std::string_view value, int32_t fallback) {
   if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) {
     return StrToIntDef("$" + std::string(value.substr(2)), fallback);
   }
@@ -280,6 +289,18 @@ int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key,
 
 bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool fallback) const {
   return ReadInteger(section, key, fallback ? 1 : 0) != 0;
+}
+
+void TIniFile::ForEachValue(
+    std::string_view section,
+    const std::function<void(std::string_view key, std::string_view value)>& entry) const {
+  const TIniSection* found = FImpl->FindSection(section);
+  if (found == nullptr)
+    return;
+  for (const TIniLine& line : found->Lines) {
+    if (line.IsEntry && !line.Shadowed)
+      entry(TrimmedView(line.Key), ValueRead(line.Value));
+  }
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {

@@ -40,6 +40,10 @@ std::size_t Utf8SequenceLength(std::string_view bytes) {
 
 bool IsValidUtf8(std::string_view bytes) {
   while (!bytes.empty()) {
+    if (static_cast<unsigned char>(bytes.front()) < 0x80) {
+      bytes.remove_prefix(1);  // ASCII, most of any text: no call per byte
+      continue;
+    }
     const std::size_t length = Utf8SequenceLength(bytes);
     if (length == 0)
       return false;
