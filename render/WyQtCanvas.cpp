@@ -129,11 +129,16 @@ void TQtCanvas::FillText(const TRectF& rect, std::string_view text, bool word_wr
   FPainter.restore();
 }
 
-// The text laid out for a box of that size, laid out now if this canvas has not yet done so.
+// The text laid out for a box of that size, laid out now if this canvas has not yet done so
+// in the painter's font.
 const TQtTextBlock& TQtCanvas::TextBlock(const QString& text, QSizeF box, int flags,
                                          Qt::LayoutDirection direction) {
+  if (FPainter.font() != FTextFont) {
+    FTextBlocks.clear();
+    FTextFont = FPainter.font();
+  }
   std::unique_ptr<TQtTextBlock>& block =
-      FTextBlocks[{text, box.width(), box.height(), flags, direction, FPainter.font()}];
+      FTextBlocks[{text, box.width(), box.height(), flags, direction}];
   if (!block)
     block = std::make_unique<TQtTextBlock>(text, FPainter.font(), box, flags, direction);
   return *block;

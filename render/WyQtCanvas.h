@@ -29,8 +29,8 @@ class TQtCanvas : public TWyCanvas {
   void SetRotation(float angle, TPointF origin) override;
 
  private:
-  // Text, box size, flags, direction and font of a laid-out text.
-  using TTextKey = std::tuple<QString, qreal, qreal, int, int, QFont>;
+  // Text, box size, flags and direction of a text laid out in FTextFont.
+  using TTextKey = std::tuple<QString, qreal, qreal, int, int>;
 
   const TQtTextBlock& TextBlock(const QString& text, QSizeF box, int flags,
                                 Qt::LayoutDirection direction);
@@ -40,4 +40,5 @@ class TQtCanvas : public TWyCanvas {
   QColor FFillColor;
   bool FTurned = false;  // a rotation is in force: the painter's state before it is saved
   std::map<TTextKey, std::unique_ptr<TQtTextBlock>> FTextBlocks;  // laid out on this canvas
+  QFont FTextFont;
 };

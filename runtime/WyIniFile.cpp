@@ -46,6 +46,9 @@ std::string ReadAll(std::streambuf& file) {
 // One line of the file: an entry (key and value) or any other text kept as it is. A line
 // never moves and its key never changes: the section's index holds a view of the key.
 struct TIniLine {
+  TIniLine(std::string_view key, std::string_view value) : IsEntry(true), Key(key), Value(value) {}
+  explicit TIniLine(std::string text) : Value(std::move(text)) {}
+
   bool IsEntry = false;
   bool Shadowed = false;  // entry: an earlier line has the same key, and reads find that one
   std::string Key;        // entry: the text before "=", blanks included
@@ -107,7 +110,7 @@ class TIniFile::TImpl {
       return;
     }
     // A new key goes after the last line of its section, before any trailing blank lines.
-    target.Lines.push_back(TIniLine{true, false, std::string(key), std::string(value)});
+    target.Lines.emplace_back(key, value);
     target.Index.Add(target.Lines.back().Key, target.Lines.size() - 1);
   }
 
@@ -154,19 +157,20 @@ class TIniFile::TImpl {
       return;
     }
     for (std::string& blank : section.TrailingBlanks)
-      section.Lines.push_back(TIniLine{false, false, "", std::move(blank)});
+      section.Lines.emplace_back(std::move(blank));
     section.TrailingBlanks.clear();
     const auto equals = line.find('=');
     const std::string_view key =
         TrimmedView(line.substr(0, equals == std::string::npos ? 0 : equals));
     if (equals == std::string::npos || key.empty()) {
-      section.Lines.push_back(TIniLine{false, false, "", std::string(line)});
+      section.Lines.emplace_back(std::string(line));
       return;
     }
     // The key is kept with its blanks, so the line is saved as it was read.
-    TIniLine& added = section.Lines.emplace_back(TIniLine{
-        true, false, std::string(line.substr(0, equals)), std::string(line.substr(equals + 1))});
-    added.Shadowed = !section.Index.Add(TrimmedView(added.Key), section.Lines.size() - 1);
+    TIniLine& added = section.Lines.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+    const std::string_view stored_key =
+        std::string_view(added.Key).substr(key.data() - line.data(), key.size());
+    added.Shadowed = !section.Index.Add(stored_key, section.Lines.size() - 1);
   }
 
   TIniSection& AddSection(std::string name) {

@@ -57,8 +57,14 @@ bool TWyNameIndex::IsNamed(const TSlot& slot, std::string_view name, std::size_t
 void TWyNameIndex::Grow() {
   const std::vector<TSlot> old =
       std::exchange(FSlots, std::vector<TSlot>(FSlots.empty() ? FirstSize : 2 * FSlots.size()));
+  const std::size_t mask = FSlots.size() - 1;
   for (const TSlot& slot : old) {
-    if (slot.Position != npos)
-      FSlots[SlotOf(slot.Name, slot.Hash)] = slot;
+    if (slot.Position == npos)
+      continue;
+    // The names are all different: the first free slot is the one.
+    std::size_t at = slot.Hash & mask;
+    while (FSlots[at].Position != npos)
+      at = (at + 1) & mask;
+    FSlots[at] = slot;
   }
 }
