@@ -94,7 +94,6 @@ void TQtCanvas::SetFillColor(TAlphaColor color) {
 // Only round corners are drawn; the other corner shapes are not used by the painter.
 void TQtCanvas::DrawRect(const TRectF& rect, float radius_x, float radius_y, TCorners corners,
                          float opacity, TCornerType /*corner_type*/) {
-  FPainter.save();
   FPainter.setOpacity(opacity);
   FPainter.setPen(QPen(FStrokeColor, 1));
   FPainter.setBrush(Qt::NoBrush);
@@ -104,7 +103,6 @@ void TQtCanvas::DrawRect(const TRectF& rect, float radius_x, float radius_y, TCo
   } else {
     FPainter.drawPath(RoundedRectPath(r, radius_x, radius_y, corners));
   }
-  FPainter.restore();
 }
 
 void TQtCanvas::FillText(const TRectF& rect, std::string_view text, bool word_wrap, float opacity,
@@ -115,7 +113,6 @@ void TQtCanvas::FillText(const TRectF& rect, std::string_view text, bool word_wr
   if (word_wrap) {
     flags |= Qt::TextWordWrap;
   }
-  FPainter.save();
   FPainter.setOpacity(opacity);
   FPainter.setPen(FFillColor);
   const Qt::LayoutDirection direction = right_to_left ? Qt::RightToLeft : Qt::LeftToRight;
@@ -126,7 +123,6 @@ void TQtCanvas::FillText(const TRectF& rect, std::string_view text, bool word_wr
   } else {
     FPainter.drawText(box, flags, qtext);
   }
-  FPainter.restore();
 }
 
 // The text laid out for a box of that size, laid out now if this canvas has not yet done so
@@ -149,12 +145,10 @@ void TQtCanvas::DrawPolygon(const std::vector<TPointF>& points, float opacity) {
   for (const TPointF& point : points) {
     polygon << QPointF(point.X, point.Y);
   }
-  FPainter.save();
   FPainter.setOpacity(opacity);
   FPainter.setPen(QPen(FStrokeColor, 1));
   FPainter.setBrush(Qt::NoBrush);
   FPainter.drawPolygon(polygon);
-  FPainter.restore();
 }
 
 void TQtCanvas::SetRotation(float angle, TPointF origin) {

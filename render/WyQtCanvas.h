@@ -1,6 +1,9 @@
 #pragma once
 // The key painter's canvas on a QPainter: outlines in the stroke colour, text in the fill
-// colour, coordinates in the painted surface's own units.
+// colour, coordinates in the painted surface's own units. Each drawing sets the pen, brush,
+// opacity and layout direction it needs and leaves them set (saving and restoring the
+// painter's whole state around each key cost more than its outline): whoever draws on
+// afterwards saves the painter before the canvas draws and restores it after.
 
 #include "keys/WyCanvas.h"
 

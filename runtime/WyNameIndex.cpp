@@ -9,12 +9,13 @@ namespace {
 
 constexpr std::size_t FirstSize = 16;
 
-// FNV-1a over the name with its letters lower-cased.
+// FNV-1a over the name's bytes with bit 5 set: an upper-case ASCII letter hashes as its
+// lower-case one (a few other bytes pair up too, which only the hash sees, never the
+// comparison of names).
 std::size_t NameHash(std::string_view name) {
   uint64_t hash = 14695981039346656037ull;
   for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    hash ^= byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte;
+    hash ^= static_cast<unsigned char>(c) | 0x20u;
     hash *= 1099511628211ull;
   }
   return static_cast<std::size_t>(hash);
