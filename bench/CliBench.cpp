@@ -1,8 +1,9 @@
 // orvane-cli against the simulated keyboard: the keyboard exchange of pull (NOL?, then LAYER
-// and KMS? for every layer) and of push (NOL?, LAYER and KMS for every layer, then LAYER and
-// KMS? for every layer to verify), through the CLI's keyboard session, beside the very same
-// lines sent as bare round trips (write, poll, read) on the same kind of pseudo-terminal.
-// The CLI's pacing is the difference between the two.
+// and KMS? for every layer) and of push (KMS? and NOL?, LAYER and KMS for every layer, then
+// LAYER and KMS? for every layer to verify), through the CLI's keyboard session, beside the
+// very same lines sent as bare round trips (write, poll, read) on the same kind of
+// pseudo-terminal. On both sides the port is opened before the timing starts. The CLI's
+// pacing is the difference between the two.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -90,14 +91,18 @@ void BM_CliPush(benchmark::State& state) {
   TCliOnSimulatedKeyboard cli(Layers(state));
   TWyCliKeyboard& keyboard = cli.Keyboard();
   TWyKeyboardSession& session = keyboard.Session();
+  // The layer texts are made before the port opens, as orvane-cli push makes them.
+  std::vector<std::string> written;
+  for (int32_t layer = 0; layer < Layers(state); ++layer) {
+    session.ShowLayer(layer);
+    written.push_back(session.KeyPainter().GetKms());
+  }
   for (auto _ : state) {
+    keyboard.Ask("KMS?");
     const int32_t count = keyboard.AskLayerCount();
-    std::vector<std::string> written;
     for (int32_t layer = 0; layer < count; ++layer) {
-      session.ShowLayer(layer);
-      written.push_back(session.KeyPainter().GetKms());
       keyboard.SelectLayer(layer);
-      keyboard.Ask("KMS " + written.back(), layer);
+      keyboard.Ask("KMS " + written[layer], layer);
     }
     for (int32_t layer = 0; layer < count; ++layer) {
       keyboard.SelectLayer(layer);
@@ -107,15 +112,19 @@ void BM_CliPush(benchmark::State& state) {
       }
     }
   }
-  CountRoundTrips(state, 1 + 4 * Layers(state));
+  CountRoundTrips(state, 2 + 4 * Layers(state));
 }
 BENCHMARK(BM_CliPush)->Arg(3)->Arg(32)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The lines of one pull, or of one push that writes the keyboard's own layers and reads them
-// back.
+// The lines of one pull, or of one push (KMS? and NOL? first) that writes the keyboard's own
+// layers and reads them back.
 std::vector<std::string> ExchangeLines(const TWySimKeyboard& keyboard, bool push) {
   const auto layers = static_cast<int32_t>(keyboard.Keymap.size());
-  std::vector<std::string> lines{"NOL?"};
+  std::vector<std::string> lines;
+  if (push) {
+    lines.push_back("KMS?");  // push first asks for a layer, to check the keyboard's size
+  }
+  lines.push_back("NOL?");
   for (int32_t layer = 0; layer < layers; ++layer) {
     lines.push_back("LAYER " + std::to_string(layer));
     lines.push_back(push ? "KMS " + TWyKeyboardSim::LayerText(keyboard.Keymap[layer]) : "KMS?");

@@ -244,6 +244,35 @@ std::string CellKey(int32_t layer, int32_t cell) {
   return std::string(text, end);
 }
 
+// A count read from the front of `text` as CellKey writes it: decimal digits, no sign, no
+// leading zero; below `limit`. Nothing when `text` does not start with one.
+std::optional<int32_t> TakeCellNumber(std::string_view& text, int32_t limit) {
+  std::size_t digits = 0;
+  int64_t value = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9' && value < limit) {
+    value = value * 10 + (text[digits] - '0');
+    ++digits;
+  }
+  if (digits == 0 || value >= limit || (digits > 1 && text[0] == '0'))
+    return std::nullopt;
+  text.remove_prefix(digits);
+  return static_cast<int32_t>(value);
+}
+
+// The layer and cell of a key that CellKey writes for a layer below `layers` and a cell
+// below `cells`; nothing for any other key.
+std::optional<std::pair<int32_t, int32_t>> ParseCellKey(std::string_view key, int32_t layers,
+                                                        int32_t cells) {
+  const auto layer = TakeCellNumber(key, layers);
+  if (!layer || !key.starts_with('-'))
+    return std::nullopt;
+  key.remove_prefix(1);
+  const auto cell = TakeCellNumber(key, cells);
+  if (!cell || !key.empty())
+    return std::nullopt;
+  return std::pair{*layer, *cell};
+}
+
 void WriteList(TIniFile& ini, const char* section, const TStringList& list) {
   ini.WriteInteger(section, "Count", list.Count());
   for (int i = 0; i < list.Count(); ++i) {
@@ -548,13 +577,15 @@ TWyKeymapSections TWyKeymap::ReadFromIni(const TIniFile& ini) {
   sections.COMMAND_LINE_MAX = ReadLimit(ini, "COMMAND_LINE_MAX", BuiltInConfig().COMMAND_LINE_MAX,
                                         std::numeric_limits<int32_t>::max(), "characters");
 
+  // Each cell as ReadInteger(KeymapSection, CellKey(layer, cell), 0) reads it, in one pass
+  // over the section instead of a lookup per cell.
   sections.Keymap.assign(sections.NUM_OF_LAYER, std::vector<uint8_t>(sections.KEYMAP_SIZE, 0));
-  for (int32_t layer = 0; layer < sections.NUM_OF_LAYER; ++layer) {
-    for (int32_t cell = 0; cell < sections.KEYMAP_SIZE; ++cell) {
-      sections.Keymap[layer][cell] =
-          static_cast<uint8_t>(ini.ReadInteger(KeymapSection, CellKey(layer, cell), 0));
+  ini.ForEachValue(KeymapSection, [&](std::string_view key, std::string_view value) {
+    if (const auto at = ParseCellKey(key, sections.NUM_OF_LAYER, sections.KEYMAP_SIZE)) {
+      sections.Keymap[at->first][at->second] =
+          static_cast<uint8_t>(TIniFile::IntegerValue(value, 0));
     }
-  }
+  });
   return sections;
 }
 

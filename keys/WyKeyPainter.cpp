@@ -16,12 +16,14 @@ constexpr int DefaultKeyposCount = 9;
 constexpr std::string_view UnknownKeyText = "★未";
 
 // A key from one key position line; an error's detail starts with `where`.
-std::unique_ptr<TWyKey> KeyFromLine(std::string_view line, const std::string& where) {
+// `where` names the line for an error's detail; it is only called when the line is wrong.
+template <typename TWhere>
+std::unique_ptr<TWyKey> KeyFromLine(std::string_view line, const TWhere& where) {
   auto key = std::make_unique<TWyKey>();
   try {
     key->Load(SplitCommaText(line));
   } catch (Exception& e) {
-    e.SetDetail(where + ": " + e.Detail());
+    e.SetDetail(where() + ": " + e.Detail());
     throw;
   }
   return key;
@@ -75,8 +77,9 @@ void TWyKeyPainter::LoadKeyPos(std::string_view text) {
   for (int i = 0; i < lines.Count(); ++i) {
     const std::string trimmed = Trim(lines[i]);
     if (!trimmed.empty()) {
-      Objects.push_back(KeyFromLine(
-          trimmed, "key position line " + std::to_string(i + 1) + " " + Quoted(trimmed)));
+      Objects.push_back(KeyFromLine(trimmed, [&] {
+        return "key position line " + std::to_string(i + 1) + " " + Quoted(trimmed);
+      }));
     }
   }
   for (const auto& key : Objects)
@@ -105,8 +108,8 @@ TWyKeyList TWyKeyPainter::ReadKeyposFromIni(const TIniFile& ini) {
   TWyKeyList keys;
   for (int32_t i = 0; i < count; ++i) {
     const std::string index = std::to_string(i);
-    keys.push_back(
-        KeyFromLine(ini.ReadString(KeyposSection, index, ""), ini.Where(KeyposSection, index)));
+    keys.push_back(KeyFromLine(ini.ReadString(KeyposSection, index, ""),
+                               [&] { return ini.Where(KeyposSection, index); }));
   }
   return keys;
 }

@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include "render/WyQtTextBlock.h"
+
 namespace {
 
 QColor ToQColor(TAlphaColor color) {
@@ -79,6 +81,8 @@ TQtCanvas::TQtCanvas(QPainter& painter)
   FPainter.setRenderHint(QPainter::TextAntialiasing);
 }
 
+TQtCanvas::~TQtCanvas() = default;
+
 void TQtCanvas::SetStrokeColor(TAlphaColor color) {
   FStrokeColor = ToQColor(color);
 }
@@ -90,7 +94,6 @@ void TQtCanvas::SetFillColor(TAlphaColor color) {
 // Only round corners are drawn; the other corner shapes are not used by the painter.
 void TQtCanvas::DrawRect(const TRectF& rect, float radius_x, float radius_y, TCorners corners,
                          float opacity, TCornerType /*corner_type*/) {
-  FPainter.save();
   FPainter.setOpacity(opacity);
   FPainter.setPen(QPen(FStrokeColor, 1));
   FPainter.setBrush(Qt::NoBrush);
@@ -100,7 +103,6 @@ void TQtCanvas::DrawRect(const TRectF& rect, float radius_x, float radius_y, TCo
   } else {
     FPainter.drawPath(RoundedRectPath(r, radius_x, radius_y, corners));
   }
-  FPainter.restore();
 }
 
 void TQtCanvas::FillText(const TRectF& rect, std::string_view text, bool word_wrap, float opacity,
@@ -111,12 +113,31 @@ void TQtCanvas::FillText(const TRectF& rect, std::string_view text, bool word_wr
   if (word_wrap) {
     flags |= Qt::TextWordWrap;
   }
-  FPainter.save();
   FPainter.setOpacity(opacity);
   FPainter.setPen(FFillColor);
-  FPainter.setLayoutDirection(right_to_left ? Qt::RightToLeft : Qt::LeftToRight);
-  FPainter.drawText(ToQRectF(rect), flags, qtext);
-  FPainter.restore();
+  const Qt::LayoutDirection direction = right_to_left ? Qt::RightToLeft : Qt::LeftToRight;
+  FPainter.setLayoutDirection(direction);
+  const QRectF box = ToQRectF(rect);
+  if (TQtTextBlock::CanLayOut(qtext, flags, direction, FPainter.font())) {
+    TextBlock(qtext, box.size(), flags, direction).Draw(FPainter, box.topLeft());
+  } else {
+    FPainter.drawText(box, flags, qtext);
+  }
+}
+
+// The text laid out for a box of that size, laid out now if this canvas has not yet done so
+// in the painter's font.
+const TQtTextBlock& TQtCanvas::TextBlock(const QString& text, QSizeF box, int flags,
+                                         Qt::LayoutDirection direction) {
+  if (FPainter.font() != FTextFont) {
+    FTextBlocks.clear();
+    FTextFont = FPainter.font();
+  }
+  std::unique_ptr<TQtTextBlock>& block =
+      FTextBlocks[{text, box.width(), box.height(), flags, direction}];
+  if (!block)
+    block = std::make_unique<TQtTextBlock>(text, FPainter.font(), box, flags, direction);
+  return *block;
 }
 
 void TQtCanvas::DrawPolygon(const std::vector<TPointF>& points, float opacity) {
@@ -124,12 +145,10 @@ void TQtCanvas::DrawPolygon(const std::vector<TPointF>& points, float opacity) {
   for (const TPointF& point : points) {
     polygon << QPointF(point.X, point.Y);
   }
-  FPainter.save();
   FPainter.setOpacity(opacity);
   FPainter.setPen(QPen(FStrokeColor, 1));
   FPainter.setBrush(Qt::NoBrush);
   FPainter.drawPolygon(polygon);
-  FPainter.restore();
 }
 
 void TQtCanvas::SetRotation(float angle, TPointF origin) {

@@ -5,12 +5,11 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <unordered_map>
 #include <vector>
 
 #include "runtime/WyExceptions.h"
 #include "runtime/WyFileReplace.h"
+#include "runtime/WyNameIndex.h"
 #include "runtime/WyStringList.h"
 #include "runtime/WySysUtils.h"
 #include "runtime/WyTextCodec.h"
@@ -18,15 +17,6 @@
 namespace {
 
 constexpr std::size_t kMaxValueCharacters = 2047;
-
-std::string LowerKey(std::string_view text) {
-  std::string key(text);
-  for (char& c : key) {
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  }
-  return key;
-}
 
 // The first `count` UTF-8 characters of `text`.
 std::string_view FirstCharacters(std::string_view text, std::size_t count) {
@@ -44,11 +34,25 @@ std::string_view ValueRead(const std::string& stored) {
   return FirstCharacters(TrimmedView(stored), kMaxValueCharacters);
 }
 
-// One line of the file: an entry (key and value) or any other text kept as it is.
+// Everything left in `file`, read in large blocks.
+std::string ReadAll(std::streambuf& file) {
+  std::string bytes;
+  char block[65536];
+  for (std::streamsize got; (got = file.sgetn(block, sizeof block)) > 0;)
+    bytes.append(block, static_cast<std::size_t>(got));
+  return bytes;
+}
+
+// One line of the file: an entry (key and value) or any other text kept as it is. A line
+// never moves and its key never changes: the section's index holds a view of the key.
 struct TIniLine {
+  TIniLine(std::string_view key, std::string_view value) : IsEntry(true), Key(key), Value(value) {}
+  explicit TIniLine(std::string text) : Value(std::move(text)) {}
+
   bool IsEntry = false;
-  std::string Key;    // entry: the text before "=", blanks included
-  std::string Value;  // entry: the value as written; other lines: the whole line
+  bool Shadowed = false;  // entry: an earlier line has the same key, and reads find that one
+  std::string Key;        // entry: the text before "=", blanks included
+  std::string Value;      // entry: the value as written; other lines: the whole line
 };
 
 // The blank lines at the end of a section are held apart, so a new key is appended to
@@ -57,7 +61,7 @@ struct TIniSection {
   std::string Name;            // empty for the lines before the first section header
   std::deque<TIniLine> Lines;  // grows without moving what it holds
   std::vector<std::string> TrailingBlanks;
-  std::unordered_map<std::string, std::size_t> Index;  // lower-case key -> first line
+  TWyNameIndex Index;  // key -> first line
 };
 
 }  // namespace
@@ -84,25 +88,30 @@ class TIniFile::TImpl {
   }
 
   const std::string* Find(std::string_view section, std::string_view key) const {
-    const auto s = FSectionIndex.find(LowerKey(section));
-    if (s == FSectionIndex.end())
+    const TIniSection* found = FindSection(section);
+    if (found == nullptr)
       return nullptr;
-    const TIniSection& found = FSections[s->second];
-    const auto k = found.Index.find(LowerKey(key));
-    if (k == found.Index.end())
+    const std::size_t line = found->Index.Find(key);
+    if (line == TWyNameIndex::npos)
       return nullptr;
-    return &found.Lines[k->second].Value;
+    return &found->Lines[line].Value;
+  }
+
+  // The first section of that name, or none.
+  const TIniSection* FindSection(std::string_view name) const {
+    const std::size_t s = FSectionIndex.Find(name);
+    return s == TWyNameIndex::npos ? nullptr : &FSections[s];
   }
 
   void Write(std::string_view section, std::string_view key, std::string_view value) {
     TIniSection& target = SectionForWriting(section);
-    const auto [k, added] = target.Index.try_emplace(LowerKey(key), target.Lines.size());
-    if (!added) {
-      target.Lines[k->second].Value = value;
+    if (const std::size_t line = target.Index.Find(key); line != TWyNameIndex::npos) {
+      target.Lines[line].Value = value;
       return;
     }
     // A new key goes after the last line of its section, before any trailing blank lines.
-    target.Lines.push_back(TIniLine{true, std::string(key), std::string(value)});
+    target.Lines.emplace_back(key, value);
+    target.Index.Add(target.Lines.back().Key, target.Lines.size() - 1);
   }
 
   void UpdateFile() const {
@@ -119,7 +128,7 @@ class TIniFile::TImpl {
     std::ifstream stream(FFileName, std::ios::binary);
     std::string bytes;
     if (stream && !std::filesystem::is_directory(FFileName)) {
-      bytes.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+      bytes = ReadAll(*stream.rdbuf());
     }
     if (!stream || stream.bad() || std::filesystem::is_directory(FFileName)) {
       const std::string reason = std::strerror(errno);
@@ -130,14 +139,11 @@ class TIniFile::TImpl {
   }
 
   void Parse(std::string_view bytes) {
-    TStringList lines;
-    lines.SetText(DecodeText(bytes));
     FSections.push_back(TIniSection{});
-    for (const std::string& line : lines)
-      ParseLine(line);
+    ForEachLine(DecodeText(bytes), [this](std::string_view line) { ParseLine(line); });
   }
 
-  void ParseLine(const std::string& line) {
+  void ParseLine(std::string_view line) {
     const std::string_view trimmed = TrimmedView(line);
     if (trimmed.starts_with('[')) {
       const auto close = trimmed.find(']');
@@ -147,33 +153,35 @@ class TIniFile::TImpl {
     }
     TIniSection& section = FSections.back();
     if (trimmed.empty()) {
-      section.TrailingBlanks.push_back(line);
+      section.TrailingBlanks.emplace_back(line);
       return;
     }
     for (std::string& blank : section.TrailingBlanks)
-      section.Lines.push_back(TIniLine{false, "", std::move(blank)});
+      section.Lines.emplace_back(std::move(blank));
     section.TrailingBlanks.clear();
     const auto equals = line.find('=');
     const std::string_view key =
-        TrimmedView(std::string_view(line).substr(0, equals == std::string::npos ? 0 : equals));
+        TrimmedView(line.substr(0, equals == std::string::npos ? 0 : equals));
     if (equals == std::string::npos || key.empty()) {
-      section.Lines.push_back(TIniLine{false, "", line});
+      section.Lines.emplace_back(std::string(line));
       return;
     }
     // The key is kept with its blanks, so the line is saved as it was read.
-    section.Index.emplace(LowerKey(key), section.Lines.size());
-    section.Lines.push_back(TIniLine{true, line.substr(0, equals), line.substr(equals + 1)});
+    TIniLine& added = section.Lines.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+    const std::string_view stored_key =
+        std::string_view(added.Key).substr(key.data() - line.data(), key.size());
+    added.Shadowed = !section.Index.Add(stored_key, section.Lines.size() - 1);
   }
 
   TIniSection& AddSection(std::string name) {
-    FSectionIndex.emplace(LowerKey(name), FSections.size());
     FSections.push_back(TIniSection{std::move(name), {}, {}, {}});
+    FSectionIndex.Add(FSections.back().Name, FSections.size() - 1);
     return FSections.back();
   }
 
   TIniSection& SectionForWriting(std::string_view name) {
-    if (const auto s = FSectionIndex.find(LowerKey(name)); s != FSectionIndex.end()) {
-      return FSections[s->second];
+    if (const std::size_t s = FSectionIndex.Find(name); s != TWyNameIndex::npos) {
+      return FSections[s];
     }
     if (FSections.empty())
       FSections.push_back(TIniSection{});
@@ -223,7 +231,7 @@ class TIniFile::TImpl {
 
   std::string FFileName;
   std::deque<TIniSection> FSections;  // [0] holds the lines before the first header; never moved
-  std::unordered_map<std::string, std::size_t> FSectionIndex;
+  TWyNameIndex FSectionIndex;         // views of the names in FSections
 };
 
 TIniFile::TIniFile(std::string file_name) : FImpl(std::make_unique<TImpl>(std::move(file_name))) {}
@@ -273,7 +281,10 @@ int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key,
   const std::string* stored = FImpl->Find(section, key);
   if (stored == nullptr)
     return fallback;
-  const std::string_view value = ValueRead(*stored);
+  return IntegerValue(ValueRead(*stored), fallback);
+}
+
+int32_t TIniFile::IntegerValue(std::string_view value, int32_t fallback) {
   if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) {
     return StrToIntDef("$" + std::string(value.substr(2)), fallback);
   }
@@ -282,6 +293,18 @@ int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key,
 
 bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool fallback) const {
   return ReadInteger(section, key, fallback ? 1 : 0) != 0;
+}
+
+void TIniFile::ForEachValue(
+    std::string_view section,
+    const std::function<void(std::string_view key, std::string_view value)>& entry) const {
+  const TIniSection* found = FImpl->FindSection(section);
+  if (found == nullptr)
+    return;
+  for (const TIniLine& line : found->Lines) {
+    if (line.IsEntry && !line.Shadowed)
+      entry(TrimmedView(line.Key), ValueRead(line.Value));
+  }
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {

@@ -11,6 +11,7 @@
 // every new key, however many the section holds.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,13 @@ class TIniFile {
   int32_t ReadInteger(std::string_view section, std::string_view key, int32_t fallback) const;
   // Read as an integer: not 0 is true; missing or no integer gives `fallback`.
   bool ReadBool(std::string_view section, std::string_view key, bool fallback) const;
+  // Every key of the section in file order, each with its value as ReadString reads it: a
+  // key that stands on several lines is passed once, with the value of its first line.
+  void ForEachValue(
+      std::string_view section,
+      const std::function<void(std::string_view key, std::string_view value)>& entry) const;
+  // A value read as ReadInteger reads it.
+  static int32_t IntegerValue(std::string_view value, int32_t fallback);
 
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   void WriteInteger(std::string_view section, std::string_view key, int32_t value);

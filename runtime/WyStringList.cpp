@@ -33,18 +33,7 @@ std::optional<std::string> TStringList::Value(std::string_view name) const {
 
 void TStringList::SetText(std::string_view text) {
   FLines.clear();
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const auto end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      FLines.emplace_back(text.substr(start));
-      break;
-    }
-    FLines.emplace_back(text.substr(start, end - start));
-    start = end + 1;
-    if (text[end] == '\r' && start < text.size() && text[start] == '\n')
-      ++start;
-  }
+  ForEachLine(text, [this](std::string_view line) { FLines.emplace_back(line); });
 }
 
 std::string TStringList::Text() const {
@@ -111,4 +100,21 @@ std::vector<std::string> SplitCommaText(std::string_view text) {
     }
   }
   return fields;
+}
+
+void ForEachLine(std::string_view text, const std::function<void(std::string_view)>& line) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    auto end = start;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+      ++end;  // a plain scan: find_first_of costs several times as much per character
+    if (end == text.size()) {
+      line(text.substr(start));
+      return;
+    }
+    line(text.substr(start, end - start));
+    start = end + 1;
+    if (text[end] == '\r' && start < text.size() && text[start] == '\n')
+      ++start;
+  }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // An ordered list of text lines with name=value lookup, and the comma-text splitter.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ class TStringList {
  private:
   std::vector<std::string> FLines;
 };
+
+// Calls `line` for each line of `text`, split as TStringList::SetText splits it.
+void ForEachLine(std::string_view text, const std::function<void(std::string_view)>& line);
 
 // Cuts one line into fields: blanks (U+0001..U+0020) and commas separate fields, a double
 // quote opens a quoted field in which a doubled quote stands for one quote.

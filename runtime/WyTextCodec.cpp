@@ -1,5 +1,8 @@
 #include "runtime/WyTextCodec.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
@@ -38,8 +41,24 @@ std::size_t Utf8SequenceLength(std::string_view bytes) {
 
 }  // namespace
 
+// True when the first eight bytes are all ASCII.
+bool StartsWithEightAscii(std::string_view bytes) {
+  uint64_t word = 0;
+  std::memcpy(&word, bytes.data(), sizeof word);
+  return (word & 0x8080808080808080ull) == 0;
+}
+
 bool IsValidUtf8(std::string_view bytes) {
   while (!bytes.empty()) {
+    // ASCII, most of any text, is passed over eight bytes at a time where it can be.
+    if (bytes.size() >= 8 && StartsWithEightAscii(bytes)) {
+      bytes.remove_prefix(8);
+      continue;
+    }
+    if (static_cast<unsigned char>(bytes.front()) < 0x80) {
+      bytes.remove_prefix(1);
+      continue;
+    }
     const std::size_t length = Utf8SequenceLength(bytes);
     if (length == 0)
       return false;

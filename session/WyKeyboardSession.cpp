@@ -246,7 +246,10 @@ void TWyKeyboardSession::CheckLayerText(const std::string& text) const {
                                         " keys (" + std::to_string(cells * 2) + ")");
   }
   for (std::size_t at = 0; at < text.size(); at += 2) {
-    StrToInt("$" + text.substr(at, 2));  // raises the conversion error of the pair
+    const std::string_view pair = std::string_view(text).substr(at, 2);
+    if (!TryHexToByte(pair)) {
+      StrToInt("$" + std::string(pair));  // raises the conversion error of the pair
+    }
   }
 }
 

@@ -179,6 +179,20 @@ TEST_F(KeymapIniTest, ReadsValuesByTheIniRules) {
   EXPECT_EQ(keymap.Keymap, TWyKeymapTable({{31, 44, 0, 255, 0}, {0, 0, 0, 0, 7}}));
 }
 
+TEST_F(KeymapIniTest, CellsAreReadFromTheKeysTheStoreWritesAndTheirFirstLines) {
+  std::string path = Write("cells.kmp",
+                           "[KeyMap]\nNUM_OF_LAYER=2\nKEYMAP_SIZE=3\n"
+                           "0-1=4\n"
+                           " 1-0 =8\n"        // blanks around a key are no part of it
+                           "1-1=9\n1-1=10\n"  // the first line of a key is read
+                           "00-2=5\n0-02=6\n+0-2=7\n1-2x=13\n1--2=14\n"  // no keys of cells
+                           "1-3=11\n2-0=12\n"                            // beyond the table
+                           "[keymap]\n0-0=99\n0-2=99\n");  // a second section of the name
+  TWyKeymap keymap;
+  keymap.LoadFromFile(path);
+  EXPECT_EQ(keymap.Keymap, TWyKeymapTable({{0, 4, 0}, {8, 9, 0}}));
+}
+
 TEST_F(KeymapIniTest, SplitKeyboardIsReadAsAnInteger) {
   const std::pair<const char*, bool> cases[] = {{"SPLIT_KEYBOARD=0\n", false},
                                                 {"SPLIT_KEYBOARD=1\n", true},

@@ -79,6 +79,18 @@ TEST_F(IniFileTest, ReadsWithoutRegardToCaseAndTrimsValues) {
   EXPECT_EQ(ini.ReadString("nosection", "key", "fallback"), "fallback");
 }
 
+TEST_F(IniFileTest, ReadsEveryKeyOfALargeFile) {
+  // Larger than one block of the file read, with as many keys as a big project holds.
+  std::string bytes = "[keymap]\n";
+  for (int cell = 0; cell < 20000; ++cell)
+    bytes += std::to_string(cell) + "=" + std::to_string(cell % 256) + "\n";
+  WriteBytes("big.kmp", bytes);
+  const TIniFile ini(Path("big.kmp"));
+  for (int cell = 0; cell < 20000; ++cell)
+    ASSERT_EQ(ini.ReadInteger("keymap", std::to_string(cell), -1), cell % 256) << cell;
+  EXPECT_EQ(ini.Text(), bytes);
+}
+
 TEST_F(IniFileTest, ValuesAreReadUpTo2047Characters) {
   const std::string long_value = std::string(2000, 'a') + std::string(100, 'b');
   WriteBytes("long.ini", "[s]\nk=" + long_value + "\nj=" + std::string(2047, 'c') + "\n");

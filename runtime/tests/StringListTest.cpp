@@ -50,6 +50,10 @@ TEST(StringListTest, SetTextSplitsAtEveryLineEnd) {
   EXPECT_EQ(list, (TStringList{"a", "", "b"}));
   list.SetText("");
   EXPECT_TRUE(list.Empty());
+  list.SetText("a\rb\r\rc\r");  // CR only, as old Macs wrote
+  EXPECT_EQ(list, (TStringList{"a", "b", "", "c"}));
+  list.SetText("a\n\rb\r\r\nc\nd\re\n");  // LF CR is two line ends, CR CR LF too
+  EXPECT_EQ(list, (TStringList{"a", "", "b", "", "c", "d", "e"}));
 }
 
 TEST(StringListTest, IndexOutsideListIsRefused) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(TextCodecTest, DecodesShiftJis) {
@@ -17,6 +19,13 @@ TEST(TextCodecTest, InvalidUtf8BecomesReplacementCharacters) {
   EXPECT_FALSE(IsValidUtf8("\xFF"));
   EXPECT_FALSE(IsValidUtf8("\xC0\xAF")) << "overlong";
   EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80")) << "surrogate";
+  // Long runs of ASCII, with a wrong or a right byte anywhere after, before or inside them.
+  for (std::size_t at = 0; at <= 17; ++at) {
+    std::string text(17, 'a');
+    EXPECT_FALSE(IsValidUtf8(text.insert(at, "\xFF"))) << at;
+    EXPECT_FALSE(IsValidUtf8(std::string(17, 'a').insert(at, "\xE2\x96"))) << "cut short at " << at;
+    EXPECT_TRUE(IsValidUtf8(std::string(17, 'a').insert(at, "\xE2\x96\xA0"))) << at;
+  }
   EXPECT_EQ(SanitizeUtf8("O\xFFK\xE2\x96"), "O\xEF\xBF\xBDK\xEF\xBF\xBD\xEF\xBF\xBD");
   EXPECT_EQ(SanitizeUtf8("■"), "■");
 }
