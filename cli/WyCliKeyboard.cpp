@@ -15,6 +15,14 @@ namespace {
 // family has a COM0, so it never stands for another port.
 constexpr const char* NodePortName = "COM0";
 
+// orvane-cli does nothing but wait for the keyboard, so it reads the port on its own thread:
+// a reply then reaches the waiting command without a second thread to hand it over.
+std::unique_ptr<TWyUniCom> CliChannel() {
+  std::unique_ptr<TWyUniCom> channel = CreateUniCom();
+  channel->ReadOnCallerThread = true;
+  return channel;
+}
+
 }  // namespace
 
 std::string CliPortName(const std::string& port) {
@@ -31,7 +39,7 @@ std::string CliPortName(const std::string& port) {
 }
 
 TWyCliKeyboard::TWyCliKeyboard()
-    : FSession(std::make_unique<TWyKeyboardSession>(CreateUniCom(), FLog, FReplies)) {
+    : FSession(std::make_unique<TWyKeyboardSession>(CliChannel(), FLog, FReplies)) {
   FSession->LoadEmbeddedData("");
 }
 
@@ -53,8 +61,8 @@ void TWyCliKeyboard::Open(const std::string& port) {
   }
 }
 
-// Polls once. While a command is in flight a poll waits on the receive queue and takes the
-// reply the moment it is in, so the next command follows at once. A poll that neither sent
+// Polls once. While a command is in flight a poll waits on the port and takes the reply the
+// moment it is in, so the next command follows at once. A poll that neither sent
 // nor awaited anything (the session holds its commands back) rests one step, not to spin.
 void TWyCliKeyboard::Tick(int32_t layer) {
   const TWyCommandSequencer& sequencer = FSession->Sequencer();

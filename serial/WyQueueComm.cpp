@@ -1,5 +1,6 @@
 #include "serial/WyQueueComm.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <set>
@@ -76,8 +77,14 @@ TBrokenLines& BrokenLines() {
 
 }  // namespace
 
+namespace {
+
+constexpr std::chrono::milliseconds RxQueueTimeOut{10};
+
+}  // namespace
+
 TWyQueueComm::TWyQueueComm()
-    : RxQueue(10, std::chrono::milliseconds(10), std::chrono::milliseconds(10)),
+    : RxQueue(10, RxQueueTimeOut, RxQueueTimeOut),
       FOnReceivedLine([this](const std::string& line) { ReceivedLineDefault(line); }) {}
 
 TWyQueueComm::~TWyQueueComm() {
@@ -104,6 +111,7 @@ void TWyQueueComm::Open(const std::string& port_name) {
   CommPort->OnCommReceive = [this](TWyComm* sender, uint16_t size) {
     CommPortReceive(sender, size);
   };
+  CommPort->CallerWaits = CallerReads;
   CommPort->SetPort(port_name);
   CommPort->Open();
   FConneced = true;
@@ -178,6 +186,35 @@ std::string TWyQueueComm::SendLinesDeque() {
   return line;
 }
 
+TWaitResult TWyQueueComm::PopLine(std::string& line) {
+  if (!CallerReads)
+    return RxQueue.PopItem(line);
+  ReadUntilLine(RxQueueTimeOut);
+  if (RxQueue.QueueSize() == 0) {
+    line.clear();
+    return TWaitResult::wrTimeout;
+  }
+  return RxQueue.PopItem(line);
+}
+
+void TWyQueueComm::TakeWaiting() {
+  if (CallerReads)
+    ReadUntilLine(std::chrono::milliseconds(0));
+}
+
+void TWyQueueComm::ReadUntilLine(std::chrono::milliseconds timeout) {
+  using TClock = std::chrono::steady_clock;
+  const TClock::time_point deadline = TClock::now() + timeout;
+  while (CommPort && RxQueue.QueueSize() == 0) {
+    const auto left =
+        std::max(std::chrono::ceil<std::chrono::milliseconds>(deadline - TClock::now()),
+                 std::chrono::milliseconds(0));
+    const bool linked = CommPort->WaitForDevice(left);
+    if (!linked || left.count() == 0)
+      return;
+  }
+}
+
 void TWyQueueComm::memo(const std::string& str) {
   std::lock_guard lock(FSendLinesLock);
   if (MemoStrings)
@@ -240,8 +277,12 @@ void TWyQueueComm::CompleteLine() {
       Trim(SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(arr.data()), arr_count)));
   arr_count = 0;
   OutputDebugText("str=", line);
-  if (!line.empty() && !FClosing)
-    RxQueue.PushItem(line);
+  if (!line.empty() && !FClosing) {
+    if (CallerReads)
+      RxQueue.PushItemNow(line);
+    else
+      RxQueue.PushItem(line);
+  }
   if (FOnReceivedLine)
     FOnReceivedLine(line);
 }
