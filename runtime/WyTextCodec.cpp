@@ -36,29 +36,39 @@ std::size_t Utf8SequenceLength(std::string_view bytes) {
   return 0;
 }
 
+// Length of the longest start of `bytes` that is valid UTF-8. ASCII, most of any text, is
+// passed over a byte at a time without decoding.
+std::size_t ValidUtf8Length(std::string_view bytes) {
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+      ++at;
+      continue;
+    }
+    const std::size_t length = Utf8SequenceLength(bytes.substr(at));
+    if (length == 0)
+      break;
+    at += length;
+  }
+  return at;
+}
+
 }  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const std::size_t length = Utf8SequenceLength(bytes);
-    if (length == 0)
-      return false;
-    bytes.remove_prefix(length);
-  }
-  return true;
+  return ValidUtf8Length(bytes) == bytes.size();
 }
 
 std::string SanitizeUtf8(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size());
   while (!bytes.empty()) {
-    const std::size_t length = Utf8SequenceLength(bytes);
-    if (length == 0) {
+    const std::size_t valid = ValidUtf8Length(bytes);
+    text.append(bytes.substr(0, valid));
+    bytes.remove_prefix(valid);
+    if (!bytes.empty()) {
       text += kReplacement;
       bytes.remove_prefix(1);
-    } else {
-      text.append(bytes.substr(0, length));
-      bytes.remove_prefix(length);
     }
   }
   return text;
