@@ -12,10 +12,10 @@ std::string HexByte(unsigned char byte) {
 
 // True for a byte that may be shown escaped: a C0 control, DEL, or the lead byte of
 // U+0080..U+009F.
-bool MayNeedEscape(char c) {
+constexpr auto MayNeedEscape = [](char c) {
   const auto byte = static_cast<unsigned char>(c);
   return byte < 0x20 || byte == 0x7F || byte == 0xC2;
-}
+};
 
 }  // namespace
 
