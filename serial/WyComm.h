@@ -246,6 +246,9 @@ class TWyComm {
   // The watch thread's body: runs `loop`, which returns why it ended on its own ("" when
   // told to end), and keeps that reason; an exception from a callback ends it too.
   void RunWatch(const std::function<std::string()>& loop);
+  // One wait of the caller (CallerWaits) on the device, at most `timeout_ms`: why the link
+  // ended, "" while it works.
+  std::string AwaitDevice(uint32_t timeout_ms);
   void SetLinkLostReason(const std::string& reason);
 
   TWyCommHandle FHandle = -1;

@@ -252,13 +252,8 @@ void TWyComm::Open() {
   SetModemLine(fd, ModemLineDtr, true);
 }
 
-bool TWyComm::WaitForDevice(std::chrono::milliseconds timeout) {
-  if (!IsOpen() || !CallerWaits || !LinkLostReason().empty())
-    return false;
-  const int timeout_ms =
-      static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, timeout.count()));
-  RunWatch([&] { return FThread->WaitOnce(timeout_ms); });
-  return LinkLostReason().empty();
+std::string TWyComm::AwaitDevice(uint32_t timeout_ms) {
+  return FThread->WaitOnce(static_cast<int>(std::min<uint32_t>(timeout_ms, INT32_MAX)));
 }
 
 void TWyComm::Close() {

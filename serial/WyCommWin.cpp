@@ -292,13 +292,8 @@ void TWyComm::Open() {
   EscapeCommFunction(device, SETDTR);
 }
 
-bool TWyComm::WaitForDevice(std::chrono::milliseconds timeout) {
-  if (!IsOpen() || !CallerWaits || !LinkLostReason().empty())
-    return false;
-  const auto timeout_ms =
-      static_cast<DWORD>(std::max<std::chrono::milliseconds::rep>(0, timeout.count()));
-  RunWatch([&] { return FThread->WaitOnce(timeout_ms); });
-  return LinkLostReason().empty();
+std::string TWyComm::AwaitDevice(uint32_t timeout_ms) {
+  return FThread->WaitOnce(timeout_ms);
 }
 
 void TWyComm::Close() {
