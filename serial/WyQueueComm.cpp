@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <set>
 #include <vector>
@@ -246,30 +247,39 @@ void TWyQueueComm::SetNewLine(TWyNewLine value) {
 
 void TWyQueueComm::ReceiveBytes(const uint8_t* bytes, size_t size) {
   const uint8_t terminator = NewLineByte;
-  for (size_t i = 0; i < size; ++i) {
-    if (bytes[i] == terminator)
-      CompleteLine();
-    else
-      AppendReceivedByte(bytes[i]);
+  const uint8_t* const end = bytes + size;
+  while (bytes < end) {
+    const auto* stop = static_cast<const uint8_t*>(std::memchr(bytes, terminator, end - bytes));
+    AppendReceived(bytes, (stop ? stop : end) - bytes);
+    if (!stop)
+      return;
+    CompleteLine();
+    bytes = stop + 1;
   }
 }
 
 void TWyQueueComm::CommPortReceive(TWyComm* Sender, uint16_t Size) {
-  std::vector<uint8_t> buffer(Size);
+  FReceiveBuffer.resize(std::max<size_t>(FReceiveBuffer.size(), Size));
   uint32_t count = 0;
-  Sender->Read(buffer.data(), Size, count);
+  Sender->Read(FReceiveBuffer.data(), Size, count);
   OutputDebugText("read=", std::to_string(count));
   if (count == 0)
     return;
   FNumTotalReceived += static_cast<int32_t>(count);
-  ReceiveBytes(buffer.data(), count);
+  ReceiveBytes(FReceiveBuffer.data(), count);
 }
 
 // A line holds at most 4095 bytes: the 4096th drops everything gathered so far.
-void TWyQueueComm::AppendReceivedByte(uint8_t b) {
-  arr[arr_count++] = b;
-  if (arr_count == LineBufferSize)
-    arr_count = 0;
+void TWyQueueComm::AppendReceived(const uint8_t* bytes, size_t size) {
+  while (size > 0) {
+    const size_t taken = std::min(size, static_cast<size_t>(LineBufferSize - arr_count));
+    std::copy_n(bytes, taken, arr.begin() + arr_count);
+    arr_count += static_cast<int32_t>(taken);
+    bytes += taken;
+    size -= taken;
+    if (arr_count == LineBufferSize)
+      arr_count = 0;
+  }
 }
 
 void TWyQueueComm::CompleteLine() {

@@ -28,6 +28,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "runtime/WyStringList.h"
 #include "runtime/WyThreadedQueue.h"
@@ -112,7 +113,7 @@ class TWyQueueComm {
   void CommPortReceive(TWyComm* Sender, uint16_t Size);
   // Waits at most `timeout` for the port (CallerReads) until RxQueue holds a line.
   void ReadUntilLine(std::chrono::milliseconds timeout);
-  void AppendReceivedByte(uint8_t b);
+  void AppendReceived(const uint8_t* bytes, size_t size);
   void CompleteLine();
   void SendEncoded(const std::string& text);
   void EndHalfLine();
@@ -126,6 +127,7 @@ class TWyQueueComm {
   std::unique_ptr<TWyComm> CommPort;
   std::array<uint8_t, LineBufferSize> arr{};
   int32_t arr_count = 0;
+  std::vector<uint8_t> FReceiveBuffer;  // what one receive reads; kept for the next
   // SendLines, rec_count and the writes to MemoStrings are shared by the caller's thread
   // and the watch thread when queued sending or logging is used.
   std::mutex FSendLinesLock;
