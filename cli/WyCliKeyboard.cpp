@@ -74,11 +74,11 @@ void TWyCliKeyboard::Tick(int32_t layer) {
 }
 
 std::string TWyCliKeyboard::Ask(const std::string& command, int32_t layer) {
-  const std::size_t replies = FReplies.Lines.size();
+  const std::size_t replies = FReplies.Count;
   FSession->QueueCommand(command);
   const auto deadline = std::chrono::steady_clock::now() + ReplyTimeout;
   try {
-    while (FReplies.Lines.size() == replies) {
+    while (FReplies.Count == replies) {
       if (std::chrono::steady_clock::now() > deadline) {
         throw ECliError("no reply from " + FPort + " to " + command + " within " +
                         std::to_string(ReplyTimeout.count()) + " s: is this the keyboard's port?");
@@ -97,7 +97,7 @@ std::string TWyCliKeyboard::Ask(const std::string& command, int32_t layer) {
     throw ECliError("the reply of " + FPort + " to " + CommandWord(command) + " was refused: " +
                     EscapeControls(e.Detail().empty() ? e.Message() : e.Detail()));
   }
-  return FReplies.Lines.back();
+  return FReplies.Last;
 }
 
 void TWyCliKeyboard::SelectLayer(int32_t layer) {
