@@ -15,6 +15,14 @@ namespace {
 // family has a COM0, so it never stands for another port.
 constexpr const char* NodePortName = "COM0";
 
+// orvane-cli does nothing but wait for the keyboard, so it reads the port on its own thread:
+// a reply then reaches the waiting command without a second thread to hand it over.
+std::unique_ptr<TWyUniCom> CliChannel() {
+  std::unique_ptr<TWyUniCom> channel = CreateUniCom();
+  channel->ReadOnCallerThread = true;
+  return channel;
+}
+
 }  // namespace
 
 std::string CliPortName(const std::string& port) {
@@ -31,7 +39,7 @@ std::string CliPortName(const std::string& port) {
 }
 
 TWyCliKeyboard::TWyCliKeyboard()
-    : FSession(std::make_unique<TWyKeyboardSession>(CreateUniCom(), FLog, FReplies)) {
+    : FSession(std::make_unique<TWyKeyboardSession>(CliChannel(), FLog, FReplies)) {
   FSession->LoadEmbeddedData("");
 }
 
@@ -53,8 +61,8 @@ void TWyCliKeyboard::Open(const std::string& port) {
   }
 }
 
-// Polls once. While a command is in flight a poll waits on the receive queue and takes the
-// reply the moment it is in, so the next command follows at once. A poll that neither sent
+// Polls once. While a command is in flight a poll waits on the port and takes the reply the
+// moment it is in, so the next command follows at once. A poll that neither sent
 // nor awaited anything (the session holds its commands back) rests one step, not to spin.
 void TWyCliKeyboard::Tick(int32_t layer) {
   const TWyCommandSequencer& sequencer = FSession->Sequencer();
@@ -66,11 +74,11 @@ void TWyCliKeyboard::Tick(int32_t layer) {
 }
 
 std::string TWyCliKeyboard::Ask(const std::string& command, int32_t layer) {
-  const std::size_t replies = FReplies.Lines.size();
+  const std::size_t replies = FReplies.Count;
   FSession->QueueCommand(command);
   const auto deadline = std::chrono::steady_clock::now() + ReplyTimeout;
   try {
-    while (FReplies.Lines.size() == replies) {
+    while (FReplies.Count == replies) {
       if (std::chrono::steady_clock::now() > deadline) {
         throw ECliError("no reply from " + FPort + " to " + command + " within " +
                         std::to_string(ReplyTimeout.count()) + " s: is this the keyboard's port?");
@@ -89,7 +97,7 @@ std::string TWyCliKeyboard::Ask(const std::string& command, int32_t layer) {
     throw ECliError("the reply of " + FPort + " to " + CommandWord(command) + " was refused: " +
                     EscapeControls(e.Detail().empty() ? e.Message() : e.Detail()));
   }
-  return FReplies.Lines.back();
+  return FReplies.Last;
 }
 
 void TWyCliKeyboard::SelectLayer(int32_t layer) {

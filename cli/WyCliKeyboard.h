@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "cli/WyCliError.h"
 #include "runtime/WyLines.h"
@@ -45,15 +44,20 @@ class TWyCliKeyboard {
   void SelectLayer(int32_t layer);
 
  private:
-  // The session's log is not shown; the replies are kept as they come.
+  // The session's log is not shown.
   class TLog : public TWyLines {
    public:
     void Add(std::string_view) override {}
   };
+  // How many replies came, and the last of them.
   class TReplies : public TWyKeyboardSessionListener {
    public:
-    void ReplyReceived(const TWyCommandReply& reply) override { Lines.push_back(reply.Reply); }
-    std::vector<std::string> Lines;
+    void ReplyReceived(const TWyCommandReply& reply) override {
+      ++Count;
+      Last = reply.Reply;
+    }
+    std::size_t Count = 0;
+    std::string Last;
   };
 
   void Tick(int32_t layer);

@@ -20,7 +20,7 @@ bool TWyCommandSequencer::Update() {
     return false;
   }
   std::string reply;
-  if (Comm->RxQueue->PopItem(reply) == TWaitResult::wrTimeout)
+  if (Comm->ReceiveLine(reply) == TWaitResult::wrTimeout)
     return false;
   state_send = true;
   Response.push_back(std::move(reply));

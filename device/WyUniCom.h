@@ -15,6 +15,10 @@ class TWyUniCom {
 
   int32_t Baudrate = 0;               // speed used by the next Open
   TThreadedQueue* RxQueue = nullptr;  // received lines; owned by the implementation
+  // Used by the next Open: the keyboard is read on the caller's thread while it waits in
+  // ReceiveLine or calls Update, with no thread of the channel's own. For a program that
+  // does nothing but talk to the keyboard; the window keeps the watch thread.
+  bool ReadOnCallerThread = false;
 
   virtual std::string GetPort() const = 0;
   virtual void SetPort(const std::string& port) = 0;
@@ -27,7 +31,11 @@ class TWyUniCom {
   virtual void Close() = 0;
   // Sends one line; the channel appends the line end.
   virtual void SendLine(const std::string& str) = 0;
-  // Called on every poll tick while connected; nothing to do for a serial channel.
+  // The oldest received line, waiting at most the receive queue's pop time-out; wrTimeout
+  // and "" when none came.
+  virtual TWaitResult ReceiveLine(std::string& line) { return RxQueue->PopItem(line); }
+  // Called on every poll tick while connected. A serial channel that reads on the caller's
+  // thread takes the lines that wait into RxQueue; otherwise there is nothing to do.
   virtual void Update() {}
   // Why the link broke without a Close, in a few plain words ("the device hung up
   // (unplugged?)"); "" while it works. Open and Close clear it, so read it first.

@@ -43,6 +43,7 @@ void TWyUniComLinux::Open() {
   comm_port->LocalEchoCancel = false;
   comm_port->SetNewLine(nlLF);
   comm_port->Baudrate = Baudrate;
+  comm_port->CallerReads = ReadOnCallerThread;
   comm_port->Open(FPort);
 }
 
@@ -62,6 +63,14 @@ void TWyUniComLinux::SendLine(const std::string& str) {
     comm_port->Close();
     throw;
   }
+}
+
+TWaitResult TWyUniComLinux::ReceiveLine(std::string& line) {
+  return comm_port->PopLine(line);
+}
+
+void TWyUniComLinux::Update() {
+  comm_port->TakeWaiting();
 }
 
 std::string TWyUniComLinux::LinkLostReason() const {

@@ -23,13 +23,15 @@ class TWyUniComLinux : public TWyUniCom {
   void SetPort(const std::string& port) override;
   bool GetConnected() const override;
   void EnumDevice(TStringList& strlist) override;
-  // Lines end in LF both ways, no echo cancelling, speed from Baudrate. Starts with an
-  // empty receive queue.
+  // Lines end in LF both ways, no echo cancelling, speed from Baudrate, read on the caller's
+  // thread with ReadOnCallerThread. Starts with an empty receive queue.
   void Open() override;
   void Close() override;
   // Raises EWyCommError ("通信が開始されていない。") when the channel is not open. A write
   // that fails or times out closes the port and raises the write's own error.
   void SendLine(const std::string& str) override;
+  TWaitResult ReceiveLine(std::string& line) override;
+  void Update() override;
   std::string LinkLostReason() const override;
   // The port monitor is made on the first call of these.
   int DeviceChangeFd() const override;

@@ -39,8 +39,6 @@ std::size_t Utf8SequenceLength(std::string_view bytes) {
   return 0;
 }
 
-}  // namespace
-
 // True when the first eight bytes are all ASCII.
 bool StartsWithEightAscii(std::string_view bytes) {
   uint64_t word = 0;
@@ -48,36 +46,43 @@ bool StartsWithEightAscii(std::string_view bytes) {
   return (word & 0x8080808080808080ull) == 0;
 }
 
-bool IsValidUtf8(std::string_view bytes) {
-  while (!bytes.empty()) {
-    // ASCII, most of any text, is passed over eight bytes at a time where it can be.
-    if (bytes.size() >= 8 && StartsWithEightAscii(bytes)) {
-      bytes.remove_prefix(8);
+// Length of the longest start of `bytes` that is valid UTF-8. ASCII, most of any text, is
+// passed over eight bytes at a time where it can be, without decoding.
+std::size_t ValidUtf8Length(std::string_view bytes) {
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    if (bytes.size() - at >= 8 && StartsWithEightAscii(bytes.substr(at))) {
+      at += 8;
       continue;
     }
-    if (static_cast<unsigned char>(bytes.front()) < 0x80) {
-      bytes.remove_prefix(1);
+    if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+      ++at;
       continue;
     }
-    const std::size_t length = Utf8SequenceLength(bytes);
+    const std::size_t length = Utf8SequenceLength(bytes.substr(at));
     if (length == 0)
-      return false;
-    bytes.remove_prefix(length);
+      break;
+    at += length;
   }
-  return true;
+  return at;
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view bytes) {
+  return ValidUtf8Length(bytes) == bytes.size();
 }
 
 std::string SanitizeUtf8(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size());
   while (!bytes.empty()) {
-    const std::size_t length = Utf8SequenceLength(bytes);
-    if (length == 0) {
+    const std::size_t valid = ValidUtf8Length(bytes);
+    text.append(bytes.substr(0, valid));
+    bytes.remove_prefix(valid);
+    if (!bytes.empty()) {
       text += kReplacement;
       bytes.remove_prefix(1);
-    } else {
-      text.append(bytes.substr(0, length));
-      bytes.remove_prefix(length);
     }
   }
   return text;

@@ -7,9 +7,17 @@ TThreadedQueue::TThreadedQueue(int depth, std::chrono::milliseconds push_timeout
       FPopTimeout(pop_timeout) {}
 
 TWaitResult TThreadedQueue::PushItem(std::string line) {
+  return Push(std::move(line), FPushTimeout);
+}
+
+TWaitResult TThreadedQueue::PushItemNow(std::string line) {
+  return Push(std::move(line), std::chrono::milliseconds(0));
+}
+
+TWaitResult TThreadedQueue::Push(std::string line, std::chrono::milliseconds timeout) {
   std::unique_lock lock(FMutex);
   const bool room =
-      FNotFull.wait_for(lock, FPushTimeout, [&] { return FShutDown || FItems.size() < FDepth; });
+      FNotFull.wait_for(lock, timeout, [&] { return FShutDown || FItems.size() < FDepth; });
   if (FShutDown)
     return TWaitResult::wrAbandoned;
   if (!room)

@@ -17,6 +17,9 @@ class TThreadedQueue {
 
   // Stores `line` unless the queue stays full for the push time-out or was shut down.
   TWaitResult PushItem(std::string line);
+  // Stores `line` only when there is room at once; never waits (wrTimeout when full). For
+  // a thread that pushes and pops itself, which no one else would make room for.
+  TWaitResult PushItemNow(std::string line);
   // Takes the oldest line. Empty for the whole pop time-out: wrTimeout and "".
   // Shut down and empty: wrAbandoned and "" at once.
   TWaitResult PopItem(std::string& line);
@@ -26,6 +29,8 @@ class TThreadedQueue {
   bool ShutDown() const;
 
  private:
+  TWaitResult Push(std::string line, std::chrono::milliseconds timeout);
+
   const std::size_t FDepth;
   const std::chrono::milliseconds FPushTimeout;
   const std::chrono::milliseconds FPopTimeout;

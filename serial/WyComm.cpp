@@ -1,5 +1,8 @@
 #include "serial/WyComm.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "runtime/WyDebugOutput.h"
 #include "runtime/WySystemError.h"
 
@@ -81,6 +84,15 @@ void TWyComm::RunWatch(const std::function<std::string()>& loop) {
   }
   if (!reason.empty())
     SetLinkLostReason(reason);
+}
+
+bool TWyComm::WaitForDevice(std::chrono::milliseconds timeout) {
+  if (!IsOpen() || !CallerWaits || !LinkLostReason().empty())
+    return false;
+  const auto timeout_ms = static_cast<uint32_t>(std::clamp<std::chrono::milliseconds::rep>(
+      timeout.count(), 0, std::numeric_limits<uint32_t>::max()));
+  RunWatch([&] { return AwaitDevice(timeout_ms); });
+  return LinkLostReason().empty();
 }
 
 void TWyComm::SetLinkLostReason(const std::string& reason) {

@@ -13,9 +13,12 @@
 //
 // Threads: every public operation runs on the caller's thread; the three callbacks run on
 // the watch thread. Close waits for the watch thread, so it must not be called from a
-// callback. One Read and one Write may run at the same time; two Writes may not.
+// callback. One Read and one Write may run at the same time; two Writes may not. With
+// CallerWaits there is no watch thread: the caller waits in WaitForDevice and the callbacks
+// run there, on its thread.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -195,6 +198,15 @@ class TWyComm {
   // The open device, -1 when not open.
   TWyCommHandle Handle() const { return FHandle; }
 
+  // No watch thread: the caller waits for the device itself (WaitForDevice). For a program
+  // that does nothing but talk to the port, this spares every reply the hand-over to a
+  // second thread. Takes effect at the next Open.
+  bool CallerWaits = false;
+  // With CallerWaits: waits at most `timeout` for the device and reports what came through
+  // the callbacks, on this thread, as the watch thread would. False once the link is lost
+  // (LinkLostReason says why), when not open, or without CallerWaits.
+  bool WaitForDevice(std::chrono::milliseconds timeout);
+
   // Opens the device of Port for this port alone and applies every setting; nothing when
   // already open. Refused with EWyCommOpenError(-1), leaving nothing open: a name with no
   // device, a missing device, one the user may not open, one another process keeps open.
@@ -215,8 +227,8 @@ class TWyComm {
   // Holds the line in the break state for 500 ms.
   virtual void SendBreak();
 
-  // Why the watch thread ended on its own while the port is open: "the device hung up
-  // (unplugged?)", "the device reported an error", "read failed: <system's reason>", "a
+  // Why the watch thread (or a WaitForDevice) ended on its own while the port is open: "the device
+  // hung up (unplugged?)", "the device reported an error", "read failed: <system's reason>", "a
   // callback failed: <message>". "" while it runs; Open and Close clear it.
   std::string LinkLostReason() const;
 
@@ -234,6 +246,9 @@ class TWyComm {
   // The watch thread's body: runs `loop`, which returns why it ended on its own ("" when
   // told to end), and keeps that reason; an exception from a callback ends it too.
   void RunWatch(const std::function<std::string()>& loop);
+  // One wait of the caller (CallerWaits) on the device, at most `timeout_ms`: why the link
+  // ended, "" while it works.
+  std::string AwaitDevice(uint32_t timeout_ms);
   void SetLinkLostReason(const std::string& reason);
 
   TWyCommHandle FHandle = -1;

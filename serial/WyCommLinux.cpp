@@ -92,61 +92,79 @@ std::string OpenFailureReason(const std::string& port, int error) {
 
 }  // namespace
 
-// The watch thread of one open port: waits in poll() on the device and on the wake
-// descriptor, and reports through the port's notifiers. Owns the wake descriptor.
+// The watch of one open port: waits in poll() on the device and on the wake descriptor, and
+// reports through the port's notifiers. With its own thread it watches until it is ended;
+// without one (CallerWaits) the caller waits through WaitOnce, and there is no wake
+// descriptor. Owns the wake descriptor.
 class TWyCommWatch {
  public:
+  // Watches on a thread of its own.
   TWyCommWatch(TWyComm* owner, int comdev, int wake_fd)
       : FComDev(comdev),
         FOwner(owner),
         FWakeFd(wake_fd),
         FThread([this] { FOwner->RunWatch([this] { return WatchLoop(); }); }) {}
+  // Watches only when the caller waits.
+  TWyCommWatch(TWyComm* owner, int comdev) : FComDev(comdev), FOwner(owner), FWakeFd(-1) {}
 
-  // Ends the thread and waits for it.
+  // Ends the thread, if any, and waits for it.
   ~TWyCommWatch() {
-    FTerminated = true;
-    Wake();
-    FThread.join();
-    close(FWakeFd);
+    if (FThread.joinable()) {
+      FTerminated = true;
+      Wake();
+      FThread.join();
+    }
+    if (FWakeFd >= 0)
+      close(FWakeFd);
   }
 
   // Makes a pending poll() return so the loop rereads the mask and the terminate flag.
   void Wake() {
     uint64_t one = 1;
-    [[maybe_unused]] ssize_t n = write(FWakeFd, &one, sizeof one);
+    if (FWakeFd >= 0) [[maybe_unused]]
+      ssize_t n = write(FWakeFd, &one, sizeof one);
+  }
+
+  // One wait of at most `timeout_ms` (-1: no limit) and the report of what came. Returns
+  // why the link ended, "" while it works.
+  std::string WaitOnce(int timeout_ms) {
+    TWyCommEventMask mask = TWyCommEventMask::FromBits(FOwner->FActiveMask.load());
+    bool want_input = mask.Contains(evRxchar) && FOwner->OnCommReceive;
+    // poll() passes over a negative descriptor: without a wake descriptor only the device
+    // counts.
+    pollfd fds[2] = {{FComDev, static_cast<short>(want_input ? POLLIN : 0), 0},
+                     {FWakeFd, POLLIN, 0}};
+    if (poll(fds, 2, timeout_ms) < 0) {
+      if (errno == EINTR)
+        return "";
+      return std::string("waiting for the device failed: ") + std::strerror(errno);
+    }
+    if (fds[1].revents) {
+      uint64_t count;
+      [[maybe_unused]] ssize_t n = read(FWakeFd, &count, sizeof count);
+      return "";
+    }
+    short events = fds[0].revents;
+    bool hung_up = events & (POLLHUP | POLLERR | POLLNVAL);
+    // A hung-up tty also reports POLLIN but has nothing left to read.
+    if ((events & POLLIN) && (!hung_up || WaitingBytes(FComDev) > 0)) {
+      FOwner->NotifyCommReceive();
+    } else if (hung_up) {
+      // A hung-up line stays hung up: report it once and stop watching. The hang-up is
+      // noticed whether or not the mask asks for evErr.
+      if (mask.Contains(evErr))
+        FOwner->NotifyCommEvent({evErr});
+      return events & POLLHUP ? "the device hung up (unplugged?)" : "the device reported an error";
+    }
+    return "";
   }
 
  private:
   // Returns why it ended on its own, or "" when told to end.
   std::string WatchLoop() {
     while (!FTerminated) {
-      TWyCommEventMask mask = TWyCommEventMask::FromBits(FOwner->FActiveMask.load());
-      bool want_input = mask.Contains(evRxchar) && FOwner->OnCommReceive;
-      pollfd fds[2] = {{FComDev, static_cast<short>(want_input ? POLLIN : 0), 0},
-                       {FWakeFd, POLLIN, 0}};
-      if (poll(fds, 2, -1) < 0) {
-        if (errno == EINTR)
-          continue;
-        return std::string("waiting for the device failed: ") + std::strerror(errno);
-      }
-      if (fds[1].revents) {
-        uint64_t count;
-        [[maybe_unused]] ssize_t n = read(FWakeFd, &count, sizeof count);
-        continue;
-      }
-      short events = fds[0].revents;
-      bool hung_up = events & (POLLHUP | POLLERR | POLLNVAL);
-      // A hung-up tty also reports POLLIN but has nothing left to read.
-      if ((events & POLLIN) && (!hung_up || WaitingBytes(FComDev) > 0)) {
-        FOwner->NotifyCommReceive();
-      } else if (hung_up) {
-        // A hung-up line stays hung up: report it once and stop watching. The hang-up is
-        // noticed whether or not the mask asks for evErr.
-        if (mask.Contains(evErr))
-          FOwner->NotifyCommEvent({evErr});
-        return events & POLLHUP ? "the device hung up (unplugged?)"
-                                : "the device reported an error";
-      }
+      if (std::string lost = WaitOnce(-1); !lost.empty())
+        return lost;
     }
     return "";
   }
@@ -202,17 +220,21 @@ void TWyComm::SetDtr(bool value) {
 void TWyComm::Open() {
   if (IsOpen())
     return;
-  int wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (wake_fd < 0) {
-    const int error = errno;
-    throw EWyCommOpenError(-2, error, std::strerror(error));
+  int wake_fd = -1;
+  if (!CallerWaits) {
+    wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wake_fd < 0) {
+      const int error = errno;
+      throw EWyCommOpenError(-2, error, std::strerror(error));
+    }
   }
 
   int error = 0;
   FNode = ComPortDeviceNode(FPort);
   const int fd = OpenForThisPortAlone(FNode, error);
   if (fd < 0) {
-    close(wake_fd);
+    if (wake_fd >= 0)
+      close(wake_fd);
     throw EWyCommOpenError(-1, error, OpenFailureReason(FPort, error));
   }
   SetExclusive(fd, true);
@@ -225,8 +247,13 @@ void TWyComm::Open() {
   TWyCommEventMask mask = FEventMask;
   mask.Include(evRxchar);
   FActiveMask = mask.Bits();
-  FThread = std::make_unique<TWyCommWatch>(this, fd, wake_fd);
+  FThread = CallerWaits ? std::make_unique<TWyCommWatch>(this, fd)
+                        : std::make_unique<TWyCommWatch>(this, fd, wake_fd);
   SetModemLine(fd, ModemLineDtr, true);
+}
+
+std::string TWyComm::AwaitDevice(uint32_t timeout_ms) {
+  return FThread->WaitOnce(static_cast<int>(std::min<uint32_t>(timeout_ms, INT32_MAX)));
 }
 
 void TWyComm::Close() {

@@ -93,29 +93,39 @@ std::string OpenFailureReason(const std::string& port, DWORD error) {
 
 }  // namespace
 
-// The watch thread of one open port: keeps an overlapped one-byte read pending on the
-// device and waits for it or for the wake event; a byte read waits in FFirstByte until the
-// receiver reads it. Owns the wake event.
+// The watch of one open port: keeps an overlapped one-byte read pending on the device and
+// waits for it or for the wake event; a byte read waits in FFirstByte until the receiver
+// reads it. With its own thread it watches until it is ended; without one (CallerWaits) the
+// caller waits through WaitOnce, and there is no wake event. Owns the wake event.
 class TWyCommWatch {
  public:
+  // Watches on a thread of its own.
   TWyCommWatch(TWyComm* owner, HANDLE device, HANDLE wake)
       : FComDev(device),
         FOwner(owner),
         FWake(wake),
         FThread([this] { FOwner->RunWatch([this] { return WatchLoop(); }); }) {}
+  // Watches only when the caller waits.
+  TWyCommWatch(TWyComm* owner, HANDLE device) : FComDev(device), FOwner(owner), FWake(nullptr) {}
 
-  // Ends the thread and waits for it.
+  // Ends the thread, if any, and waits for it.
   ~TWyCommWatch() {
-    FTerminated = true;
-    Wake();
-    FThread.join();
-    CloseHandle(FWake);
+    if (FThread.joinable()) {
+      FTerminated = true;
+      Wake();
+      FThread.join();
+    }
+    if (FWake)
+      CloseHandle(FWake);
   }
 
   // Makes a pending wait return so the loop rereads the mask and the terminate flag.
-  void Wake() { SetEvent(FWake); }
+  void Wake() {
+    if (FWake)
+      SetEvent(FWake);
+  }
 
-  // Bytes the watch thread read ahead and still holds.
+  // Bytes the watch read ahead and still holds.
   DWORD Held() const { return FFirstByte ? 1 : 0; }
 
   // Moves the byte read ahead into `buffer`; 0 when none is held.
@@ -127,14 +137,36 @@ class TWyCommWatch {
     return 1;
   }
 
+  // The caller's wait: at most `timeout` ms for a byte, then the report of what came.
+  // Returns why the link ended, "" while it works.
+  std::string WaitOnce(DWORD timeout) {
+    if (!FRead.Valid())
+      return "the port has no event to read with";
+    if (!WantsInput()) {
+      Sleep(timeout);
+      return "";
+    }
+    if (!FFirstByte) {
+      if (std::string failure = ReadFirstByte(timeout); !failure.empty())
+        return failure;
+    }
+    if (FFirstByte)
+      FOwner->NotifyCommReceive();
+    return "";
+  }
+
  private:
+  bool WantsInput() const {
+    const TWyCommEventMask mask = TWyCommEventMask::FromBits(FOwner->FActiveMask.load());
+    return mask.Contains(evRxchar) && FOwner->OnCommReceive;
+  }
+
   // Returns why it ended on its own, or "" when told to end.
   std::string WatchLoop() {
     if (!FRead.Valid())
       return "the watch thread has no event to read with";
     while (!FTerminated) {
-      const TWyCommEventMask mask = TWyCommEventMask::FromBits(FOwner->FActiveMask.load());
-      const bool want_input = mask.Contains(evRxchar) && FOwner->OnCommReceive;
+      const bool want_input = WantsInput();
       if (want_input && FFirstByte) {
         FOwner->NotifyCommReceive();
         if (FFirstByte)  // the receiver left it: wait for a change of mind
@@ -145,16 +177,17 @@ class TWyCommWatch {
         WaitForSingleObject(FWake, INFINITE);
         continue;
       }
-      if (std::string failure = ReadFirstByte(); !failure.empty())
+      if (std::string failure = ReadFirstByte(INFINITE); !failure.empty())
         return failure;
     }
     return "";
   }
 
   // Waits for one byte (the read time-out ends the wait now and then; it is then started
-  // again) or for the wake event, which cancels the read. "" or why the device failed.
-  // Windows ends a timed-out read with no byte; Wine ends it with ERROR_TIMEOUT.
-  std::string ReadFirstByte() {
+  // again), at most `timeout` ms, or for the wake event; a wait that ends without the byte
+  // cancels the read. "" or why the device failed. Windows ends a timed-out read with no
+  // byte; Wine ends it with ERROR_TIMEOUT.
+  std::string ReadFirstByte(DWORD timeout) {
     uint8_t byte = 0;
     DWORD count = 0;
     ResetEvent(FRead.Event());
@@ -165,7 +198,8 @@ class TWyCommWatch {
       if (error != ERROR_IO_PENDING)
         return "read failed: " + SystemErrorText(static_cast<int>(error));
       const HANDLE events[] = {FRead.Event(), FWake};
-      if (WaitForMultipleObjects(2, events, FALSE, INFINITE) != WAIT_OBJECT_0)
+      const DWORD event_count = FWake ? 2 : 1;
+      if (WaitForMultipleObjects(event_count, events, FALSE, timeout) != WAIT_OBJECT_0)
         CancelIo(FComDev);
       // After a cancel the record stays in use until the read has ended.
       if (!GetOverlappedResult(FComDev, FRead.Record(), &count, TRUE)) {
@@ -229,8 +263,8 @@ void TWyComm::SetDtr(bool value) {
 void TWyComm::Open() {
   if (IsOpen())
     return;
-  const HANDLE wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  if (!wake) {
+  const HANDLE wake = CallerWaits ? nullptr : CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  if (!CallerWaits && !wake) {
     const DWORD error = GetLastError();
     throw EWyCommOpenError(-2, static_cast<int>(error), SystemErrorText(static_cast<int>(error)));
   }
@@ -239,7 +273,8 @@ void TWyComm::Open() {
                                     nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
   if (device == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    CloseHandle(wake);
+    if (wake)
+      CloseHandle(wake);
     throw EWyCommOpenError(-1, static_cast<int>(error), OpenFailureReason(FPort, error));
   }
   SetupComm(device, InQueueSize, OutQueueSize);
@@ -252,8 +287,13 @@ void TWyComm::Open() {
   TWyCommEventMask mask = FEventMask;
   mask.Include(evRxchar);
   FActiveMask = mask.Bits();
-  FThread = std::make_unique<TWyCommWatch>(this, device, wake);
+  FThread = CallerWaits ? std::make_unique<TWyCommWatch>(this, device)
+                        : std::make_unique<TWyCommWatch>(this, device, wake);
   EscapeCommFunction(device, SETDTR);
+}
+
+std::string TWyComm::AwaitDevice(uint32_t timeout_ms) {
+  return FThread->WaitOnce(timeout_ms);
 }
 
 void TWyComm::Close() {

@@ -1,6 +1,8 @@
 #include "serial/WyQueueComm.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <set>
 #include <vector>
@@ -76,8 +78,14 @@ TBrokenLines& BrokenLines() {
 
 }  // namespace
 
+namespace {
+
+constexpr std::chrono::milliseconds RxQueueTimeOut{10};
+
+}  // namespace
+
 TWyQueueComm::TWyQueueComm()
-    : RxQueue(10, std::chrono::milliseconds(10), std::chrono::milliseconds(10)),
+    : RxQueue(10, RxQueueTimeOut, RxQueueTimeOut),
       FOnReceivedLine([this](const std::string& line) { ReceivedLineDefault(line); }) {}
 
 TWyQueueComm::~TWyQueueComm() {
@@ -104,6 +112,7 @@ void TWyQueueComm::Open(const std::string& port_name) {
   CommPort->OnCommReceive = [this](TWyComm* sender, uint16_t size) {
     CommPortReceive(sender, size);
   };
+  CommPort->CallerWaits = CallerReads;
   CommPort->SetPort(port_name);
   CommPort->Open();
   FConneced = true;
@@ -178,6 +187,35 @@ std::string TWyQueueComm::SendLinesDeque() {
   return line;
 }
 
+TWaitResult TWyQueueComm::PopLine(std::string& line) {
+  if (!CallerReads)
+    return RxQueue.PopItem(line);
+  ReadUntilLine(RxQueueTimeOut);
+  if (RxQueue.QueueSize() == 0) {
+    line.clear();
+    return TWaitResult::wrTimeout;
+  }
+  return RxQueue.PopItem(line);
+}
+
+void TWyQueueComm::TakeWaiting() {
+  if (CallerReads)
+    ReadUntilLine(std::chrono::milliseconds(0));
+}
+
+void TWyQueueComm::ReadUntilLine(std::chrono::milliseconds timeout) {
+  using TClock = std::chrono::steady_clock;
+  const TClock::time_point deadline = TClock::now() + timeout;
+  while (CommPort && RxQueue.QueueSize() == 0) {
+    const auto left =
+        std::max(std::chrono::ceil<std::chrono::milliseconds>(deadline - TClock::now()),
+                 std::chrono::milliseconds(0));
+    const bool linked = CommPort->WaitForDevice(left);
+    if (!linked || left.count() == 0)
+      return;
+  }
+}
+
 void TWyQueueComm::memo(const std::string& str) {
   std::lock_guard lock(FSendLinesLock);
   if (MemoStrings)
@@ -209,30 +247,39 @@ void TWyQueueComm::SetNewLine(TWyNewLine value) {
 
 void TWyQueueComm::ReceiveBytes(const uint8_t* bytes, size_t size) {
   const uint8_t terminator = NewLineByte;
-  for (size_t i = 0; i < size; ++i) {
-    if (bytes[i] == terminator)
-      CompleteLine();
-    else
-      AppendReceivedByte(bytes[i]);
+  const uint8_t* const end = bytes + size;
+  while (bytes < end) {
+    const auto* stop = static_cast<const uint8_t*>(std::memchr(bytes, terminator, end - bytes));
+    AppendReceived(bytes, (stop ? stop : end) - bytes);
+    if (!stop)
+      return;
+    CompleteLine();
+    bytes = stop + 1;
   }
 }
 
 void TWyQueueComm::CommPortReceive(TWyComm* Sender, uint16_t Size) {
-  std::vector<uint8_t> buffer(Size);
+  FReceiveBuffer.resize(std::max<size_t>(FReceiveBuffer.size(), Size));
   uint32_t count = 0;
-  Sender->Read(buffer.data(), Size, count);
+  Sender->Read(FReceiveBuffer.data(), Size, count);
   OutputDebugText("read=", std::to_string(count));
   if (count == 0)
     return;
   FNumTotalReceived += static_cast<int32_t>(count);
-  ReceiveBytes(buffer.data(), count);
+  ReceiveBytes(FReceiveBuffer.data(), count);
 }
 
 // A line holds at most 4095 bytes: the 4096th drops everything gathered so far.
-void TWyQueueComm::AppendReceivedByte(uint8_t b) {
-  arr[arr_count++] = b;
-  if (arr_count == LineBufferSize)
-    arr_count = 0;
+void TWyQueueComm::AppendReceived(const uint8_t* bytes, size_t size) {
+  while (size > 0) {
+    const size_t taken = std::min(size, static_cast<size_t>(LineBufferSize - arr_count));
+    std::copy_n(bytes, taken, arr.begin() + arr_count);
+    arr_count += static_cast<int32_t>(taken);
+    bytes += taken;
+    size -= taken;
+    if (arr_count == LineBufferSize)
+      arr_count = 0;
+  }
 }
 
 void TWyQueueComm::CompleteLine() {
@@ -240,8 +287,12 @@ void TWyQueueComm::CompleteLine() {
       Trim(SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(arr.data()), arr_count)));
   arr_count = 0;
   OutputDebugText("str=", line);
-  if (!line.empty() && !FClosing)
-    RxQueue.PushItem(line);
+  if (!line.empty() && !FClosing) {
+    if (CallerReads)
+      RxQueue.PushItemNow(line);
+    else
+      RxQueue.PushItem(line);
+  }
   if (FOnReceivedLine)
     FOnReceivedLine(line);
 }

@@ -16,16 +16,19 @@
 //
 // Threads: Open, Close, SendLine, Write, SendLinesQueueing and the setters run on the
 // caller's thread; the receive path, the push onto RxQueue and OnReceivedLine run on the
-// port's watch thread. Set OnReceivedLine, NewLine, LocalEchoCancel, AddReceiveTime and
-// ReceiveTimeFormat while not connected. Never call Close from OnReceivedLine.
+// port's watch thread, or with CallerReads on the caller's thread, in PopLine and
+// TakeWaiting. Set OnReceivedLine, NewLine, LocalEchoCancel, AddReceiveTime, ReceiveTimeFormat
+// and CallerReads while not connected. Never call Close from OnReceivedLine.
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "runtime/WyStringList.h"
 #include "runtime/WyThreadedQueue.h"
@@ -61,6 +64,12 @@ class TWyQueueComm {
   void SendLinesQueueing(const TStringList& lines);
   // Removes and returns the first waiting line; "" when none waits.
   std::string SendLinesDeque();
+  // Takes the oldest line of RxQueue, waiting at most its pop time-out; wrTimeout and ""
+  // when none came. With CallerReads it waits on the port and reads it itself.
+  TWaitResult PopLine(std::string& line);
+  // With CallerReads: moves the lines the port holds now into RxQueue, without waiting.
+  // Nothing to do otherwise: the watch thread keeps RxQueue filled.
+  void TakeWaiting();
   // Adds `str` to MemoStrings when one is assigned.
   void memo(const std::string& str);
   // The default OnReceivedLine: logs the line (with the time when AddReceiveTime is on)
@@ -87,7 +96,11 @@ class TWyQueueComm {
   std::atomic<uint8_t> NewLineByte{10};  // ends a received line
   int32_t Baudrate = 0;                  // speed used by the next Open
   bool LocalEchoCancel = false;          // the first line after a send is its echo
-  bool AddReceiveTime = false;           // prefix logged received lines with the time
+  // No watch thread: the port is read on the caller's thread in PopLine and TakeWaiting,
+  // for a program that only talks to the port. A line that finds RxQueue full is dropped
+  // at once, as no other thread would make room.
+  bool CallerReads = false;
+  bool AddReceiveTime = false;  // prefix logged received lines with the time
   std::string ReceiveTimeFormat = "yyyy-mm-dd hh:nn:ss ";
 
  protected:
@@ -98,7 +111,9 @@ class TWyQueueComm {
   static constexpr int LineBufferSize = 4096;
 
   void CommPortReceive(TWyComm* Sender, uint16_t Size);
-  void AppendReceivedByte(uint8_t b);
+  // Waits at most `timeout` for the port (CallerReads) until RxQueue holds a line.
+  void ReadUntilLine(std::chrono::milliseconds timeout);
+  void AppendReceived(const uint8_t* bytes, size_t size);
   void CompleteLine();
   void SendEncoded(const std::string& text);
   void EndHalfLine();
@@ -112,6 +127,7 @@ class TWyQueueComm {
   std::unique_ptr<TWyComm> CommPort;
   std::array<uint8_t, LineBufferSize> arr{};
   int32_t arr_count = 0;
+  std::vector<uint8_t> FReceiveBuffer;  // what one receive reads; kept for the next
   // SendLines, rec_count and the writes to MemoStrings are shared by the caller's thread
   // and the watch thread when queued sending or logging is used.
   std::mutex FSendLinesLock;

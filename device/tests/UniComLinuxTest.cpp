@@ -145,25 +145,56 @@ bool WaitUntil(const std::function<bool()>& done) {
   return done();
 }
 
-// A pseudo-terminal under a COM name whose far end the test controls.
-class UniComLinuxLinkTest : public ::testing::Test {
+// A pseudo-terminal under a COM name whose far end the test controls, read by a watch
+// thread (false) or on the test's own thread (true), as orvane-cli reads it.
+class UniComLinuxLinkTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     SetComPortDeviceNode("COM252", terminal.SlavePath());
     channel.Baudrate = 115200;
+    channel.ReadOnCallerThread = GetParam();
     channel.SetPort("COM252");
   }
   void TearDown() override { SetComPortDeviceNode("COM252", ""); }
 
   void Unplug() { close(terminal.ReleaseMaster()); }
+  void Answer(const std::string& bytes) {
+    ASSERT_EQ(write(terminal.Master(), bytes.data(), bytes.size()),
+              static_cast<ssize_t>(bytes.size()));
+  }
+  // The next line ReceiveLine gives within five seconds; "" when none, or none is left
+  // once the link is lost.
+  std::string ReceiveWithin() {
+    std::string line;
+    for (int wait = 0; wait < 500; ++wait) {
+      const bool connected = channel.GetConnected();
+      if (channel.ReceiveLine(line) == TWaitResult::wrSignaled)
+        return line;
+      if (!connected)
+        break;
+    }
+    return "";
+  }
+  // Polls `done` as a poll tick would, Update first, for up to five seconds.
+  bool TickUntil(const std::function<bool()>& done) {
+    return WaitUntil([&] {
+      channel.Update();
+      return done();
+    });
+  }
 
   TWyPseudoTerminal terminal;
   TWyUniComLinux channel;
 };
 
+INSTANTIATE_TEST_SUITE_P(Readers, UniComLinuxLinkTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "OnTheCallersThread" : "ByTheWatchThread";
+                         });
+
 // The keyboard stops reading: the write gives up, the port is closed and free for the next
 // Open, and the caller gets the write's own error.
-TEST_F(UniComLinuxLinkTest, WriteThatTimesOutBreaksTheLink) {
+TEST_P(UniComLinuxLinkTest, WriteThatTimesOutBreaksTheLink) {
   channel.Open();
   try {
     channel.SendLine(std::string(1 << 20, 'x'));
@@ -180,10 +211,10 @@ TEST_F(UniComLinuxLinkTest, WriteThatTimesOutBreaksTheLink) {
 
 // Unplugged while idle: the channel notices without a write, although the line link's event
 // mask does not ask for line errors; a later write still raises the system's error.
-TEST_F(UniComLinuxLinkTest, UnplugIsNoticedWhileIdle) {
+TEST_P(UniComLinuxLinkTest, UnplugIsNoticedWhileIdle) {
   channel.Open();
   Unplug();
-  EXPECT_TRUE(WaitUntil([&] { return !channel.GetConnected(); }));
+  EXPECT_TRUE(TickUntil([&] { return !channel.GetConnected(); }));
   EXPECT_EQ(channel.LinkLostReason(), "the device hung up (unplugged?)");
   try {
     channel.SendLine("VER");
@@ -197,6 +228,39 @@ TEST_F(UniComLinuxLinkTest, UnplugIsNoticedWhileIdle) {
   EXPECT_EQ(channel.LinkLostReason(), "");
 }
 
+// Unplugged while a reply is awaited: the wait ends with no line and the link is lost.
+TEST_P(UniComLinuxLinkTest, UnplugWhileAwaitingAReplyEndsTheWait) {
+  channel.Open();
+  channel.SendLine("VER");
+  Unplug();
+  EXPECT_EQ(ReceiveWithin(), "");
+  EXPECT_FALSE(channel.GetConnected());
+  EXPECT_EQ(channel.LinkLostReason(), "the device hung up (unplugged?)");
+}
+
+// A reply that comes in pieces is one line; more lines at once than the receive queue
+// holds (ten) keep the first ten, in order, and the link goes on.
+TEST_P(UniComLinuxLinkTest, RepliesAreFramedAndABurstKeepsWhatTheQueueHolds) {
+  channel.Open();
+  Answer(" 3");
+  EXPECT_TRUE(TickUntil([&] { return channel.RxQueue->QueueSize() == 0; }));
+  Answer("\r\n");
+  EXPECT_EQ(ReceiveWithin(), "3");
+
+  std::string burst;
+  for (int i = 0; i < 40; ++i)
+    burst += "L" + std::to_string(i) + "\n";
+  Answer(burst);
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(ReceiveWithin(), "L" + std::to_string(i));
+  std::string extra;
+  while (channel.ReceiveLine(extra) == TWaitResult::wrSignaled) {
+  }
+  Answer("4\n");
+  EXPECT_EQ(ReceiveWithin(), "4");
+  EXPECT_TRUE(channel.GetConnected());
+}
+
 // A channel whose line handler throws, as a faulty handler would.
 class TThrowingChannel : public TWyUniComLinux {
  public:
@@ -205,30 +269,37 @@ class TThrowingChannel : public TWyUniComLinux {
   }
 };
 
-// The watch thread ended by an exception: one line on the debug channel, and the link
-// counts as broken until it is closed.
-TEST(UniComLinuxTest, WatchThreadEndedByAnExceptionBreaksTheLinkAndSaysSo) {
-  std::mutex lock;
-  std::vector<std::string> traces;
-  SetDebugSink([&](std::string_view text) {
-    std::lock_guard guard(lock);
-    if (!text.starts_with("read=") && !text.starts_with("str="))
-      traces.emplace_back(text);
-  });
-  TWyPseudoTerminal terminal;
-  SetComPortDeviceNode("COM253", terminal.SlavePath());
-  TThrowingChannel channel;
-  channel.ThrowOnEveryLine();
-  channel.SetPort("COM253");
-  channel.Open();
-  ASSERT_EQ(write(terminal.Master(), "X\n", 2), 2);
-  EXPECT_TRUE(WaitUntil([&] { return !channel.GetConnected(); }));
-  EXPECT_EQ(channel.LinkLostReason(), "a callback failed: handler failed");
-  channel.Close();
-  SetDebugSink({});
-  SetComPortDeviceNode("COM253", "");
-  EXPECT_EQ(traces,
-            std::vector<std::string>{"watch thread ended: a callback failed: handler failed"});
+// The watch thread ended by an exception, or the caller's wait: one line on the debug
+// channel, and the link counts as broken until it is closed.
+TEST(UniComLinuxTest, ReaderEndedByAnExceptionBreaksTheLinkAndSaysSo) {
+  for (const bool on_callers_thread : {false, true}) {
+    SCOPED_TRACE(on_callers_thread ? "on the caller's thread" : "by the watch thread");
+    std::mutex lock;
+    std::vector<std::string> traces;
+    SetDebugSink([&](std::string_view text) {
+      std::lock_guard guard(lock);
+      if (!text.starts_with("read=") && !text.starts_with("str="))
+        traces.emplace_back(text);
+    });
+    TWyPseudoTerminal terminal;
+    SetComPortDeviceNode("COM253", terminal.SlavePath());
+    TThrowingChannel channel;
+    channel.ThrowOnEveryLine();
+    channel.ReadOnCallerThread = on_callers_thread;
+    channel.SetPort("COM253");
+    channel.Open();
+    ASSERT_EQ(write(terminal.Master(), "X\n", 2), 2);
+    EXPECT_TRUE(WaitUntil([&] {
+      channel.Update();
+      return !channel.GetConnected();
+    }));
+    EXPECT_EQ(channel.LinkLostReason(), "a callback failed: handler failed");
+    channel.Close();
+    SetDebugSink({});
+    SetComPortDeviceNode("COM253", "");
+    EXPECT_EQ(traces,
+              std::vector<std::string>{"watch thread ended: a callback failed: handler failed"});
+  }
 }
 
 }  // namespace

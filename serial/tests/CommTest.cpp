@@ -288,6 +288,44 @@ TEST(CommTest, ReceivedBytesAreReportedAndReadOnTheWatchThread) {
   EXPECT_TRUE(other_thread);
 }
 
+// With CallerWaits no thread is started: bytes are reported only while the caller waits, on
+// its own thread, and a hang-up ends the waits with the reason the watch thread would give.
+TEST(CommTest, WithCallerWaitsTheCallerWaitsAndIsReportedTo) {
+  TPtyPair pty("COM7");
+  TWyComm port;
+  std::string received;
+  std::thread::id reported_on;
+  port.OnCommReceive = [&](TWyComm* sender, uint16_t count) {
+    reported_on = std::this_thread::get_id();
+    std::string buffer(count, '\0');
+    uint32_t read = 0;
+    sender->Read(buffer.data(), count, read);
+    received.append(buffer, 0, read);
+  };
+  port.CallerWaits = true;
+  port.SetPort("COM7");
+  const size_t threads = CountEntries("/proc/self/task");
+  port.Open();
+  EXPECT_EQ(CountEntries("/proc/self/task"), threads);
+  pty.Send("hello");
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(received, "");
+  EXPECT_TRUE(WaitUntil([&] {
+    EXPECT_TRUE(port.WaitForDevice(std::chrono::milliseconds(10)));
+    return received.size() == 5;
+  }));
+  EXPECT_EQ(received, "hello");
+  EXPECT_EQ(reported_on, std::this_thread::get_id());
+
+  pty.CloseMaster();
+  pty.CloseSlave();
+  EXPECT_TRUE(WaitUntil([&] { return !port.WaitForDevice(std::chrono::milliseconds(10)); }));
+  EXPECT_EQ(port.LinkLostReason(), "the device hung up (unplugged?)");
+  EXPECT_FALSE(port.WaitForDevice(std::chrono::milliseconds(10)));
+  port.Close();
+  EXPECT_EQ(port.LinkLostReason(), "");
+}
+
 TEST(CommTest, WriteHandsOverEveryByteInOrder) {
   TPtyPair pty("COM7");
   TWyComm port;

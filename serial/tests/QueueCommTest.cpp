@@ -77,6 +77,7 @@ TEST(QueueCommTest, FramesTrimsAndQueuesLines) {
       {"4095 bytes delivered whole", nlLF, {long4095 + "\n"}, {long4095}, {long4095}},
       {"4096 bytes dropped", nlLF, {long4096 + "\n"}, {}, {""}},
       {"4096 bytes then AB", nlLF, {long4096, "AB\n"}, {"AB"}, {"AB"}},
+      {"the 4096th byte inside a piece", nlLF, {"xx", long4096 + "AB\n"}, {"xxAB"}, {"xxAB"}},
   };
   for (const TFramingCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -34,12 +34,12 @@ const std::string SimPort = Environment("ORVANE_SIM_PORT");
 const std::string FilePort = Environment("ORVANE_FILE_PORT");
 constexpr const char* MissingPort = "COM209";
 
-// The next line of `queue`, waiting up to five seconds; "" when none came.
-std::string NextLine(TThreadedQueue& queue) {
+// The next line the channel receives, waiting up to five seconds; "" when none came.
+std::string NextLine(TWyUniCom& channel) {
   const auto deadline = std::chrono::steady_clock::now() + 5s;
   while (std::chrono::steady_clock::now() < deadline) {
     std::string line;
-    if (queue.PopItem(line) == TWaitResult::wrSignaled)
+    if (channel.ReceiveLine(line) == TWaitResult::wrSignaled)
       return line;
   }
   return "";
@@ -53,44 +53,62 @@ class WineSerialTest : public testing::Test {
   }
 };
 
-TEST_F(WineSerialTest, ChannelTalksToTheKeyboardThroughTheComPort) {
+// The channel on the simulated keyboard, read by the watch thread (false) or on the test's
+// own thread (true), as orvane-cli reads it.
+class WineChannelTest : public WineSerialTest, public testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    WineSerialTest::SetUp();
+    channel->SetPort(SimPort);
+    channel->Baudrate = 115200;
+    channel->ReadOnCallerThread = GetParam();
+  }
+
   std::unique_ptr<TWyUniCom> channel = CreateUniCom();
-  channel->SetPort(SimPort);
-  channel->Baudrate = 115200;
+};
+
+INSTANTIATE_TEST_SUITE_P(Readers, WineChannelTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "OnTheCallersThread" : "ByTheWatchThread";
+                         });
+
+TEST_P(WineChannelTest, ChannelTalksToTheKeyboardThroughTheComPort) {
   channel->Open();
   ASSERT_TRUE(channel->GetConnected());
 
   channel->SendLine("VER");
-  EXPECT_EQ(NextLine(*channel->RxQueue), "orvane-sim 1.0");
+  EXPECT_EQ(NextLine(*channel), "orvane-sim 1.0");
   channel->SendLine("KMS?");
-  const std::string layer = NextLine(*channel->RxQueue);
+  const std::string layer = NextLine(*channel);
   ASSERT_EQ(layer.size(), 192u) << layer;
 
   const std::string changed = "04" + layer.substr(2);
   channel->SendLine("KMS " + changed);
-  EXPECT_EQ(NextLine(*channel->RxQueue), "OK");
+  EXPECT_EQ(NextLine(*channel), "OK");
   channel->SendLine("KMS?");
-  EXPECT_EQ(NextLine(*channel->RxQueue), changed);
+  EXPECT_EQ(NextLine(*channel), changed);
 
   channel->SendLine("KMS " + layer);  // as it was, for the next test
-  EXPECT_EQ(NextLine(*channel->RxQueue), "OK");
+  EXPECT_EQ(NextLine(*channel), "OK");
   channel->Close();
   EXPECT_FALSE(channel->GetConnected());
 }
 
-// The watch thread's read ends at its time-out when nothing comes; a keyboard that is quiet
-// for longer (a user between two clicks) is still there.
-TEST_F(WineSerialTest, QuietKeyboardKeepsTheLink) {
-  std::unique_ptr<TWyUniCom> channel = CreateUniCom();
-  channel->SetPort(SimPort);
-  channel->Baudrate = 115200;
+// A read ends at its time-out when nothing comes; a keyboard that is quiet for longer (a
+// user between two clicks) is still there, whoever waits for it.
+TEST_P(WineChannelTest, QuietKeyboardKeepsTheLink) {
   channel->Open();
   channel->SendLine("VER");
-  EXPECT_EQ(NextLine(*channel->RxQueue), "orvane-sim 1.0");
-  Sleep(500);
+  EXPECT_EQ(NextLine(*channel), "orvane-sim 1.0");
+  for (int tick = 0; tick < 50; ++tick) {
+    std::string none;
+    EXPECT_EQ(channel->ReceiveLine(none), TWaitResult::wrTimeout);
+    channel->Update();
+  }
+  Sleep(200);
   EXPECT_TRUE(channel->GetConnected()) << channel->LinkLostReason();
   channel->SendLine("VER");
-  EXPECT_EQ(NextLine(*channel->RxQueue), "orvane-sim 1.0");
+  EXPECT_EQ(NextLine(*channel), "orvane-sim 1.0");
   channel->Close();
 }
 
