@@ -22,7 +22,7 @@ class TFramingLink : public TWyQueueComm {
  private:
   void Take(const std::string& line) {
     FuzzCheck(IsValidUtf8(line), "a line is UTF-8");
-    FuzzCheck(Trim(line) == line, "a line is trimmed");
+    FuzzCheck(TrimmedView(line) == line, "a line is trimmed");
     FuzzCheck(line.find(static_cast<char>(NewLineByte.load())) == std::string::npos,
               "a line holds no line end");
     std::string queued;

@@ -283,8 +283,10 @@ void TWyQueueComm::AppendReceived(const uint8_t* bytes, size_t size) {
 }
 
 void TWyQueueComm::CompleteLine() {
-  std::string line =
-      Trim(SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(arr.data()), arr_count)));
+  // Trimming first is the same as trimming after: the blanks and control characters it
+  // takes off are single bytes that the UTF-8 repair leaves as they are.
+  std::string line = SanitizeUtf8(
+      TrimmedView({reinterpret_cast<const char*>(arr.data()), std::size_t(arr_count)}));
   arr_count = 0;
   OutputDebugText("str=", line);
   if (!line.empty() && !FClosing) {
