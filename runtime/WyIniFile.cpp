@@ -5,6 +5,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "runtime/WyExceptions.h"
@@ -30,7 +31,7 @@ std::string_view FirstCharacters(std::string_view text, std::size_t count) {
 }
 
 // A stored value as it is read: trimmed, and at most kMaxValueCharacters long.
-std::string_view ValueRead(const std::string& stored) {
+std::string_view ValueRead(std::string_view stored) {
   return FirstCharacters(TrimmedView(stored), kMaxValueCharacters);
 }
 
@@ -43,24 +44,29 @@ std::string ReadAll(std::streambuf& file) {
   return bytes;
 }
 
-// One line of the file: an entry (key and value) or any other text kept as it is. A line
-// never moves and its key never changes: the section's index holds a view of the key.
+// One line of the file: an entry (key and value) or any other text kept as it is. Lines
+// hold views of the text read or of the written texts, which never move; a line itself
+// may move.
 struct TIniLine {
-  TIniLine(std::string_view key, std::string_view value) : IsEntry(true), Key(key), Value(value) {}
-  explicit TIniLine(std::string text) : Value(std::move(text)) {}
+  TIniLine(std::string_view key, std::string_view value, bool shadowed)
+      : IsEntry(true), Shadowed(shadowed), Key(key), Value(value) {}
+  explicit TIniLine(std::string_view text) : Value(text) {}
 
   bool IsEntry = false;
-  bool Shadowed = false;  // entry: an earlier line has the same key, and reads find that one
-  std::string Key;        // entry: the text before "=", blanks included
-  std::string Value;      // entry: the value as written; other lines: the whole line
+  bool Shadowed = false;   // entry: an earlier line has the same key, and reads find that one
+  std::string_view Key;    // entry: the text before "=", blanks included
+  std::string_view Value;  // entry: the value as written; other lines: the whole line
+  std::string* Written = nullptr;  // entry: where a value written later is kept
 };
 
 // The blank lines at the end of a section are held apart, so a new key is appended to
-// Lines without moving anything.
+// the end of Lines.
 struct TIniSection {
-  std::string Name;            // empty for the lines before the first section header
-  std::deque<TIniLine> Lines;  // grows without moving what it holds
-  std::vector<std::string> TrailingBlanks;
+  explicit TIniSection(std::string_view name = {}) : Name(name) {}
+
+  std::string_view Name;  // empty for the lines before the first section header
+  std::vector<TIniLine> Lines;
+  std::vector<std::string_view> TrailingBlanks;
   TWyNameIndex Index;  // key -> first line
 };
 
@@ -87,14 +93,15 @@ class TIniFile::TImpl {
     return SectionCount() == 0;
   }
 
-  const std::string* Find(std::string_view section, std::string_view key) const {
+  // The stored value of the key, or none.
+  std::optional<std::string_view> Find(std::string_view section, std::string_view key) const {
     const TIniSection* found = FindSection(section);
     if (found == nullptr)
-      return nullptr;
+      return std::nullopt;
     const std::size_t line = found->Index.Find(key);
     if (line == TWyNameIndex::npos)
-      return nullptr;
-    return &found->Lines[line].Value;
+      return std::nullopt;
+    return found->Lines[line].Value;
   }
 
   // The first section of that name, or none.
@@ -106,12 +113,13 @@ class TIniFile::TImpl {
   void Write(std::string_view section, std::string_view key, std::string_view value) {
     TIniSection& target = SectionForWriting(section);
     if (const std::size_t line = target.Index.Find(key); line != TWyNameIndex::npos) {
-      target.Lines[line].Value = value;
+      SetValue(target.Lines[line], value);
       return;
     }
     // A new key goes after the last line of its section, before any trailing blank lines.
-    target.Lines.emplace_back(key, value);
-    target.Index.Add(target.Lines.back().Key, target.Lines.size() - 1);
+    TIniLine& added = target.Lines.emplace_back(Keep(key), std::string_view(), false);
+    SetValue(added, value);
+    target.Index.Add(added.Key, target.Lines.size() - 1);
   }
 
   void UpdateFile() const {
@@ -139,16 +147,29 @@ class TIniFile::TImpl {
   }
 
   void Parse(std::string_view bytes) {
-    FSections.push_back(TIniSection{});
-    ForEachLine(DecodeText(bytes), [this](std::string_view line) { ParseLine(line); });
+    FText = DecodeText(bytes);
+    FSections.emplace_back();
+    for (std::string_view rest = FText; !rest.empty();)
+      ParseLine(CutLine(rest));
+  }
+
+  // A copy of `text` that stays where it is for the life of the file.
+  std::string_view Keep(std::string_view text) { return FWritten.emplace_back(text); }
+
+  // A line keeps one written value, however often it is written.
+  void SetValue(TIniLine& line, std::string_view value) {
+    if (line.Written == nullptr)
+      line.Written = &FWritten.emplace_back();
+    *line.Written = value;
+    line.Value = *line.Written;
   }
 
   void ParseLine(std::string_view line) {
     const std::string_view trimmed = TrimmedView(line);
     if (trimmed.starts_with('[')) {
       const auto close = trimmed.find(']');
-      AddSection(
-          Trim(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1)));
+      AddSection(TrimmedView(
+          trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1)));
       return;
     }
     TIniSection& section = FSections.back();
@@ -156,26 +177,24 @@ class TIniFile::TImpl {
       section.TrailingBlanks.emplace_back(line);
       return;
     }
-    for (std::string& blank : section.TrailingBlanks)
-      section.Lines.emplace_back(std::move(blank));
+    for (const std::string_view blank : section.TrailingBlanks)
+      section.Lines.emplace_back(blank);
     section.TrailingBlanks.clear();
     const auto equals = line.find('=');
     const std::string_view key =
         TrimmedView(line.substr(0, equals == std::string::npos ? 0 : equals));
     if (equals == std::string::npos || key.empty()) {
-      section.Lines.emplace_back(std::string(line));
+      section.Lines.emplace_back(line);
       return;
     }
     // The key is kept with its blanks, so the line is saved as it was read.
-    TIniLine& added = section.Lines.emplace_back(line.substr(0, equals), line.substr(equals + 1));
-    const std::string_view stored_key =
-        std::string_view(added.Key).substr(key.data() - line.data(), key.size());
-    added.Shadowed = !section.Index.Add(stored_key, section.Lines.size() - 1);
+    const bool shadowed = !section.Index.Add(key, section.Lines.size());
+    section.Lines.emplace_back(line.substr(0, equals), line.substr(equals + 1), shadowed);
   }
 
-  TIniSection& AddSection(std::string name) {
-    FSections.push_back(TIniSection{std::move(name), {}, {}, {}});
-    FSectionIndex.Add(FSections.back().Name, FSections.size() - 1);
+  TIniSection& AddSection(std::string_view name) {
+    FSections.emplace_back(name);
+    FSectionIndex.Add(name, FSections.size() - 1);
     return FSections.back();
   }
 
@@ -184,30 +203,18 @@ class TIniFile::TImpl {
       return FSections[s];
     }
     if (FSections.empty())
-      FSections.push_back(TIniSection{});
-    return AddSection(std::string(name));
+      FSections.emplace_back();
+    return AddSection(Keep(name));
   }
 
  public:
+  // Built in one piece: the pieces are measured first.
   std::string Text() const {
+    std::size_t size = 0;
+    ForEachPiece([&size](std::string_view piece) { size += piece.size(); });
     std::string text;
-    for (std::size_t i = 0; i < FSections.size(); ++i) {
-      const TIniSection& section = FSections[i];
-      if (i > 0)
-        text += "[" + section.Name + "]\n";
-      for (const TIniLine& line : section.Lines) {
-        if (line.IsEntry) {
-          text += line.Key;
-          text += '=';
-        }
-        text += line.Value;
-        text += '\n';
-      }
-      for (const std::string& blank : section.TrailingBlanks) {
-        text += blank;
-        text += '\n';
-      }
-    }
+    text.reserve(size);
+    ForEachPiece([&text](std::string_view piece) { text += piece; });
     return text;
   }
 
@@ -229,9 +236,36 @@ class TIniFile::TImpl {
                       "cannot write " + target + ": " + reason);
   }
 
+  // Calls `piece` with each piece of the saved text in order.
+  template <typename TPiece>
+  void ForEachPiece(TPiece piece) const {
+    for (std::size_t i = 0; i < FSections.size(); ++i) {
+      const TIniSection& section = FSections[i];
+      if (i > 0) {
+        piece("[");
+        piece(section.Name);
+        piece("]\n");
+      }
+      for (const TIniLine& line : section.Lines) {
+        if (line.IsEntry) {
+          piece(line.Key);
+          piece("=");
+        }
+        piece(line.Value);
+        piece("\n");
+      }
+      for (const std::string_view blank : section.TrailingBlanks) {
+        piece(blank);
+        piece("\n");
+      }
+    }
+  }
+
   std::string FFileName;
-  std::deque<TIniSection> FSections;  // [0] holds the lines before the first header; never moved
-  TWyNameIndex FSectionIndex;         // views of the names in FSections
+  std::string FText;                   // the text read, which the lines read are views of
+  std::deque<std::string> FWritten;    // keys, values and section names written since
+  std::vector<TIniSection> FSections;  // [0] holds the lines before the first header
+  TWyNameIndex FSectionIndex;          // views of the section names
 };
 
 TIniFile::TIniFile(std::string file_name) : FImpl(std::make_unique<TImpl>(std::move(file_name))) {}
@@ -265,21 +299,21 @@ std::string TIniFile::Text() const {
 }
 
 bool TIniFile::ValueExists(std::string_view section, std::string_view key) const {
-  return FImpl->Find(section, key) != nullptr;
+  return FImpl->Find(section, key).has_value();
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
                                  std::string_view fallback) const {
-  const std::string* value = FImpl->Find(section, key);
-  if (value == nullptr)
+  const std::optional<std::string_view> value = FImpl->Find(section, key);
+  if (!value)
     return std::string(fallback);
   return std::string(ValueRead(*value));
 }
 
 int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key,
                               int32_t fallback) const {
-  const std::string* stored = FImpl->Find(section, key);
-  if (stored == nullptr)
+  const std::optional<std::string_view> stored = FImpl->Find(section, key);
+  if (!stored)
     return fallback;
   return IntegerValue(ValueRead(*stored), fallback);
 }

@@ -102,19 +102,19 @@ std::vector<std::string> SplitCommaText(std::string_view text) {
   return fields;
 }
 
+std::string_view CutLine(std::string_view& text) {
+  std::size_t end = 0;
+  while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+    ++end;  // a plain scan: find_first_of costs several times as much per character
+  const std::string_view line = text.substr(0, end);
+  std::size_t next = end < text.size() ? end + 1 : end;
+  if (next < text.size() && text[end] == '\r' && text[next] == '\n')
+    ++next;
+  text.remove_prefix(next);
+  return line;
+}
+
 void ForEachLine(std::string_view text, const std::function<void(std::string_view)>& line) {
-  std::size_t start = 0;
-  while (start < text.size()) {
-    auto end = start;
-    while (end < text.size() && text[end] != '\n' && text[end] != '\r')
-      ++end;  // a plain scan: find_first_of costs several times as much per character
-    if (end == text.size()) {
-      line(text.substr(start));
-      return;
-    }
-    line(text.substr(start, end - start));
-    start = end + 1;
-    if (text[end] == '\r' && start < text.size() && text[start] == '\n')
-      ++start;
-  }
+  while (!text.empty())
+    line(CutLine(text));
 }
