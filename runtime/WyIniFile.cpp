@@ -59,16 +59,26 @@ struct TIniLine {
   std::string* Written = nullptr;  // entry: where a value written later is kept
 };
 
-// The blank lines at the end of a section are held apart, so a new key is appended to
-// the end of Lines.
+// A section's lines read are a range of the file's lines; keys written since are added
+// after them and before the blank lines that end the range.
 struct TIniSection {
-  explicit TIniSection(std::string_view name = {}) : Name(name) {}
+  TIniSection(std::string_view name, std::size_t first)
+      : Name(name), First(first), ContentEnd(first), End(first) {}
 
-  std::string_view Name;  // empty for the lines before the first section header
-  std::vector<TIniLine> Lines;
-  std::vector<std::string_view> TrailingBlanks;
-  TWyNameIndex Index;  // key -> first line
+  std::string_view Name;   // empty for the lines before the first section header
+  std::size_t First;       // its first line read
+  std::size_t ContentEnd;  // after its last line read that is not blank
+  std::size_t End;         // after its trailing blank lines read
+  std::vector<TIniLine> Added;
+  TWyNameIndex Index;  // key -> line number: lines read up to ContentEnd, then Added
 };
+
+// The line numbered `at` in the section's index, of the file's lines read `lines`.
+template <typename TSection, typename TLines>
+auto& LineOf(TSection& section, TLines& lines, std::size_t at) {
+  const std::size_t read = section.ContentEnd - section.First;
+  return at < read ? lines[section.First + at] : section.Added[at - read];
+}
 
 }  // namespace
 
@@ -87,7 +97,7 @@ class TIniFile::TImpl {
 
   bool HasOnlyBlanks() const {
     for (const TIniSection& section : FSections) {
-      if (!section.Lines.empty())
+      if (section.ContentEnd > section.First || !section.Added.empty())
         return false;
     }
     return SectionCount() == 0;
@@ -101,7 +111,7 @@ class TIniFile::TImpl {
     const std::size_t line = found->Index.Find(key);
     if (line == TWyNameIndex::npos)
       return std::nullopt;
-    return found->Lines[line].Value;
+    return LineOf(*found, FLines, line).Value;
   }
 
   // The first section of that name, or none.
@@ -113,13 +123,24 @@ class TIniFile::TImpl {
   void Write(std::string_view section, std::string_view key, std::string_view value) {
     TIniSection& target = SectionForWriting(section);
     if (const std::size_t line = target.Index.Find(key); line != TWyNameIndex::npos) {
-      SetValue(target.Lines[line], value);
+      SetValue(LineOf(target, FLines, line), value);
       return;
     }
     // A new key goes after the last line of its section, before any trailing blank lines.
-    TIniLine& added = target.Lines.emplace_back(Keep(key), std::string_view(), false);
+    TIniLine& added = target.Added.emplace_back(Keep(key), std::string_view(), false);
     SetValue(added, value);
-    target.Index.Add(added.Key, target.Lines.size() - 1);
+    target.Index.Add(added.Key, target.ContentEnd - target.First + target.Added.size() - 1);
+  }
+
+  // Calls `visit` with each line of the section in file order.
+  template <typename TVisit>
+  void ForEachLineOf(const TIniSection& section, TVisit visit) const {
+    for (std::size_t i = section.First; i < section.ContentEnd; ++i)
+      visit(FLines[i]);
+    for (const TIniLine& added : section.Added)
+      visit(added);
+    for (std::size_t i = section.ContentEnd; i < section.End; ++i)
+      visit(FLines[i]);
   }
 
   void UpdateFile() const {
@@ -148,7 +169,7 @@ class TIniFile::TImpl {
 
   void Parse(std::string_view bytes) {
     FText = DecodeText(bytes);
-    FSections.emplace_back();
+    FSections.emplace_back(std::string_view(), 0);
     for (std::string_view rest = FText; !rest.empty();)
       ParseLine(CutLine(rest));
   }
@@ -173,27 +194,26 @@ class TIniFile::TImpl {
       return;
     }
     TIniSection& section = FSections.back();
+    section.End = FLines.size() + 1;
     if (trimmed.empty()) {
-      section.TrailingBlanks.emplace_back(line);
+      FLines.emplace_back(line);
       return;
     }
-    for (const std::string_view blank : section.TrailingBlanks)
-      section.Lines.emplace_back(blank);
-    section.TrailingBlanks.clear();
+    section.ContentEnd = section.End;
     const auto equals = line.find('=');
     const std::string_view key =
         TrimmedView(line.substr(0, equals == std::string::npos ? 0 : equals));
     if (equals == std::string::npos || key.empty()) {
-      section.Lines.emplace_back(line);
+      FLines.emplace_back(line);
       return;
     }
     // The key is kept with its blanks, so the line is saved as it was read.
-    const bool shadowed = !section.Index.Add(key, section.Lines.size());
-    section.Lines.emplace_back(line.substr(0, equals), line.substr(equals + 1), shadowed);
+    const bool shadowed = !section.Index.Add(key, FLines.size() - section.First);
+    FLines.emplace_back(line.substr(0, equals), line.substr(equals + 1), shadowed);
   }
 
   TIniSection& AddSection(std::string_view name) {
-    FSections.emplace_back(name);
+    FSections.emplace_back(name, FLines.size());
     FSectionIndex.Add(name, FSections.size() - 1);
     return FSections.back();
   }
@@ -202,8 +222,6 @@ class TIniFile::TImpl {
     if (const std::size_t s = FSectionIndex.Find(name); s != TWyNameIndex::npos) {
       return FSections[s];
     }
-    if (FSections.empty())
-      FSections.emplace_back();
     return AddSection(Keep(name));
   }
 
@@ -246,23 +264,20 @@ class TIniFile::TImpl {
         piece(section.Name);
         piece("]\n");
       }
-      for (const TIniLine& line : section.Lines) {
+      ForEachLineOf(section, [&piece](const TIniLine& line) {
         if (line.IsEntry) {
           piece(line.Key);
           piece("=");
         }
         piece(line.Value);
         piece("\n");
-      }
-      for (const std::string_view blank : section.TrailingBlanks) {
-        piece(blank);
-        piece("\n");
-      }
+      });
     }
   }
 
   std::string FFileName;
   std::string FText;                   // the text read, which the lines read are views of
+  std::vector<TIniLine> FLines;        // the lines read, sections in file order
   std::deque<std::string> FWritten;    // keys, values and section names written since
   std::vector<TIniSection> FSections;  // [0] holds the lines before the first header
   TWyNameIndex FSectionIndex;          // views of the section names
@@ -335,10 +350,10 @@ void TIniFile::ForEachValue(
   const TIniSection* found = FImpl->FindSection(section);
   if (found == nullptr)
     return;
-  for (const TIniLine& line : found->Lines) {
+  FImpl->ForEachLineOf(*found, [&entry](const TIniLine& line) {
     if (line.IsEntry && !line.Shadowed)
       entry(TrimmedView(line.Key), ValueRead(line.Value));
-  }
+  });
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
