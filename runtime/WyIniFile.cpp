@@ -1,5 +1,6 @@
 #include "runtime/WyIniFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -230,9 +231,10 @@ class TIniFile::TImpl {
   std::string Text() const {
     std::size_t size = 0;
     ForEachPiece([&size](std::string_view piece) { size += piece.size(); });
-    std::string text;
-    text.reserve(size);
-    ForEachPiece([&text](std::string_view piece) { text += piece; });
+    std::string text(size, '\0');
+    char* out = text.data();
+    ForEachPiece(
+        [&out](std::string_view piece) { out = std::copy(piece.begin(), piece.end(), out); });
     return text;
   }
 
