@@ -39,8 +39,6 @@ std::size_t Utf8SequenceLength(std::string_view bytes) {
   return 0;
 }
 
-}  // namespace
-
 // True when the first eight bytes are all ASCII.
 bool StartsWithEightAscii(std::string_view bytes) {
   uint64_t word = 0;
@@ -48,39 +46,46 @@ bool StartsWithEightAscii(std::string_view bytes) {
   return (word & 0x8080808080808080ull) == 0;
 }
 
-bool IsValidUtf8(std::string_view bytes) {
-  while (!bytes.empty()) {
+// Length of the longest start of `bytes` that is valid UTF-8.
+std::size_t ValidUtf8Length(std::string_view bytes) {
+  std::size_t valid = 0;
+  while (valid < bytes.size()) {
+    const std::string_view rest = bytes.substr(valid);
     // ASCII, most of any text, is passed over eight bytes at a time where it can be.
-    if (bytes.size() >= 8 && StartsWithEightAscii(bytes)) {
-      bytes.remove_prefix(8);
+    if (rest.size() >= 8 && StartsWithEightAscii(rest)) {
+      valid += 8;
       continue;
     }
-    if (static_cast<unsigned char>(bytes.front()) < 0x80) {
-      bytes.remove_prefix(1);
+    if (static_cast<unsigned char>(rest.front()) < 0x80) {
+      ++valid;
       continue;
     }
-    const std::size_t length = Utf8SequenceLength(bytes);
+    const std::size_t length = Utf8SequenceLength(rest);
     if (length == 0)
-      return false;
-    bytes.remove_prefix(length);
+      break;
+    valid += length;
   }
-  return true;
+  return valid;
 }
 
+}  // namespace
+
+bool IsValidUtf8(std::string_view bytes) {
+  return ValidUtf8Length(bytes) == bytes.size();
+}
+
+// Valid runs are copied whole; each byte that starts no valid sequence becomes U+FFFD.
 std::string SanitizeUtf8(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size());
-  while (!bytes.empty()) {
-    const std::size_t length = Utf8SequenceLength(bytes);
-    if (length == 0) {
-      text += kReplacement;
-      bytes.remove_prefix(1);
-    } else {
-      text.append(bytes.substr(0, length));
-      bytes.remove_prefix(length);
-    }
+  for (;;) {
+    const std::size_t valid = ValidUtf8Length(bytes);
+    text.append(bytes.substr(0, valid));
+    if (valid == bytes.size())
+      return text;
+    text += kReplacement;
+    bytes.remove_prefix(valid + 1);
   }
-  return text;
 }
 
 std::string DecodeText(std::string_view bytes) {
