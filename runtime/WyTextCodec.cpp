@@ -48,24 +48,23 @@ bool StartsWithEightAscii(std::string_view bytes) {
 
 // Length of the longest start of `bytes` that is valid UTF-8.
 std::size_t ValidUtf8Length(std::string_view bytes) {
-  std::size_t valid = 0;
-  while (valid < bytes.size()) {
-    const std::string_view rest = bytes.substr(valid);
+  std::string_view rest = bytes;
+  while (!rest.empty()) {
     // ASCII, most of any text, is passed over eight bytes at a time where it can be.
     if (rest.size() >= 8 && StartsWithEightAscii(rest)) {
-      valid += 8;
+      rest.remove_prefix(8);
       continue;
     }
     if (static_cast<unsigned char>(rest.front()) < 0x80) {
-      ++valid;
+      rest.remove_prefix(1);
       continue;
     }
     const std::size_t length = Utf8SequenceLength(rest);
     if (length == 0)
       break;
-    valid += length;
+    rest.remove_prefix(length);
   }
-  return valid;
+  return bytes.size() - rest.size();
 }
 
 }  // namespace
