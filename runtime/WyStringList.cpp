@@ -130,7 +130,7 @@ std::string_view CutLine(std::string_view& text) {
   }
   while (end < text.size() && text[end] != '\n' && text[end] != '\r')
     ++end;
-  const std::string_view line = text.substr(0, end);
+  const std::string_view line(text.data(), end);
   std::size_t next = end < text.size() ? end + 1 : end;
   if (next < text.size() && text[end] == '\r' && text[next] == '\n')
     ++next;
