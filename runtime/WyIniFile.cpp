@@ -1,10 +1,12 @@
 #include "runtime/WyIniFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "runtime/WyExceptions.h"
@@ -30,7 +32,7 @@ std::string_view FirstCharacters(std::string_view text, std::size_t count) {
 }
 
 // A stored value as it is read: trimmed, and at most kMaxValueCharacters long.
-std::string_view ValueRead(const std::string& stored) {
+std::string_view ValueRead(std::string_view stored) {
   return FirstCharacters(TrimmedView(stored), kMaxValueCharacters);
 }
 
@@ -43,26 +45,41 @@ std::string ReadAll(std::streambuf& file) {
   return bytes;
 }
 
-// One line of the file: an entry (key and value) or any other text kept as it is. A line
-// never moves and its key never changes: the section's index holds a view of the key.
+// One line of the file: an entry (key and value) or any other text kept as it is. Lines
+// hold views of the text read or of the written texts, which never move; a line itself
+// may move.
 struct TIniLine {
-  TIniLine(std::string_view key, std::string_view value) : IsEntry(true), Key(key), Value(value) {}
-  explicit TIniLine(std::string text) : Value(std::move(text)) {}
+  TIniLine(std::string_view key, std::string_view value, bool shadowed)
+      : IsEntry(true), Shadowed(shadowed), Key(key), Value(value) {}
+  explicit TIniLine(std::string_view text) : Value(text) {}
 
   bool IsEntry = false;
-  bool Shadowed = false;  // entry: an earlier line has the same key, and reads find that one
-  std::string Key;        // entry: the text before "=", blanks included
-  std::string Value;      // entry: the value as written; other lines: the whole line
+  bool Shadowed = false;   // entry: an earlier line has the same key, and reads find that one
+  std::string_view Key;    // entry: the text before "=", blanks included
+  std::string_view Value;  // entry: the value as written; other lines: the whole line
+  std::string* Written = nullptr;  // entry: where a value written later is kept
 };
 
-// The blank lines at the end of a section are held apart, so a new key is appended to
-// Lines without moving anything.
+// A section's lines read are a range of the file's lines; keys written since are added
+// after them and before the blank lines that end the range.
 struct TIniSection {
-  std::string Name;            // empty for the lines before the first section header
-  std::deque<TIniLine> Lines;  // grows without moving what it holds
-  std::vector<std::string> TrailingBlanks;
-  TWyNameIndex Index;  // key -> first line
+  TIniSection(std::string_view name, std::size_t first)
+      : Name(name), First(first), ContentEnd(first), End(first) {}
+
+  std::string_view Name;   // empty for the lines before the first section header
+  std::size_t First;       // its first line read
+  std::size_t ContentEnd;  // after its last line read that is not blank
+  std::size_t End;         // after its trailing blank lines read
+  std::vector<TIniLine> Added;
+  TWyNameIndex Index;  // key -> line number: lines read up to ContentEnd, then Added
 };
+
+// The line numbered `at` in the section's index, of the file's lines read `lines`.
+template <typename TSection, typename TLines>
+auto& LineOf(TSection& section, TLines& lines, std::size_t at) {
+  const std::size_t read = section.ContentEnd - section.First;
+  return at < read ? lines[section.First + at] : section.Added[at - read];
+}
 
 }  // namespace
 
@@ -81,20 +98,21 @@ class TIniFile::TImpl {
 
   bool HasOnlyBlanks() const {
     for (const TIniSection& section : FSections) {
-      if (!section.Lines.empty())
+      if (section.ContentEnd > section.First || !section.Added.empty())
         return false;
     }
     return SectionCount() == 0;
   }
 
-  const std::string* Find(std::string_view section, std::string_view key) const {
+  // The stored value of the key, or none.
+  std::optional<std::string_view> Find(std::string_view section, std::string_view key) const {
     const TIniSection* found = FindSection(section);
     if (found == nullptr)
-      return nullptr;
+      return std::nullopt;
     const std::size_t line = found->Index.Find(key);
     if (line == TWyNameIndex::npos)
-      return nullptr;
-    return &found->Lines[line].Value;
+      return std::nullopt;
+    return LineOf(*found, FLines, line).Value;
   }
 
   // The first section of that name, or none.
@@ -106,12 +124,24 @@ class TIniFile::TImpl {
   void Write(std::string_view section, std::string_view key, std::string_view value) {
     TIniSection& target = SectionForWriting(section);
     if (const std::size_t line = target.Index.Find(key); line != TWyNameIndex::npos) {
-      target.Lines[line].Value = value;
+      SetValue(LineOf(target, FLines, line), value);
       return;
     }
     // A new key goes after the last line of its section, before any trailing blank lines.
-    target.Lines.emplace_back(key, value);
-    target.Index.Add(target.Lines.back().Key, target.Lines.size() - 1);
+    TIniLine& added = target.Added.emplace_back(Keep(key), std::string_view(), false);
+    SetValue(added, value);
+    target.Index.Add(added.Key, target.ContentEnd - target.First + target.Added.size() - 1);
+  }
+
+  // Calls `visit` with each line of the section in file order.
+  template <typename TVisit>
+  void ForEachLineOf(const TIniSection& section, TVisit visit) const {
+    for (std::size_t i = section.First; i < section.ContentEnd; ++i)
+      visit(FLines[i]);
+    for (const TIniLine& added : section.Added)
+      visit(added);
+    for (std::size_t i = section.ContentEnd; i < section.End; ++i)
+      visit(FLines[i]);
   }
 
   void UpdateFile() const {
@@ -139,43 +169,53 @@ class TIniFile::TImpl {
   }
 
   void Parse(std::string_view bytes) {
-    FSections.push_back(TIniSection{});
-    ForEachLine(DecodeText(bytes), [this](std::string_view line) { ParseLine(line); });
+    FText = DecodeText(bytes);
+    FSections.emplace_back(std::string_view(), 0);
+    for (std::string_view rest = FText; !rest.empty();)
+      ParseLine(CutLine(rest));
+  }
+
+  // A copy of `text` that stays where it is for the life of the file.
+  std::string_view Keep(std::string_view text) { return FWritten.emplace_back(text); }
+
+  // A line keeps one written value, however often it is written.
+  void SetValue(TIniLine& line, std::string_view value) {
+    if (line.Written == nullptr)
+      line.Written = &FWritten.emplace_back();
+    *line.Written = value;
+    line.Value = *line.Written;
   }
 
   void ParseLine(std::string_view line) {
     const std::string_view trimmed = TrimmedView(line);
     if (trimmed.starts_with('[')) {
       const auto close = trimmed.find(']');
-      AddSection(
-          Trim(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1)));
+      AddSection(TrimmedView(
+          trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1)));
       return;
     }
     TIniSection& section = FSections.back();
+    section.End = FLines.size() + 1;
     if (trimmed.empty()) {
-      section.TrailingBlanks.emplace_back(line);
+      FLines.emplace_back(line);
       return;
     }
-    for (std::string& blank : section.TrailingBlanks)
-      section.Lines.emplace_back(std::move(blank));
-    section.TrailingBlanks.clear();
+    section.ContentEnd = section.End;
     const auto equals = line.find('=');
     const std::string_view key =
         TrimmedView(line.substr(0, equals == std::string::npos ? 0 : equals));
     if (equals == std::string::npos || key.empty()) {
-      section.Lines.emplace_back(std::string(line));
+      FLines.emplace_back(line);
       return;
     }
     // The key is kept with its blanks, so the line is saved as it was read.
-    TIniLine& added = section.Lines.emplace_back(line.substr(0, equals), line.substr(equals + 1));
-    const std::string_view stored_key =
-        std::string_view(added.Key).substr(key.data() - line.data(), key.size());
-    added.Shadowed = !section.Index.Add(stored_key, section.Lines.size() - 1);
+    const bool shadowed = !section.Index.Add(key, FLines.size() - section.First);
+    FLines.emplace_back(line.substr(0, equals), line.substr(equals + 1), shadowed);
   }
 
-  TIniSection& AddSection(std::string name) {
-    FSections.push_back(TIniSection{std::move(name), {}, {}, {}});
-    FSectionIndex.Add(FSections.back().Name, FSections.size() - 1);
+  TIniSection& AddSection(std::string_view name) {
+    FSections.emplace_back(name, FLines.size());
+    FSectionIndex.Add(name, FSections.size() - 1);
     return FSections.back();
   }
 
@@ -183,31 +223,18 @@ class TIniFile::TImpl {
     if (const std::size_t s = FSectionIndex.Find(name); s != TWyNameIndex::npos) {
       return FSections[s];
     }
-    if (FSections.empty())
-      FSections.push_back(TIniSection{});
-    return AddSection(std::string(name));
+    return AddSection(Keep(name));
   }
 
  public:
+  // Built in one piece: the pieces are measured first.
   std::string Text() const {
-    std::string text;
-    for (std::size_t i = 0; i < FSections.size(); ++i) {
-      const TIniSection& section = FSections[i];
-      if (i > 0)
-        text += "[" + section.Name + "]\n";
-      for (const TIniLine& line : section.Lines) {
-        if (line.IsEntry) {
-          text += line.Key;
-          text += '=';
-        }
-        text += line.Value;
-        text += '\n';
-      }
-      for (const std::string& blank : section.TrailingBlanks) {
-        text += blank;
-        text += '\n';
-      }
-    }
+    std::size_t size = 0;
+    ForEachPiece([&size](std::string_view piece) { size += piece.size(); });
+    std::string text(size, '\0');
+    char* out = text.data();
+    ForEachPiece(
+        [&out](std::string_view piece) { out = std::copy(piece.begin(), piece.end(), out); });
     return text;
   }
 
@@ -229,9 +256,33 @@ class TIniFile::TImpl {
                       "cannot write " + target + ": " + reason);
   }
 
+  // Calls `piece` with each piece of the saved text in order.
+  template <typename TPiece>
+  void ForEachPiece(TPiece piece) const {
+    for (std::size_t i = 0; i < FSections.size(); ++i) {
+      const TIniSection& section = FSections[i];
+      if (i > 0) {
+        piece("[");
+        piece(section.Name);
+        piece("]\n");
+      }
+      ForEachLineOf(section, [&piece](const TIniLine& line) {
+        if (line.IsEntry) {
+          piece(line.Key);
+          piece("=");
+        }
+        piece(line.Value);
+        piece("\n");
+      });
+    }
+  }
+
   std::string FFileName;
-  std::deque<TIniSection> FSections;  // [0] holds the lines before the first header; never moved
-  TWyNameIndex FSectionIndex;         // views of the names in FSections
+  std::string FText;                   // the text read, which the lines read are views of
+  std::vector<TIniLine> FLines;        // the lines read, sections in file order
+  std::deque<std::string> FWritten;    // keys, values and section names written since
+  std::vector<TIniSection> FSections;  // [0] holds the lines before the first header
+  TWyNameIndex FSectionIndex;          // views of the section names
 };
 
 TIniFile::TIniFile(std::string file_name) : FImpl(std::make_unique<TImpl>(std::move(file_name))) {}
@@ -265,21 +316,21 @@ std::string TIniFile::Text() const {
 }
 
 bool TIniFile::ValueExists(std::string_view section, std::string_view key) const {
-  return FImpl->Find(section, key) != nullptr;
+  return FImpl->Find(section, key).has_value();
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
                                  std::string_view fallback) const {
-  const std::string* value = FImpl->Find(section, key);
-  if (value == nullptr)
+  const std::optional<std::string_view> value = FImpl->Find(section, key);
+  if (!value)
     return std::string(fallback);
   return std::string(ValueRead(*value));
 }
 
 int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key,
                               int32_t fallback) const {
-  const std::string* stored = FImpl->Find(section, key);
-  if (stored == nullptr)
+  const std::optional<std::string_view> stored = FImpl->Find(section, key);
+  if (!stored)
     return fallback;
   return IntegerValue(ValueRead(*stored), fallback);
 }
@@ -301,10 +352,10 @@ void TIniFile::ForEachValue(
   const TIniSection* found = FImpl->FindSection(section);
   if (found == nullptr)
     return;
-  for (const TIniLine& line : found->Lines) {
+  FImpl->ForEachLineOf(*found, [&entry](const TIniLine& line) {
     if (line.IsEntry && !line.Shadowed)
       entry(TrimmedView(line.Key), ValueRead(line.Value));
-  }
+  });
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {

@@ -1,5 +1,8 @@
 #include "runtime/WyStringList.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "runtime/WyExceptions.h"
 #include "runtime/WySysUtils.h"
 
@@ -102,19 +105,40 @@ std::vector<std::string> SplitCommaText(std::string_view text) {
   return fields;
 }
 
-void ForEachLine(std::string_view text, const std::function<void(std::string_view)>& line) {
-  std::size_t start = 0;
-  while (start < text.size()) {
-    auto end = start;
-    while (end < text.size() && text[end] != '\n' && text[end] != '\r')
-      ++end;  // a plain scan: find_first_of costs several times as much per character
-    if (end == text.size()) {
-      line(text.substr(start));
-      return;
-    }
-    line(text.substr(start, end - start));
-    start = end + 1;
-    if (text[end] == '\r' && start < text.size() && text[start] == '\n')
-      ++start;
+namespace {
+
+// True when one of the eight bytes of `word` is CR or LF: a byte of `word ^ pattern` is
+// zero exactly where `word` holds the pattern's byte.
+bool HasLineEnd(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighBits = 0x8080808080808080ull;
+  const uint64_t lf = word ^ (kOnes * '\n');
+  const uint64_t cr = word ^ (kOnes * '\r');
+  return (((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHighBits;
+}
+
+}  // namespace
+
+std::string_view CutLine(std::string_view& text) {
+  // A plain scan, eight bytes at a time where no line ends among them: find_first_of
+  // costs several times as much per character.
+  std::size_t end = 0;
+  for (uint64_t word; end + 8 <= text.size(); end += 8) {
+    std::memcpy(&word, text.data() + end, sizeof word);
+    if (HasLineEnd(word))
+      break;
   }
+  while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+    ++end;
+  const std::string_view line(text.data(), end);
+  std::size_t next = end < text.size() ? end + 1 : end;
+  if (next < text.size() && text[end] == '\r' && text[next] == '\n')
+    ++next;
+  text.remove_prefix(next);
+  return line;
+}
+
+void ForEachLine(std::string_view text, const std::function<void(std::string_view)>& line) {
+  while (!text.empty())
+    line(CutLine(text));
 }

@@ -39,6 +39,9 @@ class TStringList {
   std::vector<std::string> FLines;
 };
 
+// The first line of `text`, split as TStringList::SetText splits it; `text` keeps what
+// follows its line end.
+std::string_view CutLine(std::string_view& text);
 // Calls `line` for each line of `text`, split as TStringList::SetText splits it.
 void ForEachLine(std::string_view text, const std::function<void(std::string_view)>& line);
 

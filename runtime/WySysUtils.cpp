@@ -69,13 +69,11 @@ std::optional<int32_t> ParseInteger(std::string_view text) {
 }  // namespace
 
 std::string_view TrimmedView(std::string_view text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && IsBlankOrControl(text[first]))
-    ++first;
-  while (last > first && IsBlankOrControl(text[last - 1]))
-    --last;
-  return text.substr(first, last - first);
+  while (!text.empty() && IsBlankOrControl(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && IsBlankOrControl(text.back()))
+    text.remove_suffix(1);
+  return text;
 }
 
 std::string Trim(std::string_view text) {

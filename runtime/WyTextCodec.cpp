@@ -46,25 +46,25 @@ bool StartsWithEightAscii(std::string_view bytes) {
   return (word & 0x8080808080808080ull) == 0;
 }
 
-// Length of the longest start of `bytes` that is valid UTF-8. ASCII, most of any text, is
-// passed over eight bytes at a time where it can be, without decoding.
+// Length of the longest start of `bytes` that is valid UTF-8.
 std::size_t ValidUtf8Length(std::string_view bytes) {
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    if (bytes.size() - at >= 8 && StartsWithEightAscii(bytes.substr(at))) {
-      at += 8;
+  std::string_view rest = bytes;
+  while (!rest.empty()) {
+    // ASCII, most of any text, is passed over eight bytes at a time where it can be.
+    if (rest.size() >= 8 && StartsWithEightAscii(rest)) {
+      rest.remove_prefix(8);
       continue;
     }
-    if (static_cast<unsigned char>(bytes[at]) < 0x80) {
-      ++at;
+    if (static_cast<unsigned char>(rest.front()) < 0x80) {
+      rest.remove_prefix(1);
       continue;
     }
-    const std::size_t length = Utf8SequenceLength(bytes.substr(at));
+    const std::size_t length = Utf8SequenceLength(rest);
     if (length == 0)
       break;
-    at += length;
+    rest.remove_prefix(length);
   }
-  return at;
+  return bytes.size() - rest.size();
 }
 
 }  // namespace
@@ -73,19 +73,18 @@ bool IsValidUtf8(std::string_view bytes) {
   return ValidUtf8Length(bytes) == bytes.size();
 }
 
+// Valid runs are copied whole; each byte that starts no valid sequence becomes U+FFFD.
 std::string SanitizeUtf8(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size());
-  while (!bytes.empty()) {
+  for (;;) {
     const std::size_t valid = ValidUtf8Length(bytes);
     text.append(bytes.substr(0, valid));
-    bytes.remove_prefix(valid);
-    if (!bytes.empty()) {
-      text += kReplacement;
-      bytes.remove_prefix(1);
-    }
+    if (valid == bytes.size())
+      return text;
+    text += kReplacement;
+    bytes.remove_prefix(valid + 1);
   }
-  return text;
 }
 
 std::string DecodeText(std::string_view bytes) {

@@ -154,6 +154,25 @@ TEST_F(IniFileTest, NewKeysGoBeforeTheSectionsTrailingBlankLines) {
   EXPECT_EQ(ini.Text(), "top\n\n[a]\nk=1\nj=2\n\n \n[b]\nx=3\n");
 }
 
+TEST_F(IniFileTest, WrittenKeysAndValuesStayReadableAsTheFileGrows) {
+  TIniFile ini("memory.kmp", "[a]\nk=read\n");
+  const std::string long_value = "a value longer than a short string holds";
+  ini.WriteString("a", "k", "first");
+  ini.WriteString("a", "k", long_value);
+  for (int i = 0; i < 1000; ++i) {
+    ini.WriteInteger("a", "key number " + std::to_string(i), i);
+    ini.WriteInteger("section number " + std::to_string(i), "n", i);
+  }
+  EXPECT_EQ(ini.ReadString("A", "K", ""), long_value);
+  EXPECT_EQ(ini.ReadInteger("a", "KEY NUMBER 0", -1), 0);
+  EXPECT_EQ(ini.ReadInteger("Section Number 0", "n", -1), 0);
+  EXPECT_EQ(ini.ReadInteger("section number 999", "N", -1), 999);
+  EXPECT_EQ(ini.SectionCount(), 1001);
+  const std::string text = ini.Text();
+  EXPECT_TRUE(text.starts_with("[a]\nk=" + long_value + "\nkey number 0=0\n")) << text;
+  EXPECT_EQ(TIniFile("memory.kmp", text).Text(), text);
+}
+
 TEST_F(IniFileTest, TellsSectionsAndBlankFilesApart) {
   const struct {
     std::string bytes;

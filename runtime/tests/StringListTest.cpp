@@ -56,6 +56,19 @@ TEST(StringListTest, SetTextSplitsAtEveryLineEnd) {
   EXPECT_EQ(list, (TStringList{"a", "", "b", "", "c", "d", "e"}));
 }
 
+TEST(StringListTest, LongLinesSplitWhereverTheirLineEndFalls) {
+  // Line ends at every place within and across eight-byte blocks, next to bytes that
+  // differ from CR or LF by one bit.
+  const std::string filler = "\x0B\x0C\x8A\x8D\xFF\x01x\x0E\x0B\x0C\x8A\x8D\xFF\x01x\x0E\x09";
+  for (const std::string end : {"\n", "\r", "\r\n"}) {
+    for (std::size_t at = 0; at <= filler.size(); ++at) {
+      TStringList list;
+      list.SetText(filler.substr(0, at) + end + filler);
+      EXPECT_EQ(list, (TStringList{filler.substr(0, at), filler})) << at;
+    }
+  }
+}
+
 TEST(StringListTest, IndexOutsideListIsRefused) {
   TStringList list{"a"};
   EXPECT_THROW(list[1], EArgumentOutOfRangeException);

@@ -25,6 +25,9 @@ TEST(TextCodecTest, InvalidUtf8BecomesReplacementCharacters) {
     EXPECT_FALSE(IsValidUtf8(text.insert(at, "\xFF"))) << at;
     EXPECT_FALSE(IsValidUtf8(std::string(17, 'a').insert(at, "\xE2\x96"))) << "cut short at " << at;
     EXPECT_TRUE(IsValidUtf8(std::string(17, 'a').insert(at, "\xE2\x96\xA0"))) << at;
+    EXPECT_EQ(SanitizeUtf8(std::string(17, 'a').insert(at, "\xFF\xE2\x96\xA0\xE2\x96")),
+              std::string(17, 'a').insert(at, "\xEF\xBF\xBD\xE2\x96\xA0\xEF\xBF\xBD\xEF\xBF\xBD"))
+        << at;
   }
   EXPECT_EQ(SanitizeUtf8("O\xFFK\xE2\x96"), "O\xEF\xBF\xBDK\xEF\xBF\xBD\xEF\xBF\xBD");
   EXPECT_EQ(SanitizeUtf8("■"), "■");
