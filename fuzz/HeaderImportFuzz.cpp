@@ -28,6 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const Exception&) {
     return 0;
   }
+  if (int64_t{keymap.NUM_OF_LAYER} * keymap.KEYMAP_SIZE > FuzzSizeLimit)
+    return 0;
   TIniFile ini("fuzz.kmp", "");
   keymap.SaveToIni(ini);
   const TWyKeymapSections back = TWyKeymap::ReadFromIni(TIniFile("fuzz.kmp", ini.Text()));

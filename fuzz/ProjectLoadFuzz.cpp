@@ -43,23 +43,15 @@ std::vector<std::string> CsvTexts(const TWyKeyPainter& painter) {
   return lines;
 }
 
-#ifdef ORVANE_FUZZING
-// While fuzzing, a project of more than 4096 keys, cells, entries or lines is skipped: each
-// costs seconds under the sanitizers. The replay runs every input in full.
+// See FuzzSizeLimit.
 bool TooLargeToFuzz(const TIniFile& ini) {
-  constexpr int64_t limit = 4096;
   const int64_t cells = int64_t{ini.ReadInteger("keymap", "NUM_OF_LAYER", 0)} *
                         ini.ReadInteger("keymap", "KEYMAP_SIZE", 0);
-  return cells > limit || ini.ReadInteger("KeyPos", "Count", 9) > limit ||
-         ini.ReadInteger("SECT_KEYCODE_DICT", "Count", 0) > limit ||
-         ini.ReadInteger("kcxx_to_kcxx", "Count", 0) > limit ||
-         ini.ReadInteger("kcxx_to_kc", "Count", 0) > limit;
+  return cells > FuzzSizeLimit || ini.ReadInteger("KeyPos", "Count", 9) > FuzzSizeLimit ||
+         ini.ReadInteger("SECT_KEYCODE_DICT", "Count", 0) > FuzzSizeLimit ||
+         ini.ReadInteger("kcxx_to_kcxx", "Count", 0) > FuzzSizeLimit ||
+         ini.ReadInteger("kcxx_to_kc", "Count", 0) > FuzzSizeLimit;
 }
-#else
-bool TooLargeToFuzz(const TIniFile&) {
-  return false;
-}
-#endif
 
 void CheckSameState(const TState& a, const TState& b) {
   FuzzCheck(a.Keymap.AliasList() == b.Keymap.AliasList(), "same alias list");
