@@ -20,13 +20,13 @@ class TNoLog : public TWyLines {
   void Add(std::string_view) override {}
 };
 
-// Splits "<command> <reply>" at the first blank.
+// Splits "<command> <reply>" at the first blank. The command line sent is the word itself,
+// and "LAYER 0" for LAYER: the view shows layer 0, so a layer read after it is taken.
 TWyCommandReply PairOf(std::string_view line) {
   const std::size_t blank = line.find(' ');
-  if (blank == std::string_view::npos) {
-    return {std::string(line), ""};
-  }
-  return {std::string(line.substr(0, blank)), std::string(line.substr(blank + 1))};
+  const std::string word(line.substr(0, blank));
+  const std::string reply(blank == std::string_view::npos ? "" : line.substr(blank + 1));
+  return {word, reply, word == "LAYER" ? "LAYER 0" : word};
 }
 
 // What `load` reads from a saved project; a saved project that does not load fails.
@@ -41,9 +41,24 @@ auto LoadSaved(TLoad&& load) {
   }
 }
 
+// The keymap store saved loads again with the same layer count and the same rows of those
+// layers. A smaller layer count keeps the rows above it, out of reach of the view; a project
+// holds the keyboard's layers.
+void CheckSavedStore(const TWyKeymap& keymap) {
+  TIniFile saved("replies.kmp", "");
+  keymap.SaveToIni(saved);
+  const TWyKeymapSections reloaded =
+      LoadSaved([&] { return TWyKeymap::ReadFromIni(TIniFile("replies.kmp", saved.Text())); });
+  FuzzCheck(reloaded.NUM_OF_LAYER == keymap.NUM_OF_LAYER, "same layer count");
+  const std::size_t count = std::min(keymap.Keymap.size(), std::size_t(keymap.NUM_OF_LAYER));
+  const TWyKeymapTable layers(keymap.Keymap.begin(),
+                              keymap.Keymap.begin() + static_cast<std::ptrdiff_t>(count));
+  FuzzCheck(reloaded.Keymap == layers, "same rows of the keyboard's layers");
+}
+
 // The session and its starting state, made once per process; each input starts from it.
-// The key layout and the dictionary, which no reply touches, are checked to save and load
-// here once; each input's project check is then the keymap store's part.
+// The whole project as it starts is checked to save and load here once; each input's check
+// is then the keymap store's part, when the replies changed it.
 struct TFixture {
   std::shared_ptr<TFakeChannelState> Channel = std::make_shared<TFakeChannelState>();
   TNoLog Log;
@@ -59,6 +74,7 @@ struct TFixture {
     TIniFile saved("replies.kmp", "");
     WriteProject(saved, Session.Keymap(), Session.KeyPainter(), Session.KeycodeDictText());
     LoadSaved([&] { return ReadProject(TIniFile("replies.kmp", saved.Text())); });
+    CheckSavedStore(Session.Keymap());
   }
 
   // Connected to a fresh keyboard, as after start-up.
@@ -89,17 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
-  TIniFile saved("replies.kmp", "");
-  session.Keymap().SaveToIni(saved);
-  const TWyKeymapSections reloaded =
-      LoadSaved([&] { return TWyKeymap::ReadFromIni(TIniFile("replies.kmp", saved.Text())); });
-  // A smaller layer count keeps the rows above it, out of reach of the view; a project
-  // holds the keyboard's layers.
+  // A store no reply changed is the one the fixture saved and loaded.
   const TWyKeymap& keymap = session.Keymap();
-  FuzzCheck(reloaded.NUM_OF_LAYER == keymap.NUM_OF_LAYER, "same layer count");
-  const std::size_t count = std::min(keymap.Keymap.size(), std::size_t(keymap.NUM_OF_LAYER));
-  const TWyKeymapTable layers(keymap.Keymap.begin(),
-                              keymap.Keymap.begin() + static_cast<std::ptrdiff_t>(count));
-  FuzzCheck(reloaded.Keymap == layers, "same rows of the keyboard's layers");
+  if (keymap.NUM_OF_LAYER == fixture.Layers && keymap.Keymap == fixture.Rows)
+    return 0;
+  CheckSavedStore(keymap);
   return 0;
 }
