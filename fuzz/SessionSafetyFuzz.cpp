@@ -462,6 +462,9 @@ class TRun {
 
   void ConnectOrDisconnect() {
     if (S.Channel().GetConnected()) {
+      // Lines still on the way are never read: the claims they could refute stay unjudged.
+      if (!Keyboard->Idle() || S.Channel().RxQueue->QueueSize() > 0)
+        F.Listener.Claimed.clear();
       S.Disconnect();
       return;
     }
