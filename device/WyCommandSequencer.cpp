@@ -76,8 +76,12 @@ std::optional<std::string> TWyCommandSequencer::TakeOverdueCommand(TClock::durat
 }
 
 std::string CommandWord(const std::string& line) {
+  return std::string(CommandWordView(line));
+}
+
+std::string_view CommandWordView(std::string_view line) {
   const std::size_t blank = line.find(' ');
   if (blank == std::string::npos || blank == 0)
-    return Trim(line);
-  return Trim(std::string_view(line).substr(0, blank));
+    return TrimmedView(line);
+  return TrimmedView(line.substr(0, blank));
 }

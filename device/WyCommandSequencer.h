@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TWyUniCom;
@@ -70,3 +71,5 @@ class TWyCommandSequencer {
 // The text before the first blank of `line`, trimmed; the whole line trimmed when there
 // is no blank or the blank comes first.
 std::string CommandWord(const std::string& line);
+// The same, as a part of `line`.
+std::string_view CommandWordView(std::string_view line);

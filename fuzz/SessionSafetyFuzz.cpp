@@ -92,11 +92,9 @@ class TSafetyRules {
     FuzzCheck(queued.Rightful || queued.WrittenBack, "KMS sends the layer the user sees");
   }
 
-  // The session holds `count` KMS lines queued, the newest ones: the others were dropped.
-  void KeepQueued(std::size_t count) {
-    while (FQueued.size() > count)
-      FQueued.pop_front();
-  }
+  bool KmsQueued() const { return !FQueued.empty(); }
+  // The KMS lines queued were dropped unsent.
+  void ForgetQueued() { FQueued.clear(); }
 
   // The keyboard's layers came from its EEPROM: no row is known to be theirs.
   void Forget() {
@@ -362,10 +360,7 @@ class TRun {
     }
     ClaimWriteDone(raised);
     CheckClaims();
-    const auto& commands = S.Sequencer().Commands;
-    FRules.KeepQueued(std::count_if(commands.begin(), commands.end(), [](const std::string& line) {
-      return line.starts_with("KMS ");
-    }));
+    ForgetDroppedKms();
   }
 
  private:
@@ -481,6 +476,16 @@ class TRun {
     painter.SelectedKey = painter.Objects[FScript.Next() % painter.Objects.size()].get();
     S.AssignKeycode(F.KeycodeLines[FScript.Next() % F.KeycodeLines.size()]);
     FRules.ReadOrEdited.at(S.CurrentLayer()).insert(painter.GetKms());
+  }
+
+  // The session drops its queue only whole, and queues no KMS line of its own after a drop:
+  // once none is queued, the queued ones the rules know of were dropped.
+  void ForgetDroppedKms() {
+    const auto& commands = S.Sequencer().Commands;
+    if (FRules.KmsQueued() &&
+        std::none_of(commands.begin(), commands.end(),
+                     [](const std::string& line) { return line.starts_with("KMS "); }))
+      FRules.ForgetQueued();
   }
 
   // A KMS reply that raised nothing is, for the user, a layer the keyboard took, unless the

@@ -224,11 +224,11 @@ void TWyKeyPainter::Memo(std::string_view str) const {
 
 std::string TWyKeyPainter::GetKms() const {
   static constexpr char Digits[] = "0123456789ABCDEF";
-  std::string text;
-  text.reserve(Objects.size() * 2);
+  std::string text(Objects.size() * 2, '0');
+  char* digit = text.data();
   for (const auto& key : Objects) {
-    text += Digits[key->Code >> 4];
-    text += Digits[key->Code & 0xF];
+    *digit++ = Digits[key->Code >> 4];
+    *digit++ = Digits[key->Code & 0xF];
   }
   return text;
 }

@@ -438,7 +438,7 @@ bool TWyKeyboardSession::LayerReadPending() const {
 bool TWyKeyboardSession::CommandPending(const std::string& word) const {
   const auto& queued = FSequencer.Commands;
   return std::any_of(queued.begin(), queued.end(),
-                     [&](const std::string& line) { return CommandWord(line) == word; }) ||
+                     [&](const std::string& line) { return CommandWordView(line) == word; }) ||
          (FSequencer.InFlight() && !FSequencer.SentCommands.empty() &&
           FSequencer.SentCommands.back() == word);
 }
