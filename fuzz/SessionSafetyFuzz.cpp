@@ -53,6 +53,12 @@ class TTraceLog : public TWyLines {
     if (FTrace)
       std::fprintf(stderr, "  log: %.*s\n", static_cast<int>(line.size()), line.data());
   }
+  // A line of the target's own: `make` builds it only when it is printed.
+  template <class TMake>
+  void Note(TMake&& make) {
+    if (FTrace)
+      Add(make());
+  }
 
  private:
   const bool FTrace = std::getenv("ORVANE_FUZZ_TRACE") != nullptr;
@@ -74,8 +80,10 @@ class TSafetyRules {
   void Queued(const std::string& line, int32_t layer, bool written_back, const std::string& shown) {
     const std::string text = line.substr(4);
     const bool rightful = written_back ? ReadOrEdited.at(layer).contains(text) : text == shown;
-    Trace.Add("queued for layer " + std::to_string(layer) +
-              (written_back ? " (written back)" : " (KMS button)"));
+    Trace.Note([&] {
+      return "queued for layer " + std::to_string(layer) +
+             (written_back ? " (written back)" : " (KMS button)");
+    });
     FQueued.push_back({line, layer, written_back, rightful});
   }
 
@@ -153,7 +161,9 @@ class TScriptedKeyboard {
   }
 
   void Receive(const std::string& line) {
-    Trace.Add("keyboard on layer " + std::to_string(FSim.SelectedLayer()) + " got " + line);
+    Trace.Note([&] {
+      return "keyboard on layer " + std::to_string(FSim.SelectedLayer()) + " got " + line;
+    });
     FRules.Check(line, FSim.SelectedLayer());
     if (line == "LOAD")  // the layers come from the EEPROM: none is what was read or edited
       FRules.Forget();
@@ -182,7 +192,7 @@ class TScriptedKeyboard {
     if (!now)
       return;
     for (std::string& line : FOutbox) {
-      Trace.Add("port gets " + line);
+      Trace.Note([&] { return "port gets " + line; });
       port.PushItem(std::move(line));
     }
     FOutbox.clear();
@@ -353,7 +363,7 @@ class TRun {
     bool raised = false;
     try {
       const uint8_t action = FScript.Next();
-      Trace.Add("step " + std::to_string(action));
+      Trace.Note([&] { return "step " + std::to_string(action); });
       Act(action);
     } catch (const Exception&) {
       raised = true;  // the window shows it in an error box
