@@ -17,8 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ini.Where("KeyPos", "0");
   ini.WriteString("KeyPos", "Count", "3");
   ini.WriteString("new", "0", "-1,0,0,1,1");
-  const TIniFile written("fuzz.ini", ini.Text());
-  FuzzCheck(written.Text() == ini.Text(), "written text reads back as the same file");
+  const std::string after_writes = ini.Text();
+  const TIniFile written("fuzz.ini", after_writes);
+  FuzzCheck(written.Text() == after_writes, "written text reads back as the same file");
   FuzzCheck(written.ReadString("new", "0", "") == "-1,0,0,1,1", "a written key reads back");
   return 0;
 }

@@ -120,16 +120,25 @@ bool TWyKey::Load(const std::vector<std::string>& csv) {
 }
 
 std::string TWyKey::CsvText() const {
-  std::string text = std::string(FlagText(Visible)) + "," + KeyNumberText(Position.X) + "," +
-                     KeyNumberText(Position.Y) + "," + KeyNumberText(Width) + "," +
-                     KeyNumberText(Height);
+  std::string text = FlagText(Visible);
+  const auto field = [&text](float value) {
+    text += ',';
+    text += KeyNumberText(value);
+  };
+  field(Position.X);
+  field(Position.Y);
+  field(Width);
+  field(Height);
   if (WritesRotation(*this)) {
-    text += "," + KeyNumberText(Angle) + "," + KeyNumberText(RotationOrigin.X) + "," +
-            KeyNumberText(RotationOrigin.Y);
+    field(Angle);
+    field(RotationOrigin.X);
+    field(RotationOrigin.Y);
   }
   if (WritesSecondRect(*this)) {
-    text += "," + KeyNumberText(SecondRect->X) + "," + KeyNumberText(SecondRect->Y) + "," +
-            KeyNumberText(SecondRect->Width) + "," + KeyNumberText(SecondRect->Height);
+    field(SecondRect->X);
+    field(SecondRect->Y);
+    field(SecondRect->Width);
+    field(SecondRect->Height);
   }
   return text;
 }

@@ -44,24 +44,29 @@ uint8_t HexPairValue(std::string_view pair) {
 
 void TWyKeyPainter::LoadKeyCode(const TStringList& strlist) {
   for (int i = 0; i < strlist.Count(); ++i) {
-    const std::string trimmed = Trim(strlist[i]);
+    const std::string_view trimmed = TrimmedView(strlist[i]);
     if (trimmed.empty())
       continue;
-    const std::string where = "dictionary line " + std::to_string(i + 1) + " " + Quoted(trimmed);
+    // Only an error names the line.
+    const auto where = [&] {
+      return "dictionary line " + std::to_string(i + 1) + " " + Quoted(trimmed);
+    };
     auto entry = std::make_unique<TWyKeycode>();
     try {
       if (!entry->Load(SplitCommaText(trimmed)))
         continue;
     } catch (Exception& e) {
-      e.SetDetail(where + ": " + e.Detail());
+      e.SetDetail(where() + ": " + e.Detail());
       throw;
     }
     if (const TWyKeycode* taken = FindKeycode(entry->Code)) {
-      throw WithDetail(DuplicateItemError(), where + ": code " + std::to_string(entry->Code) +
+      throw WithDetail(DuplicateItemError(), where() + ": code " + std::to_string(entry->Code) +
                                                  " is already " + taken->KC_XX);
     }
     KeycodeTextDictionary.emplace(entry->Code, std::move(entry));
   }
+  if (MemoLog == nullptr)
+    return;  // the entries' texts are only made for a log
   for (const auto& [code, entry] : KeycodeTextDictionary)
     Memo(entry->Text());
 }
@@ -72,16 +77,18 @@ const TWyKeycode* TWyKeyPainter::FindKeycode(uint8_t code) const {
 }
 
 void TWyKeyPainter::LoadKeyPos(std::string_view text) {
-  TStringList lines;
-  lines.SetText(text);
-  for (int i = 0; i < lines.Count(); ++i) {
-    const std::string trimmed = Trim(lines[i]);
+  int number = 0;
+  for (std::string_view rest = text; !rest.empty();) {
+    const std::string_view trimmed = TrimmedView(CutLine(rest));
+    ++number;
     if (!trimmed.empty()) {
       Objects.push_back(KeyFromLine(trimmed, [&] {
-        return "key position line " + std::to_string(i + 1) + " " + Quoted(trimmed);
+        return "key position line " + std::to_string(number) + " " + Quoted(trimmed);
       }));
     }
   }
+  if (MemoLog == nullptr)
+    return;  // the keys' texts are only made for a log
   for (const auto& key : Objects)
     Memo(key->Text());
 }

@@ -36,6 +36,16 @@ std::string_view ValueRead(std::string_view stored) {
   return FirstCharacters(TrimmedView(stored), kMaxValueCharacters);
 }
 
+// The line feeds in `text`: as many lines as most files have, to size their table once.
+std::size_t LineFeedCount(std::string_view text) {
+  std::size_t count = 0;
+  const char* const end = text.data() + text.size();
+  for (const char* at = text.data();
+       (at = static_cast<const char*>(std::memchr(at, '\n', end - at))) != nullptr; ++at)
+    ++count;
+  return count;
+}
+
 // Everything left in `file`, read in large blocks.
 std::string ReadAll(std::streambuf& file) {
   std::string bytes;
@@ -170,6 +180,7 @@ class TIniFile::TImpl {
 
   void Parse(std::string_view bytes) {
     FText = DecodeText(bytes);
+    FLines.reserve(LineFeedCount(FText) + 1);
     FSections.emplace_back(std::string_view(), 0);
     for (std::string_view rest = FText; !rest.empty();)
       ParseLine(CutLine(rest));
