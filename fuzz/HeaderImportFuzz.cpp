@@ -32,7 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   TIniFile ini("fuzz.kmp", "");
   keymap.SaveToIni(ini);
-  const TWyKeymapSections back = TWyKeymap::ReadFromIni(TIniFile("fuzz.kmp", ini.Text()));
+  TWyKeymapSections back;
+  try {
+    back = TWyKeymap::ReadFromIni(TIniFile("fuzz.kmp", ini.Text()));
+  } catch (const Exception&) {
+    FuzzCheck(false, "what is imported saves a project that loads");
+  }
   FuzzCheck(back.kcxx_to_kcxx == keymap.AliasList(), "alias list loads back");
   FuzzCheck(back.kcxx_to_kc == keymap.CodeList(), "code list loads back");
   FuzzCheck(back.SPLIT_KEYBOARD == keymap.SPLIT_KEYBOARD, "SPLIT_KEYBOARD loads back");

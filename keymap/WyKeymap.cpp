@@ -449,8 +449,16 @@ void TWyKeymap::LoadConfig(const TStringList& lines) {
   read_integer(MatrixColsPattern(), "MATRIX_COLS", MATRIX_COLS);
   NUM_OF_LAYER = 1;
   read_integer(NumOfLayerPattern(), "NUM_OF_LAYER", NUM_OF_LAYER);
-  NUMPIXELS = 1;
-  read_integer(NumPixelsPattern(), "NUMPIXELS", NUMPIXELS);
+  // More LEDs than a project file holds would save a project that does not load.
+  int32_t pixels = 1;
+  read_integer(NumPixelsPattern(), "NUMPIXELS", pixels);
+  if (pixels > KEYMAP_MAX_PIXELS) {
+    throw WithDetail(ERangeError("NUMPIXELS = " + std::to_string(pixels) +
+                                 " exceeds the limit of " + std::to_string(KEYMAP_MAX_PIXELS)),
+                     "#define NUMPIXELS " + std::to_string(pixels) + ": expected 0 to " +
+                         std::to_string(KEYMAP_MAX_PIXELS) + " LEDs on each half");
+  }
+  NUMPIXELS = pixels;
   // Older firmware does not name its line buffer: no limit is known, and none is logged.
   COMMAND_LINE_MAX = 0;
   read_integer(CommandLineMaxPattern(), "COMMAND_LINE_MAX", COMMAND_LINE_MAX, false);

@@ -278,6 +278,16 @@ INSTANTIATE_TEST_SUITE_P(
                     6,
                     4,
                     {}},
+        TConfigCase{"MostLedsAProjectHolds",
+                    "#define SPLIT_KEYBOARD 0\n#define MATRIX_ROWS 2\n#define MATRIX_COLS 3\n"
+                    "#define NUM_OF_LAYER 2\n#define NUMPIXELS 4096\n",
+                    false,
+                    2,
+                    2,
+                    3,
+                    6,
+                    4096,
+                    {}},
         TConfigCase{"RowsGivenByName",
                     "#define SPLIT_KEYBOARD 0\n#define MATRIX_ROWS ROWS\n#define MATRIX_COLS 3\n"
                     "#define NUM_OF_LAYER 2\n#define NUMPIXELS 4\n",
@@ -472,7 +482,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "#define NUM_OF_LAYER 100000\n#define MATRIX_ROWS 6\n#define MATRIX_COLS 8\n",
                      "", "", "NUM_OF_LAYER = 100000 exceeds the limit of 256",
                      "config.h: NUM_OF_LAYER 100000 with MATRIX_ROWS 6 x MATRIX_COLS 8 x 2 halves "
-                     "= KEYMAP_SIZE 96: expected 0 to 256 layers"}),
+                     "= KEYMAP_SIZE 96: expected 0 to 256 layers"},
+        // A project file holds at most 4096: more would save a project that does not load.
+        TFailureCase{"MoreLedsThanAProjectHolds", "#define NUMPIXELS 315200\n", "", "",
+                     "NUMPIXELS = 315200 exceeds the limit of 4096",
+                     "config.h: #define NUMPIXELS 315200: expected 0 to 4096 LEDs on each half"}),
     [](const testing::TestParamInfo<TFailureCase>& info) { return info.param.Name; });
 
 TEST(KeymapImportTest, RefusedKeymapSizeLeavesTheStoreSized) {
