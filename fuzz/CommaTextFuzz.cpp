@@ -24,7 +24,8 @@ void CheckField(const std::string& field) {
   else
     NotABooleanError(field).Message();
   TryHexToByte(field);
-  FuzzCheck(Trim(Trim(field)) == Trim(field), "trimming twice is trimming once");
+  FuzzCheck(TrimmedView(TrimmedView(field)) == TrimmedView(field),
+            "trimming twice is trimming once");
 }
 
 }  // namespace
