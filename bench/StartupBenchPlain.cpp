@@ -3,7 +3,7 @@
 // box, a command panel with spin boxes, sliders and a short list, a drawing area beside a
 // filter box and a list of 135 keycode lines, and a log of 165 lines under them. It is built
 // the plain Qt way (layouts, addItems, the log's lines set in one go) and does none of
-// Orvane's own work. Shown, one turn of the event loop, exit.
+// Orvane's own work. Shown, painted once, exit.
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +19,8 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include "bench/WyFirstPaint.h"
 
 namespace {
 
@@ -137,6 +139,9 @@ int main(int argc, char* argv[]) {
   auto* timer = new QTimer(&window);
   timer->setInterval(100);
   window.show();
-  QTimer::singleShot(0, &app, &QApplication::quit);
+  QTimer::singleShot(0, &app, [&window] {
+    WaitForFirstPaint(window);
+    QApplication::quit();
+  });
   return QApplication::exec();
 }
