@@ -7,7 +7,7 @@
 #include <chrono>
 
 #include "device/WyCommandSequencer.h"
-#include "device/WyUniComLinux.h"
+#include "device/WySerialChannel.h"
 #include "serial/WyComPortList.h"
 #include "tools/WyKeyboardSim.h"
 #include "tools/WyPseudoTerminal.h"

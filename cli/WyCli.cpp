@@ -10,7 +10,7 @@
 
 #include "cli/WyCliError.h"
 #include "cli/WyCliKeyboard.h"
-#include "cli/WyCliLayout.h"
+#include "cli/WyCliProject.h"
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
 #include "render/WyLayerPicture.h"

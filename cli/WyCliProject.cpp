@@ -1,4 +1,4 @@
-#include "cli/WyCliLayout.h"
+#include "cli/WyCliProject.h"
 
 #include <cerrno>
 #include <cstring>

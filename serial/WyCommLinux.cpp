@@ -15,8 +15,8 @@
 
 #include "serial/WyComPortList.h"
 #include "serial/WyPortDoctor.h"
-#include "serial/WyPortHolders.h"
-#include "serial/WyTermios.h"
+#include "serial/WyPortHoldersLinux.h"
+#include "serial/WyTermiosLinux.h"
 
 // The Linux side of the serial port: a termios tty opened non-blocking, a watch thread that
 // waits in poll() on the device and on an eventfd that Close signals.

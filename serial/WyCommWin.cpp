@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "runtime/WySystemError.h"
-#include "runtime/WyWinText.h"
+#include "runtime/WyWideTextWin.h"
 #include "serial/WyPortDoctor.h"
 
 // The Windows side of the serial port: \\.\COMn opened for overlapped I/O with no sharing,

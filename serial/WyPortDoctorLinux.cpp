@@ -13,7 +13,8 @@
 #include <optional>
 
 #include "serial/WyComPortList.h"
-#include "serial/WyTermios.h"
+#include "serial/WyPortHoldersLinux.h"
+#include "serial/WyTermiosLinux.h"
 #include "serial/WyUdevRule.h"
 
 namespace {
