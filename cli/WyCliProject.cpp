@@ -80,3 +80,14 @@ void ExportLayout(const std::string& file, const std::string& output, int32_t la
   }
   out << output << ": " << VisibleCount(painter.Objects) << " keys, layer " << layer << " labels\n";
 }
+
+void Export(TCliContext& c) {
+  TWyCliKeyboard keyboard;
+  LoadProjectFile(keyboard.Session(), c.Args.File);
+  try {
+    SaveKeymapHeader(keyboard.Session().Keymap(), c.Args.Output);
+  } catch (const Exception& e) {
+    throw ECliError(e.Message());
+  }
+  c.Out << c.Args.Output << ": " << keyboard.Session().Keymap().NUM_OF_LAYER << " layers written\n";
+}

@@ -1,0 +1,44 @@
+#include "cli/WyCliCommand.h"
+
+#include <filesystem>
+
+#include "cli/WyCliError.h"
+
+void LoadProjectFile(TWyKeyboardSession& session, const std::string& file) {
+  if (!std::filesystem::is_regular_file(file)) {
+    throw ECliError(file + ": no such file");
+  }
+  try {
+    session.LoadProject(file);
+  } catch (const std::exception& e) {
+    throw ECliError(file + " is no Orvane project file: " + e.what());
+  }
+  if (session.Keymap().NUM_OF_LAYER < 1 || session.Keymap().KEYMAP_SIZE < 1) {
+    throw ECliError(file + " holds no keymap");
+  }
+}
+
+std::vector<int32_t> ChosenLayers(const std::vector<int32_t>& listed, int32_t count,
+                                  const std::string& owner) {
+  std::vector<int32_t> layers = listed;
+  if (layers.empty()) {
+    for (int32_t layer = 0; layer < count; ++layer) {
+      layers.push_back(layer);
+    }
+  }
+  for (int32_t layer : layers) {
+    if (layer < 0 || layer >= count) {
+      throw ECliError("layer " + std::to_string(layer) + " does not exist: " + owner + " has " +
+                      std::to_string(count) + " layers");
+    }
+  }
+  return layers;
+}
+
+std::string LayerListText(const std::vector<int32_t>& layers) {
+  std::string text = layers.size() == 1 ? "layer " : "layers ";
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    text += (i == 0 ? "" : ",") + std::to_string(layers[i]);
+  }
+  return text;
+}
