@@ -10,7 +10,7 @@
 #include "cli/WyCliKeyboard.h"
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
-#include "keys/WyKleLayout.h"
+#include "keys/WyLayoutError.h"
 #include "runtime/WyIniFile.h"
 #include "session/WyKeyboardFiles.h"
 #include "session/WyKeymapHeader.h"

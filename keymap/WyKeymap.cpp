@@ -600,13 +600,7 @@ TWyKeymapSections TWyKeymap::ReadFromIni(const TIniFile& ini) {
 void TWyKeymap::Apply(TWyKeymapSections&& sections) noexcept {
   kcxx_to_kcxx = std::move(sections.kcxx_to_kcxx);
   kcxx_to_kc = std::move(sections.kcxx_to_kc);
-  SPLIT_KEYBOARD = sections.SPLIT_KEYBOARD;
-  NUM_OF_LAYER = sections.NUM_OF_LAYER;
-  MATRIX_ROWS = sections.MATRIX_ROWS;
-  MATRIX_COLS = sections.MATRIX_COLS;
-  KEYMAP_SIZE = sections.KEYMAP_SIZE;
-  NUMPIXELS = sections.NUMPIXELS;
-  COMMAND_LINE_MAX = sections.COMMAND_LINE_MAX;
+  static_cast<TWyKeymapGeometry&>(*this) = sections;
   Keymap = std::move(sections.Keymap);
 }
 
