@@ -617,8 +617,8 @@ QFileDialog& TForm1::FileDialog(QFileDialog*& dialog, const char* name, bool sav
 }
 
 // The folder of the project in use, else where the user last saved or loaded a file in
-// this run, else the user's documents: never the program's own folder, which a standard
-// user cannot write to.
+// this run, else the user's documents (their home without one): never the program's own
+// folder, which a standard user cannot write to.
 QString TForm1::DialogFolder() const {
   if (!ProjectFileName.empty()) {
     return QFileInfo(Q(ProjectFileName)).absolutePath();
@@ -626,7 +626,8 @@ QString TForm1::DialogFolder() const {
   if (!LastFileFolder.empty()) {
     return Q(LastFileFolder);
   }
-  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return QDir(documents).exists() ? documents : QDir::homePath();
 }
 
 // The file or folder the user chose, named with the platform's separators as messages and
