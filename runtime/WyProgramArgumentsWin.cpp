@@ -1,5 +1,5 @@
 #include <windows.h>
-// after windows.h
+// needs windows.h before it
 #include <shellapi.h>
 
 #include "runtime/WyProgramArguments.h"
