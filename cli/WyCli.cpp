@@ -15,6 +15,7 @@
 #include "keys/WyKeyPainter.h"
 #include "render/WyLayerPicture.h"
 #include "runtime/WyExceptions.h"
+#include "runtime/WyPath.h"
 #include "runtime/WySysUtils.h"
 #include "serial/WyComPortList.h"
 #include "serial/WyPortDoctor.h"
@@ -119,7 +120,7 @@ std::string PortUdevRuleLine(const std::string& port) {
     throw ECliError(port + " names no serial port");
   }
   std::error_code error;
-  if (!std::filesystem::exists(node, error)) {
+  if (!std::filesystem::exists(Utf8Path(node), error)) {
     throw ECliError(node + " does not exist: is the keyboard plugged in?");
   }
   const std::optional<TWyUsbIds> ids = PortUsbIds(node);
@@ -226,7 +227,7 @@ void EndProgress(TCliContext& c) {
 }
 
 void LoadProjectFile(TWyKeyboardSession& session, const std::string& file) {
-  if (!std::filesystem::is_regular_file(file)) {
+  if (!std::filesystem::is_regular_file(Utf8Path(file))) {
     throw ECliError(file + ": no such file");
   }
   try {
