@@ -14,12 +14,12 @@
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
 #include "render/WyLayerPicture.h"
+#include "runtime/WyControlEscape.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WySysUtils.h"
 #include "serial/WyComPortList.h"
 #include "serial/WyPortDoctor.h"
 #include "serial/WyUdevRule.h"
-#include "runtime/WyControlEscape.h"
 #include "session/WyKeyboardFiles.h"
 #include "session/WyKeymapHeader.h"
 

@@ -3,11 +3,11 @@
 #include <thread>
 
 #include "device/WyUniCom.h"
+#include "runtime/WyControlEscape.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WySysUtils.h"
 #include "serial/WyComPortList.h"
 #include "serial/WyComm.h"
-#include "runtime/WyControlEscape.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
 #include "keys/WyKeycodeDict.h"
+#include "runtime/WyControlEscape.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WyIniFile.h"
 #include "runtime/WyLines.h"
 #include "runtime/WyResourceStream.h"
 #include "runtime/WySysUtils.h"
 #include "serial/WyComPortList.h"
-#include "runtime/WyControlEscape.h"
 #include "session/WyKeyboardFiles.h"
 #include "session/WyProjectFile.h"
 
@@ -42,8 +42,8 @@ bool RefusesCommand(std::string_view line) {
   if (line.starts_with('?')) {
     return line.size() == 1 || !is_letter(line[1]);
   }
-  const std::string word =
-      UpperCase(line.substr(0, std::find_if_not(line.begin(), line.end(), is_letter) - line.begin()));
+  const std::string word = UpperCase(
+      line.substr(0, std::find_if_not(line.begin(), line.end(), is_letter) - line.begin()));
   return std::find(std::begin(words), std::end(words), word) != std::end(words);
 }
 
@@ -252,8 +252,6 @@ std::string TWyKeyboardSession::WhyNotTheViewsLayer() const {
 // hex pairs can be another keyboard's layer; a shorter one may as well be this one's, cut.
 void TWyKeyboardSession::CheckLayerText(const std::string& text) const {
   const auto cells = static_cast<std::size_t>(std::max(FKeymap->KEYMAP_SIZE, 0));
-  const std::string keymap = "the keymap has " + std::to_string(cells) + " keys (" +
-                             std::to_string(cells * 2) + " hex digits)";
   if (text.size() != cells * 2 && IsErrorAnswer(text)) {
     throw Exception("the keyboard did not send the layer");
   }
@@ -262,21 +260,22 @@ void TWyKeyboardSession::CheckLayerText(const std::string& text) const {
                              " keys, the project's " + std::to_string(cells));
   }
   if (text.size() < cells * 2 && IsLayerText(text)) {
-    throw WithDetail(Exception("the keyboard sent less than a layer of the project"),
-                     "reply to KMS? has " + std::to_string(text.size()) +
-                         " hex digits: it was cut short, or " +
-                         OtherKeyboardLine("this keyboard's layers have " +
-                                           std::to_string(text.size() / 2) + " keys, the project's " +
-                                           std::to_string(cells)));
+    throw WithDetail(
+        Exception("the keyboard sent less than a layer of the project"),
+        "reply to KMS? has " + std::to_string(text.size()) + " hex digits: it was cut short, or " +
+            OtherKeyboardLine("this keyboard's layers have " + std::to_string(text.size() / 2) +
+                              " keys, the project's " + std::to_string(cells)));
   }
   if (text.size() != cells * 2) {
     const bool hex = std::all_of(text.begin(), text.end(), [](char c) {
       return std::isxdigit(static_cast<unsigned char>(c)) != 0;
     });
     throw WithDetail(ERangeError(), "reply to KMS? has " + std::to_string(text.size()) +
-                                        (hex ? " hex digits, " : " characters, ") + keymap +
-                                        ": the reply was cut or garbled on the way, or answers "
-                                        "another command");
+                                        (hex ? " hex digits" : " characters") +
+                                        ", the keymap has " + std::to_string(cells) + " keys (" +
+                                        std::to_string(cells * 2) +
+                                        " hex digits): the reply was cut or garbled on the way, "
+                                        "or answers another command");
   }
   for (std::size_t at = 0; at < text.size(); at += 2) {
     const std::string_view pair = std::string_view(text).substr(at, 2);

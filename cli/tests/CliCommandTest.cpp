@@ -183,7 +183,9 @@ TEST_F(CliCommandTest, PortThatIsMissingOrHeldIsRefused) {
 class TOddKeyboard {
  public:
   TOddKeyboard(std::string ignored, std::string answer = "OK")
-      : FIgnored(std::move(ignored)), FAnswer(std::move(answer)), FSim(-1),
+      : FIgnored(std::move(ignored)),
+        FAnswer(std::move(answer)),
+        FSim(-1),
         FFd(FTerminal.Master()) {
     SetComPortDeviceNode("COM252", FTerminal.SlavePath());
     FThread = std::thread([this] { Run(); });
@@ -299,7 +301,7 @@ TEST_F(CliCommandTest, MisbehavingKeyboardsGetNoWrongKeysAndNoFalseSuccess) {
 
 // The ways a keyboard says it did not carry a command out. A CR inside a reply ends a line
 // of its own, so "OK\rERR layer" is the refusal a terminal shows.
-const char* const ErrorAnswers[] = {"ERROR", "NG",   "err layer", "ERR\tlayer",   "ERR:layer",
+const char* const ErrorAnswers[] = {"ERROR", "NG",  "err layer", "ERR\tlayer",   "ERR:layer",
                                     "?",     "NAK", "Fail",      "OK\rERR layer"};
 
 // pull and push stop at a LAYER the keyboard refused, whatever its spelling: pull writes no

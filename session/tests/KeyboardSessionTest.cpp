@@ -275,8 +275,8 @@ TEST_F(KeyboardSessionTest, LayerChangeWritesTheCurrentLayerSelectsAndReadsTheNe
   log.Lines.clear();
   listener.Repaints = 0;
   session.ChangeLayer(2);
-  EXPECT_EQ(log.Lines, (TLines{"cmd=KMS AB05" + CountingLayerText().substr(4), "cmd=LAYER 2",
-                               "cmd=KMS?"}));
+  EXPECT_EQ(log.Lines,
+            (TLines{"cmd=KMS AB05" + CountingLayerText().substr(4), "cmd=LAYER 2", "cmd=KMS?"}));
   EXPECT_EQ(painter.Objects[0]->Code, 0xAB);
   EXPECT_EQ(listener.Repaints, 1);
 
@@ -460,12 +460,12 @@ TEST_F(KeyboardSessionTest, EveryErrorAnswerToLayerOrKmsIsARefusal) {
     bool refused;
   };
   const TCase cases[] = {
-      {"ERR", true},          {"ERROR", true},        {"NG", true},           {"NAK", true},
-      {"FAIL", true},         {"err layer", true},    {"Error: busy", true},  {"ERR\tlayer", true},
-      {"ERR:layer", true},    {"ERR-3", true},        {"nak,", true},         {"?", true},
-      {"? LAYER", true},      {"OK\rERR layer", true}, {"ERR\rOK", true},     {"OK", false},
-      {"OK layer 1", false},  {"ERRATA", false},      {"NGINX", false},       {"?x", false},
-      {"layer 1 ok", false},  {"OK\rdone", false},
+      {"ERR", true},         {"ERROR", true},         {"NG", true},          {"NAK", true},
+      {"FAIL", true},        {"err layer", true},     {"Error: busy", true}, {"ERR\tlayer", true},
+      {"ERR:layer", true},   {"ERR-3", true},         {"nak,", true},        {"?", true},
+      {"? LAYER", true},     {"OK\rERR layer", true}, {"ERR\rOK", true},     {"OK", false},
+      {"OK layer 1", false}, {"ERRATA", false},       {"NGINX", false},      {"?x", false},
+      {"layer 1 ok", false}, {"OK\rdone", false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(EscapeControls(c.answer));
@@ -651,8 +651,8 @@ TEST_F(KeyboardSessionTest, RepliesAreTakenOnlyForTheLayerTheyWereAskedFor) {
   session.Poll(2);
   channel->RxQueue.PushItem(std::string(192, 'D'));
   session.Poll(2);
-  EXPECT_EQ(channel->Sent, (TLines{"KMS " + row0, "LAYER 1", "KMS?", "LAYER 0",
-                                   "KMS " + row0_again, "LAYER 2", "KMS?"}));
+  EXPECT_EQ(channel->Sent, (TLines{"KMS " + row0, "LAYER 1", "KMS?", "LAYER 0", "KMS " + row0_again,
+                                   "LAYER 2", "KMS?"}));
   EXPECT_EQ(keymap.Keymap[2], std::vector<uint8_t>(96, 0xDD));
   EXPECT_EQ(painter.GetKms(), std::string(192, 'D'));
 }
@@ -838,8 +838,8 @@ TEST_F(OwnKeyboardSessionTest, KmsLinesLongerThanTheFirmwareReadsAreNotSent) {
       AssignKey(1);
       const std::string kms_again = "cmd=KMS " + painter.GetKms();
       session.ChangeLayer(1);
-      EXPECT_EQ(log.Lines, (TLines{"cmd=LAYER 0", kms, "cmd=LAYER 0", kms_again, "cmd=LAYER 1",
-                                   "cmd=KMS?"}));
+      EXPECT_EQ(log.Lines,
+                (TLines{"cmd=LAYER 0", kms, "cmd=LAYER 0", kms_again, "cmd=LAYER 1", "cmd=KMS?"}));
     } else {
       try {
         session.QueueKms();
