@@ -14,13 +14,13 @@
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
 #include "render/WyLayerPicture.h"
+#include "runtime/WyControlEscape.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WyPath.h"
 #include "runtime/WySysUtils.h"
 #include "serial/WyComPortList.h"
 #include "serial/WyPortDoctor.h"
 #include "serial/WyUdevRule.h"
-#include "session/WyControlEscape.h"
 #include "session/WyKeyboardFiles.h"
 #include "session/WyKeymapHeader.h"
 
@@ -103,7 +103,7 @@ void Doctor(TCliContext& c) {
   bool all_ok = true;
   for (const std::string& port : ports) {
     const TWyPortDiagnosis diagnosis = DiagnosePort(port);
-    c.Out << port << ": " << diagnosis.Text << "\n";
+    c.Out << EscapeControls(port) << ": " << diagnosis.Text << "\n";
     all_ok = all_ok && diagnosis.Kind == TWyPortDiagnosis::pdOk;
   }
   if (!all_ok) {
@@ -176,7 +176,7 @@ void Info(TCliContext& c) {
           << "\n";
     return;
   }
-  c.Out << "port:    " << CliPortName(c.Args.Port) << "\n"
+  c.Out << "port:    " << EscapeControls(CliPortName(c.Args.Port)) << "\n"
         << "version: " << EscapeControls(version) << "\n"
         << "layers:  " << layers << "\n"
         << "led:     " << EscapeControls(led) << "\n";
@@ -284,7 +284,8 @@ void Pull(TCliContext& c) {
   } catch (const Exception& e) {
     throw ECliError("cannot write " + c.Args.Output + ": " + e.Message());
   }
-  c.Out << c.Args.Output << ": " << LayerListText(layers) << " read from " << c.Args.Port << "\n";
+  c.Out << c.Args.Output << ": " << LayerListText(layers) << " read from "
+        << EscapeControls(c.Args.Port) << "\n";
 }
 
 // The first keys of `layer` where the keyboard's `reply` differs from `expected`.
@@ -353,10 +354,11 @@ void Push(TCliContext& c) {
     }
   }
   EndProgress(c);
-  c.Out << c.Args.Port << ": " << LayerListText(layers) << " written and verified\n";
+  c.Out << EscapeControls(c.Args.Port) << ": " << LayerListText(layers)
+        << " written and verified\n";
   if (c.Args.SaveEeprom) {
-    keyboard.Ask("SAVE");
-    c.Out << c.Args.Port << ": saved to EEPROM\n";
+    keyboard.AskDone("SAVE");
+    c.Out << EscapeControls(c.Args.Port) << ": saved to EEPROM\n";
   }
 }
 
@@ -381,7 +383,7 @@ void Led(TCliContext& c) {
                                   StrToInt("$" + color.substr(2, 2)),
                                   StrToInt("$" + color.substr(4, 2)));
   const std::string reported = UpperCase(keyboard.Ask("LED?").substr(0, 6));
-  const std::string port = CliPortName(c.Args.Port);
+  const std::string port = EscapeControls(CliPortName(c.Args.Port));
   if (c.Args.Led == 0) {
     if (reported != color) {
       throw ECliError(port + " did not take the colour: every LED was sent " + color +
@@ -402,8 +404,8 @@ void Eeprom(TCliContext& c) {
   const auto& [command, done] = actions.at(c.Args.EepromAction);
   TWyCliKeyboard keyboard;
   keyboard.Open(c.Args.Port);
-  keyboard.Ask(command);
-  c.Out << CliPortName(c.Args.Port) << ": " << done << "\n";
+  keyboard.AskDone(command);
+  c.Out << EscapeControls(CliPortName(c.Args.Port)) << ": " << done << "\n";
 }
 
 // ---- Files ---------------------------------------------------------------------------------
@@ -644,16 +646,19 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
       return app.exit(e, out, err);
     }
     const std::string unknown = UnknownCommand(app, args);
-    err << "orvane-cli: " << (unknown.empty() ? e.what() : unknown) << " (see orvane-cli --help)\n";
+    err << "orvane-cli: " << EscapeControls(unknown.empty() ? e.what() : unknown)
+        << " (see orvane-cli --help)\n";
     return ECliError::Usage;
   }
+  // An error is one line: what the keyboard, a device, another process or the command line
+  // put into it (a port named "COM1\nok") is shown escaped.
   try {
     commands.at(app.get_subcommands().at(0))();
   } catch (const ECliError& e) {
-    err << "orvane-cli: " << e.what() << "\n";
+    err << "orvane-cli: " << EscapeControls(e.what()) << "\n";
     return e.ExitStatus();
   } catch (const std::exception& e) {
-    err << "orvane-cli: " << e.what() << "\n";
+    err << "orvane-cli: " << EscapeControls(e.what()) << "\n";
     return ECliError::KeyboardOrFile;
   }
   return 0;
