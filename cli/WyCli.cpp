@@ -12,6 +12,7 @@
 #include "cli/WyCliPictures.h"
 #include "cli/WyCliPorts.h"
 #include "cli/WyCliProject.h"
+#include "runtime/WyControlEscape.h"
 
 // The command line of orvane-cli: its commands, their arguments and options, and what each
 // runs. The commands themselves live in a file for each theme: WyCliPorts (ports, doctor,
@@ -215,15 +216,17 @@ void AddFileCommands(CLI::App& app, TCliContext& c, TCommands& commands) {
   commands[layout] = [&] { ExportLayout(c.Args.File, c.Args.Output, c.Args.Layer, c.Out); };
 }
 
-// Runs the command `app` parsed; returns the exit status.
+// Runs the command `app` parsed; returns the exit status. An error is one line: what the
+// keyboard, a device, another process or the command line put into it (a port named
+// "COM1\nok") is shown escaped.
 int RunCommand(CLI::App& app, const TCommands& commands, std::ostream& err) {
   try {
     commands.at(app.get_subcommands().at(0))();
   } catch (const ECliError& e) {
-    err << "orvane-cli: " << e.what() << "\n";
+    err << "orvane-cli: " << EscapeControls(e.what()) << "\n";
     return e.ExitStatus();
   } catch (const std::exception& e) {
-    err << "orvane-cli: " << e.what() << "\n";
+    err << "orvane-cli: " << EscapeControls(e.what()) << "\n";
     return ECliError::KeyboardOrFile;
   }
   return 0;
@@ -255,7 +258,8 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
       return app.exit(e, out, err);
     }
     const std::string unknown = UnknownCommand(app, args);
-    err << "orvane-cli: " << (unknown.empty() ? e.what() : unknown) << " (see orvane-cli --help)\n";
+    err << "orvane-cli: " << EscapeControls(unknown.empty() ? e.what() : unknown)
+        << " (see orvane-cli --help)\n";
     return ECliError::Usage;
   }
   return RunCommand(app, commands, err);

@@ -3,9 +3,10 @@
 #include <filesystem>
 
 #include "cli/WyCliError.h"
+#include "runtime/WyPath.h"
 
 void LoadProjectFile(TWyKeyboardSession& session, const std::string& file) {
-  if (!std::filesystem::is_regular_file(file)) {
+  if (!std::filesystem::is_regular_file(Utf8Path(file))) {
     throw ECliError(file + ": no such file");
   }
   try {

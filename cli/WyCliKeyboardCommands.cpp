@@ -7,9 +7,9 @@
 #include "cli/WyCliKeyboard.h"
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
+#include "runtime/WyControlEscape.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WySysUtils.h"
-#include "session/WyControlEscape.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ void Info(TCliContext& c) {
           << "\n";
     return;
   }
-  c.Out << "port:    " << CliPortName(c.Args.Port) << "\n"
+  c.Out << "port:    " << EscapeControls(CliPortName(c.Args.Port)) << "\n"
         << "version: " << EscapeControls(version) << "\n"
         << "layers:  " << layers << "\n"
         << "led:     " << EscapeControls(led) << "\n";
@@ -139,7 +139,8 @@ void Pull(TCliContext& c) {
   } catch (const Exception& e) {
     throw ECliError("cannot write " + c.Args.Output + ": " + e.Message());
   }
-  c.Out << c.Args.Output << ": " << LayerListText(layers) << " read from " << c.Args.Port << "\n";
+  c.Out << c.Args.Output << ": " << LayerListText(layers) << " read from "
+        << EscapeControls(c.Args.Port) << "\n";
 }
 
 void Push(TCliContext& c) {
@@ -173,10 +174,11 @@ void Push(TCliContext& c) {
     }
   }
   EndProgress(c);
-  c.Out << c.Args.Port << ": " << LayerListText(layers) << " written and verified\n";
+  c.Out << EscapeControls(c.Args.Port) << ": " << LayerListText(layers)
+        << " written and verified\n";
   if (c.Args.SaveEeprom) {
-    keyboard.Ask("SAVE");
-    c.Out << c.Args.Port << ": saved to EEPROM\n";
+    keyboard.AskDone("SAVE");
+    c.Out << EscapeControls(c.Args.Port) << ": saved to EEPROM\n";
   }
 }
 
@@ -194,7 +196,7 @@ void Led(TCliContext& c) {
                                   StrToInt("$" + color.substr(2, 2)),
                                   StrToInt("$" + color.substr(4, 2)));
   const std::string reported = UpperCase(keyboard.Ask("LED?").substr(0, 6));
-  const std::string port = CliPortName(c.Args.Port);
+  const std::string port = EscapeControls(CliPortName(c.Args.Port));
   if (c.Args.Led == 0) {
     if (reported != color) {
       throw ECliError(port + " did not take the colour: every LED was sent " + color +
@@ -215,6 +217,6 @@ void Eeprom(TCliContext& c) {
   const auto& [command, done] = actions.at(c.Args.EepromAction);
   TWyCliKeyboard keyboard;
   keyboard.Open(c.Args.Port);
-  keyboard.Ask(command);
-  c.Out << CliPortName(c.Args.Port) << ": " << done << "\n";
+  keyboard.AskDone(command);
+  c.Out << EscapeControls(CliPortName(c.Args.Port)) << ": " << done << "\n";
 }

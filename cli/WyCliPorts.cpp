@@ -7,7 +7,9 @@
 
 #include "cli/WyCliError.h"
 #include "cli/WyCliKeyboard.h"
+#include "runtime/WyControlEscape.h"
 #include "runtime/WyExceptions.h"
+#include "runtime/WyPath.h"
 #include "runtime/WySysUtils.h"
 #include "serial/WyComPortList.h"
 #include "serial/WyPortDoctor.h"
@@ -44,7 +46,7 @@ std::string PortUdevRuleLine(const std::string& port) {
     throw ECliError(port + " names no serial port");
   }
   std::error_code error;
-  if (!std::filesystem::exists(node, error)) {
+  if (!std::filesystem::exists(Utf8Path(node), error)) {
     throw ECliError(node + " does not exist: is the keyboard plugged in?");
   }
   const std::optional<TWyUsbIds> ids = PortUsbIds(node);
@@ -86,7 +88,7 @@ void Doctor(TCliContext& c) {
   bool all_ok = true;
   for (const std::string& port : ports) {
     const TWyPortDiagnosis diagnosis = DiagnosePort(port);
-    c.Out << port << ": " << diagnosis.Text << "\n";
+    c.Out << EscapeControls(port) << ": " << diagnosis.Text << "\n";
     all_ok = all_ok && diagnosis.Kind == TWyPortDiagnosis::pdOk;
   }
   if (!all_ok) {

@@ -12,6 +12,7 @@
 #include "keys/WyKeyPainter.h"
 #include "keys/WyLayoutError.h"
 #include "runtime/WyIniFile.h"
+#include "runtime/WyPath.h"
 #include "session/WyKeyboardFiles.h"
 #include "session/WyKeymapHeader.h"
 #include "session/WyProjectFile.h"
@@ -53,7 +54,7 @@ void ExportLayout(const std::string& file, const std::string& output, int32_t la
                   std::ostream& out) {
   TWyCliKeyboard keyboard;
   TWyKeyboardSession& session = keyboard.Session();
-  if (!fs::is_regular_file(file))
+  if (!fs::is_regular_file(Utf8Path(file)))
     throw ECliError(file + ": no such file");
   try {
     session.LoadProject(file);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 
+#include "runtime/WyControlEscape.h"
 #include "serial/WyComPortList.h"
 #include "serial/WyPortHoldersLinux.h"
 #include "serial/WyTermiosLinux.h"
@@ -25,7 +26,7 @@ TWyPortDiagnosis Finding(TKind kind, std::string node, std::string text) {
   TWyPortDiagnosis diagnosis;
   diagnosis.Kind = kind;
   diagnosis.Node = std::move(node);
-  diagnosis.Text = std::move(text);
+  diagnosis.Text = EscapeControls(text);  // names from outside: a port, a process
   return diagnosis;
 }
 

@@ -234,6 +234,8 @@ std::optional<std::string> TWyKeyboardSim::Answer(const std::string& line) {
   if (word == "KMS")
     return AnswerStoreLayer(arg);
   if (line == "KMS?") {
+    if (FMisbehaviour == mbStaleLayer)
+      return LayerText(FLayers[(FSelectedLayer + FLayers.size() - 1) % FLayers.size()]);
     const std::string text = LayerText(FLayers[FSelectedLayer]);
     if (FMisbehaviour == mbShortLayer)
       return text.substr(0, 100);

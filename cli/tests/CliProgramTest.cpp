@@ -122,6 +122,33 @@ TEST_F(CliKeyboardProgramTest, CommandsTakeAPseudoTerminalByItsNode) {
   ExpectOneErrorLine(run, "cannot open /dev/null: /dev/null is not a terminal");
 }
 
+// Folders and files named in Japanese, in Cyrillic and with blanks and an emoji: each
+// command finds what the one before wrote and names it as it was given.
+TEST_F(CliKeyboardProgramTest, FilesAndFoldersOfAnyName) {
+  for (const std::string name : {"ファーム", "Документы", "my keyboard 🎹"}) {
+    SCOPED_TRACE(name);
+    const std::string folder = File(name);
+    std::filesystem::create_directory(folder);
+    const std::string project = folder + "/テスト 😀.kmp";
+    const std::vector<std::string> commands[] = {
+        {"pull", Node, "-o", project},
+        {"push", Node, project},
+        {"new", "-o", folder + "/новый.kmp", "--firmware", folder},
+        {"export", project, "-o", folder + "/キーマップ.h"},
+        {"layout", project, "-o", folder + "/配列.json"},
+        {"render", project, "-o", folder + "/絵.png"},
+    };
+    for (const std::vector<std::string>& args : commands) {
+      const TCliRun run = RunCliProgram(args);
+      EXPECT_EQ(run.Status, 0) << args[0] << ": " << run.Err;
+      const auto output = std::find(args.begin(), args.end(), "-o");
+      const std::string named = output == args.end() ? Node : output[1];
+      EXPECT_EQ(run.Out.rfind(named + ": ", 0), 0u) << run.Out;
+      EXPECT_TRUE(output == args.end() || std::filesystem::file_size(named) > 0) << named;
+    }
+  }
+}
+
 TEST_F(CliKeyboardProgramTest, DoctorNamesTheHolderOnce) {
   const int held = open(Node.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   ASSERT_GE(held, 0);
