@@ -318,9 +318,8 @@ void TWyKeyboardSim::WakeThread() {
 void TWyKeyboardSim::StartFirmware() {
   const std::size_t keys = static_cast<std::size_t>(std::max(FKeyboard.KEYMAP_SIZE, 0));
   if (FLayers.empty() || FLayers.size() > UINT16_MAX || FLeds.size() > UINT16_MAX)
-    throw std::invalid_argument("a keyboard of " + std::to_string(FLayers.size()) +
-                                " layers and " + std::to_string(FLeds.size()) +
-                                " LEDs cannot be simulated");
+    throw std::invalid_argument("a keyboard of " + std::to_string(FLayers.size()) + " layers and " +
+                                std::to_string(FLeds.size()) + " LEDs cannot be simulated");
   for (const TLayer& row : FLayers) {
     if (row.size() != keys)
       throw std::invalid_argument("a layer of " + std::to_string(row.size()) +

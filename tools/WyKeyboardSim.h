@@ -1,14 +1,15 @@
 #pragma once
 // A stand-in for the keyboard's firmware: answers the keyboard command set on a serial line
 // through the same command loop a maker builds into their firmware (firmware/WyOrvane.h), so
-// the two cannot answer differently. It works on a file descriptor (the master end of a pseudo-terminal, or the descriptor that
-// umockdev gives for a fake device node) and runs on its own thread once started.
+// the two cannot answer differently. It works on a file descriptor (the master end of a
+// pseudo-terminal, or the descriptor that umockdev gives for a fake device node) and runs on its
+// own thread once started.
 //
 // Received lines end at LF (a CR before it is dropped); every answer is one line sent with
 // CR LF. Every sequenced command gets exactly one answer; "LED " and "LED1 " lines are applied
 // and not answered. What only the sim has stays here: tests can make it silent, slow, chatty
-// or hang up, and can read and wait for what it received. It plays the built-in keyboard, or any other it is given: its layer
-// size, layers, LEDs, default keymap and command line buffer.
+// or hang up, and can read and wait for what it received. It plays the built-in keyboard, or any
+// other it is given: its layer size, layers, LEDs, default keymap and command line buffer.
 
 #include <chrono>
 #include <condition_variable>
