@@ -293,6 +293,8 @@ int WyOrvaneInit(TWyOrvane* orvane, const TWyOrvaneKeyboard* keyboard,
 }
 
 void WyOrvaneReceive(TWyOrvane* orvane, uint8_t byte) {
+  if (orvane->hooks == NULL)
+    return; /* a loop that WyOrvaneInit refused stays silent */
   if (byte == '\n') {
     orvane->cr = 0;
     EndOfLine(orvane);

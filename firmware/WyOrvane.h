@@ -92,7 +92,7 @@ typedef struct TWyOrvane {
 /* Starts the command loop: layer 0 selected, the first LED off. `hooks` must stay where it is
  * while the loop runs (a static const); `keyboard` is copied. Returns 0, or -1 when the
  * keyboard or the hooks cannot work (no layer, a line buffer under 2 bytes, no write hook, no
- * keymap); the loop then must not be fed. */
+ * keymap); the loop then ignores every byte. */
 int WyOrvaneInit(TWyOrvane* orvane, const TWyOrvaneKeyboard* keyboard, const TWyOrvaneHooks* hooks);
 
 /* One byte received from the host. A line feed ends a line, which is answered at once

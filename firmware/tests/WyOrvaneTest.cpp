@@ -247,6 +247,10 @@ TEST(WyOrvaneTest, RefusesAKeyboardItCannotServe) {
   };
   for (const TWyOrvaneKeyboard& b : bad)
     EXPECT_EQ(WyOrvaneInit(&orvane, &b, &keyboard.Hooks), -1);
+  // A refused loop ignores what it is fed.
+  const std::string line = "VER\n";
+  WyOrvaneReceiveBytes(&orvane, reinterpret_cast<const uint8_t*>(line.data()), line.size());
+  EXPECT_EQ(keyboard.Output, "");
 }
 
 }  // namespace
