@@ -248,8 +248,8 @@ TEST(WyOrvaneTest, RefusesAKeyboardItCannotServe) {
   for (const TWyOrvaneKeyboard& b : bad)
     EXPECT_EQ(WyOrvaneInit(&orvane, &b, &keyboard.Hooks), -1);
   // A refused loop ignores what it is fed.
-  const std::string line = "VER\n";
-  WyOrvaneReceiveBytes(&orvane, reinterpret_cast<const uint8_t*>(line.data()), line.size());
+  const std::string ver = "VER\n";
+  WyOrvaneReceiveBytes(&orvane, reinterpret_cast<const uint8_t*>(ver.data()), ver.size());
   EXPECT_EQ(keyboard.Output, "");
 }
 
