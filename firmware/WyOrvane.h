@@ -65,7 +65,8 @@ typedef struct TWyOrvaneHooks {
   void (*eeprom_save)(void* context);
   void (*eeprom_load)(void* context);
   void (*eeprom_clear)(void* context);
-  /* The answer to "VER": one line of text, without a line end. */
+  /* The answer to "VER": one line of text, without a line end ("unnamed keyboard" when NULL
+   * or empty). */
   const char* version;
 } TWyOrvaneHooks;
 
