@@ -13,7 +13,7 @@
  *   digits per key ("OK"), else "ERR kms" and nothing is stored; "LAYER n" selects layer n
  *   when it exists ("OK"), else "ERR layer"; "NOL?" the number of layers in decimal; "LED?"
  *   the colour of the first LED as RRGGBB; "SAVE", "LOAD", "CLRE2P" run the EEPROM hooks
- *   ("OK"); "DBG1" the selected layer and the first LED's colour ("layer=0 led0=000000");
+ *   ("OK"; "ERR no eeprom" without them); "DBG1" the selected layer and the first LED's colour ("layer=0 led0=000000");
  *   anything else "ERR unknown command";
  * - "LED RRGGBB" (every LED) and "LED1 i RRGGBB" (LED i, from 0) are carried out and never
  *   answered; a malformed one is dropped;
@@ -27,7 +27,7 @@
  *   static uint8_t keymap[NUM_OF_LAYER][KEYMAP_SIZE];
  *   static char command_line[COMMAND_LINE_MAX];
  *   static const TWyOrvaneKeyboard keyboard = WY_ORVANE_CONFIG_KEYBOARD(command_line);
- *   static const TWyOrvaneHooks hooks = {NULL, uart_write, &keymap[0][0], ...};
+ *   static const TWyOrvaneHooks hooks = {.write = uart_write, .keymap = &keymap[0][0], ...};
  *   static TWyOrvane orvane;
  *
  *   WyOrvaneInit(&orvane, &keyboard, &hooks);   once, at start-up
