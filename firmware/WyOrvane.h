@@ -13,8 +13,8 @@
  *   digits per key ("OK"), else "ERR kms" and nothing is stored; "LAYER n" selects layer n
  *   when it exists ("OK"), else "ERR layer"; "NOL?" the number of layers in decimal; "LED?"
  *   the colour of the first LED as RRGGBB; "SAVE", "LOAD", "CLRE2P" run the EEPROM hooks
- *   ("OK"; "ERR no eeprom" without them); "DBG1" the selected layer and the first LED's colour ("layer=0 led0=000000");
- *   anything else "ERR unknown command";
+ *   ("OK"; "ERR no eeprom" without them); "DBG1" the selected layer and the first LED's
+ *   colour ("layer=0 led0=000000"); anything else "ERR unknown command";
  * - "LED RRGGBB" (every LED) and "LED1 i RRGGBB" (LED i, from 0) are carried out and never
  *   answered; a malformed one is dropped;
  * - a line that does not fit the line buffer (with the string's end) is read to its line
