@@ -11,6 +11,7 @@
 #include "cli/WyCliError.h"
 #include "cli/WyCliKeyboard.h"
 #include "cli/WyCliLayout.h"
+#include "cli/WyCliOutput.h"
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
 #include "render/WyLayerPicture.h"
@@ -22,6 +23,7 @@
 #include "session/WyControlEscape.h"
 #include "session/WyKeyboardFiles.h"
 #include "session/WyKeymapHeader.h"
+#include "session/WyProjectFile.h"
 
 namespace {
 
@@ -231,11 +233,12 @@ void LoadProjectFile(TWyKeyboardSession& session, const std::string& file) {
   }
   try {
     session.LoadProject(file);
+  } catch (const Exception& e) {
+    // The detail is the plain-English line that says which entry is wrong and why.
+    throw ECliError(
+        file + " is no Orvane project file: " + (e.Detail().empty() ? e.Message() : e.Detail()));
   } catch (const std::exception& e) {
     throw ECliError(file + " is no Orvane project file: " + e.what());
-  }
-  if (session.Keymap().NUM_OF_LAYER < 1 || session.Keymap().KEYMAP_SIZE < 1) {
-    throw ECliError(file + " holds no keymap");
   }
 }
 
@@ -262,6 +265,7 @@ void StartPullProject(TCliContext& c, TWyKeyboardSession& session) {
 // The session takes only a whole layer of the project's size: a reply of another length,
 // or more layers than the project has, names the keyboard as another one.
 void Pull(TCliContext& c) {
+  CheckOutput(c.Args.Output);
   TWyCliKeyboard keyboard;
   TWyKeyboardSession& session = keyboard.Session();
   StartPullProject(c, session);
@@ -278,6 +282,13 @@ void Pull(TCliContext& c) {
   EndProgress(c);
   // Only the layers read are replaced: a keyboard with fewer layers leaves the others.
   session.Keymap().NUM_OF_LAYER = project_layers;
+  if (IsStandardOutput(c.Args.Output)) {
+    WriteOutput(c.Args.Output,
+                NewProjectText(session.Keymap(), session.KeyPainter(), session.KeycodeDictText()),
+                c.Out);
+    return;
+  }
+  // Saved over an existing project, the sections Orvane does not write stay in the file.
   try {
     session.SaveProject(c.Args.Output);
   } catch (const Exception& e) {
@@ -408,17 +419,18 @@ void Eeprom(TCliContext& c) {
 // ---- Files ---------------------------------------------------------------------------------
 
 void Export(TCliContext& c) {
+  CheckOutput(c.Args.Output);
   TWyCliKeyboard keyboard;
   LoadProjectFile(keyboard.Session(), c.Args.File);
-  try {
-    SaveKeymapHeader(keyboard.Session().Keymap(), c.Args.Output);
-  } catch (const Exception& e) {
-    throw ECliError(e.Message());
+  WriteOutput(c.Args.Output, KeymapHeaderText(keyboard.Session().Keymap()), c.Out);
+  if (IsStandardOutput(c.Args.Output)) {
+    return;
   }
   c.Out << c.Args.Output << ": " << keyboard.Session().Keymap().NUM_OF_LAYER << " layers written\n";
 }
 
 void Render(TCliContext& c, bool layer_given) {
+  CheckOutput(c.Args.Output);
   TWyCliKeyboard keyboard;
   TWyKeyboardSession& session = keyboard.Session();
   LoadProjectFile(session, c.Args.File);

@@ -596,10 +596,14 @@ void TWyKeyboardSession::SaveProject(const std::string& file_name) const {
   ini.UpdateFile();
 }
 
-// Also refuses a file that would leave the current layer or the keys unshowable.
+// Also refuses a file without a layer of keys (a picture with a line that looks like a
+// section, another program's INI file, an empty file), and one that would leave the
+// current layer or the keys unshowable.
 void TWyKeyboardSession::LoadProject(const std::string& file_name) {
-  ApplyProject(ReadProject(TIniFile(file_name)), ExtractFileName(file_name),
-               "Load " + ExtractFileName(file_name));
+  TWyProject project = ReadProject(TIniFile(file_name));
+  const std::string name = ExtractFileName(file_name);
+  CheckHoldsKeymap(project, name);
+  ApplyProject(std::move(project), name, "Load " + name);
 }
 
 std::vector<std::string> TWyKeyboardSession::OpenKeyboard(const TWyKeyboardFiles& files) {
