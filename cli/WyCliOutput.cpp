@@ -1,5 +1,6 @@
 #include "cli/WyCliOutput.h"
 
+#include "cli/WyBinaryOutput.h"
 #include "cli/WyCliError.h"
 #include "runtime/WyFileReplace.h"
 
@@ -16,6 +17,7 @@ void CheckOutput(const std::string& output) {
 
 void WriteOutput(const std::string& output, const std::string& text, std::ostream& out) {
   if (IsStandardOutput(output)) {
+    UseBinaryStandardOutput();
     if (!out.write(text.data(), static_cast<std::streamsize>(text.size())).flush())
       throw ECliError("cannot write the standard output");
     return;

@@ -31,10 +31,12 @@ struct TProgramRun {
   std::string Out;
 };
 
-// Runs orvane-cli with `args` through the shell; stdout and stderr are kept apart by
-// sending stderr to `stderr_to`.
-TProgramRun RunProgram(const std::string& args, const std::string& stderr_to = "/dev/null") {
-  const std::string command = std::string(ORVANE_CLI_PATH) + " " + args + " 2>" + stderr_to;
+// Runs orvane-cli with `args` through the shell, started by `launcher` when one is given;
+// stdout and stderr are kept apart by sending stderr to `stderr_to`.
+TProgramRun RunProgram(const std::string& args, const std::string& stderr_to = "/dev/null",
+                       const std::string& launcher = "") {
+  const std::string command =
+      launcher + " " + std::string(ORVANE_CLI_PATH) + " " + args + " 2>" + stderr_to;
   FILE* pipe = popen(command.c_str(), "r");
   TProgramRun run;
   std::array<char, 4096> buffer;
@@ -63,6 +65,19 @@ TEST(CliProgram, ExitStatusTellsSuccessFileErrorAndUsageError) {
   EXPECT_EQ(RunProgram("bogus").Status, 2);
   const TProgramRun errors = RunProgram("bogus", "&1");
   EXPECT_EQ(errors.Out.find('\n'), errors.Out.size() - 1) << "one line on stderr: " << errors.Out;
+}
+
+// Started in a session of its own (setsid), the program has no controlling terminal, so its
+// /dev/tty leads nowhere: it says so, and not that a keyboard was unplugged.
+TEST(CliProgram, DevTtyWithoutAControllingTerminalSaysWhatItIs) {
+  const std::string says =
+      "/dev/tty stands for the controlling terminal of the program, and this one has none";
+  const TProgramRun doctor = RunProgram("doctor /dev/tty", "/dev/null", "setsid -w");
+  EXPECT_EQ(doctor.Status, 1);
+  EXPECT_EQ(doctor.Out.rfind("/dev/tty: " + says, 0), 0u) << doctor.Out;
+  const TProgramRun info = RunProgram("info /dev/tty", "&1", "setsid -w");
+  EXPECT_EQ(info.Status, 1);
+  EXPECT_NE(info.Out.find("cannot open /dev/tty: " + says), std::string::npos) << info.Out;
 }
 
 TEST(CliProgram, UsageErrorsSayWhatIsWrongInOneShortLine) {

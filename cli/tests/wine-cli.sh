@@ -43,6 +43,20 @@ cmp "$work/windows-after.kmp" "$work/linux-after.kmp" ||
 same "led" "$(on_windows led "$port" FF8000)" "$(on_linux led "$node" FF8000)"
 same "led 2" "$(on_windows led "$port" 0000ff --led 2)" "$(on_linux led "$node" 0000ff --led 2)"
 
+# An output that is no plain file is refused before the keyboard is asked anything.
+for target in NUL 'C:\windows\con.txt'; do
+  output=$(on_windows pull "$port" -o "$target")
+  code=$?
+  if [ "$code" -ne 1 ] || [ "$output" != "orvane-cli: cannot write $target: it is a device" ]; then
+    printf 'pull -o %s: status %s, output:\n%s\n' "$target" "$code" "$output"
+    status=1
+  fi
+done
+# "-o -" gives standard output the bytes the Linux program gives, LF line ends and all.
+"${run_windows[@]}" export "$(windows_path "$project")" -o - >"$work/windows.h" 2>/dev/null
+"$cli" export "$project" -o - >"$work/linux.h"
+cmp "$work/windows.h" "$work/linux.h" || { echo "export -o - differs"; status=1; }
+
 # A port that does not exist: the Windows reason, exit status 1.
 output=$(on_windows info COM209)
 code=$?
