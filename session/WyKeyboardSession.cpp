@@ -72,6 +72,7 @@ bool TWyKeyboardSession::Open(const std::string& entry, int32_t layer) {
   }
   FChannel->Baudrate = 115200;
   FChannel->SetPort(port);
+  FitLineLimitToKeymap();
   FChannel->Open();
   FSequencer.Clear();
   FConnected = true;
@@ -636,6 +637,13 @@ void TWyKeyboardSession::ApplyProject(TWyProject&& project, const std::string& s
   });
   DropQueuedCommands("the keymap was replaced");
   FInFlightForReplacedState = FSequencer.InFlight();
+  FitLineLimitToKeymap();
+}
+
+// The longest reply is a layer's KMS? text, two characters a key, maybe with a CR before
+// its line feed: the channel must keep a line that long, or a big layer could never be read.
+void TWyKeyboardSession::FitLineLimitToKeymap() {
+  FChannel->SetLongestLine(2 * static_cast<std::size_t>(std::max(FKeymap->KEYMAP_SIZE, 0)) + 1);
 }
 
 // ---- Rules without state -------------------------------------------------------------------

@@ -351,3 +351,35 @@ TEST_F(CliOwnKeyboardProgramTest, PushSendsNoLineLongerThanTheFirmwareReads) {
 }
 
 }  // namespace
+
+namespace {
+
+// A layer of 2048 keys is answered with 4096 characters, more than the line link keeps of
+// a line by itself: the limit follows the keymap, so pull reads every layer.
+TEST_F(TCliTest, PullReadsLayersOfMoreThan2047Keys) {
+  const std::string firmware = File("big");
+  std::filesystem::create_directories(firmware);
+  std::ofstream(firmware + "/config.h")
+      << "#define SPLIT_KEYBOARD 0\n#define MATRIX_ROWS 32\n#define MATRIX_COLS 64\n"
+         "#define NUM_OF_LAYER 2\n#define NUMPIXELS 1\n#define COMMAND_LINE_MAX 8192\n";
+  TWyKeymap keymap;
+  ImportFirmwareHeaders(keymap, firmware);
+  ASSERT_EQ(keymap.KEYMAP_SIZE, 2048);
+  TWyPseudoTerminal terminal;
+  const std::string node = terminal.SlavePath();
+  TWyKeyboardSim sim(terminal.ReleaseMaster(), TWySimKeyboard::Of(keymap));
+  TWyKeyboardSim::TLayer counting(2048);
+  for (std::size_t i = 0; i < counting.size(); ++i) {
+    counting[i] = static_cast<uint8_t>(i % 251 + 1);
+  }
+  sim.SetLayer(1, counting);
+  sim.Start();
+
+  const TCliRun run = RunCliProgram({"pull", node, "-o", File("big.kmp"), "--firmware", firmware});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const TIniFile pulled(File("big.kmp"));
+  EXPECT_EQ(pulled.ReadInteger("keymap", "1-0", 0), 1);
+  EXPECT_EQ(pulled.ReadInteger("keymap", "1-2047", 0), 2047 % 251 + 1);
+}
+
+}  // namespace
