@@ -58,8 +58,10 @@ mode_t ModeFor(const std::optional<struct stat>& status) {
 // user only the group of a file they own. Returns 0 or the error of a change root could
 // not make.
 int KeepOwner(int fd, const std::optional<struct stat>& status) {
-  if (!status)
-    return 0;
+  struct stat made {};
+  if (!status ||
+      (fstat(fd, &made) == 0 && made.st_uid == status->st_uid && made.st_gid == status->st_gid))
+    return 0;  // nothing to change: also where files have no owners of their own (FAT)
   if (geteuid() == 0)
     return fchown(fd, status->st_uid, status->st_gid) == 0 ? 0 : errno;
   if (status->st_uid == geteuid()) {
