@@ -143,7 +143,9 @@ void AddKeymapCommands(CLI::App& app, TCliContext& c, TCommands& commands) {
   commands[info] = [&] { Info(c); };
 
   CLI::App* pull = AddPortCommand(app, "pull", "Read layers from the keyboard into a project", c);
-  pull->add_option("-o,--output", c.Args.Output, "the project file to write (.kmp)")->required();
+  pull->add_option("-o,--output", c.Args.Output,
+                   "the project file to write (.kmp; - for standard output)")
+      ->required();
   AddLayersOption(pull, c, "the layers to read, e.g. 0,2 (default: all)");
   CLI::Option* pull_project =
       pull->add_option("--project", c.Args.Project,
@@ -188,7 +190,8 @@ void AddFileCommands(CLI::App& app, TCliContext& c, TCommands& commands) {
   CLI::App* exporting =
       app.add_subcommand("export", "Write a project's keymap as the firmware's keymap.h");
   exporting->add_option("FILE", c.Args.File, "the project file (.kmp)")->required();
-  exporting->add_option("-o,--output", c.Args.Output, "the header to write")->required();
+  exporting->add_option("-o,--output", c.Args.Output, "the header to write (- for standard output)")
+      ->required();
   commands[exporting] = [&] { Export(c); };
 
   CLI::App* render =
@@ -203,14 +206,20 @@ void AddFileCommands(CLI::App& app, TCliContext& c, TCommands& commands) {
 
   CLI::App* create =
       app.add_subcommand("new", "Write a project from a firmware folder and a key layout file");
-  create->add_option("-o,--output", c.Args.Output, "the project file to write (.kmp)")->required();
+  create
+      ->add_option("-o,--output", c.Args.Output,
+                   "the project file to write (.kmp; - for standard output)")
+      ->required();
   AddKeyboardFileOptions(create, c.Args.Keyboard, nullptr);
   commands[create] = [&] { NewProject({c.Args.Output, c.Args.Keyboard}, c.Out, c.Err); };
 
   CLI::App* layout =
       app.add_subcommand("layout", "Write a project's key layout as KLE JSON (row,col legends)");
   layout->add_option("FILE", c.Args.File, "the project file (.kmp)")->required();
-  layout->add_option("-o,--output", c.Args.Output, "the KLE JSON file to write")->required();
+  layout
+      ->add_option("-o,--output", c.Args.Output,
+                   "the KLE JSON file to write (- for standard output)")
+      ->required();
   layout->add_option("--layer", c.Args.Layer, "the layer whose labels the keys show (default: 0)")
       ->check(CLI::NonNegativeNumber);
   commands[layout] = [&] { ExportLayout(c.Args.File, c.Args.Output, c.Args.Layer, c.Out); };
@@ -249,6 +258,11 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
   AddKeymapCommands(app, c, commands);
   AddDeviceCommands(app, c, commands);
   AddFileCommands(app, c, commands);
+  // Set after the commands, which would each take it over.
+  app.footer(
+      "An output (-o) replaces only a regular file the user may write: a folder, a FIFO, a "
+      "device or a read-only file is refused before anything is read. -o - writes a project, "
+      "a header or a layout to standard output.");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);
   try {

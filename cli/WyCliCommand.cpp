@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "cli/WyCliError.h"
+#include "runtime/WyExceptions.h"
 #include "runtime/WyPath.h"
 
 void LoadProjectFile(TWyKeyboardSession& session, const std::string& file) {
@@ -11,11 +12,12 @@ void LoadProjectFile(TWyKeyboardSession& session, const std::string& file) {
   }
   try {
     session.LoadProject(file);
+  } catch (const Exception& e) {
+    // The detail is the plain-English line that says which entry is wrong and why.
+    throw ECliError(
+        file + " is no Orvane project file: " + (e.Detail().empty() ? e.Message() : e.Detail()));
   } catch (const std::exception& e) {
     throw ECliError(file + " is no Orvane project file: " + e.what());
-  }
-  if (session.Keymap().NUM_OF_LAYER < 1 || session.Keymap().KEYMAP_SIZE < 1) {
-    throw ECliError(file + " holds no keymap");
   }
 }
 

@@ -33,8 +33,7 @@ struct TCliContext {
   TCliArguments Args;
 };
 
-// Loads project `file` into `session`. Raises ECliError when it is missing, no project or
-// holds no keymap.
+// Loads project `file` into `session`. Raises ECliError when it is missing or no project.
 void LoadProjectFile(TWyKeyboardSession& session, const std::string& file);
 
 // The layers a command works on: the listed ones, or all `count`. Raises ECliError for a

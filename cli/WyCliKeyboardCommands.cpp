@@ -5,11 +5,13 @@
 
 #include "cli/WyCliError.h"
 #include "cli/WyCliKeyboard.h"
+#include "cli/WyCliOutput.h"
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
 #include "runtime/WyControlEscape.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WySysUtils.h"
+#include "session/WyProjectFile.h"
 
 namespace {
 
@@ -118,6 +120,7 @@ void Info(TCliContext& c) {
 }
 
 void Pull(TCliContext& c) {
+  CheckOutput(c.Args.Output);
   TWyCliKeyboard keyboard;
   TWyKeyboardSession& session = keyboard.Session();
   StartPullProject(c, session);
@@ -134,6 +137,13 @@ void Pull(TCliContext& c) {
   EndProgress(c);
   // Only the layers read are replaced: a keyboard with fewer layers leaves the others.
   session.Keymap().NUM_OF_LAYER = project_layers;
+  if (IsStandardOutput(c.Args.Output)) {
+    WriteOutput(c.Args.Output,
+                NewProjectText(session.Keymap(), session.KeyPainter(), session.KeycodeDictText()),
+                c.Out);
+    return;
+  }
+  // Saved over an existing project, the sections Orvane does not write stay in the file.
   try {
     session.SaveProject(c.Args.Output);
   } catch (const Exception& e) {

@@ -2,10 +2,12 @@
 
 #include "cli/WyCliError.h"
 #include "cli/WyCliKeyboard.h"
+#include "cli/WyCliOutput.h"
 #include "render/WyLayerPicture.h"
 #include "runtime/WyExceptions.h"
 
 void Render(TCliContext& c, bool layer_given) {
+  CheckOutput(c.Args.Output);
   TWyCliKeyboard keyboard;
   TWyKeyboardSession& session = keyboard.Session();
   LoadProjectFile(session, c.Args.File);

@@ -8,6 +8,7 @@
 
 #include "cli/WyCliError.h"
 #include "cli/WyCliKeyboard.h"
+#include "cli/WyCliOutput.h"
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
 #include "keys/WyLayoutError.h"
@@ -29,6 +30,7 @@ std::size_t VisibleCount(const TWyKeyList& keys) {
 }  // namespace
 
 void NewProject(const TWyNewProjectArguments& args, std::ostream& out, std::ostream& err) {
+  CheckOutput(args.Output);
   std::unique_ptr<TWyKeyboardProject> keyboard;
   try {
     keyboard = ReadKeyboardFiles(args.Keyboard);
@@ -37,6 +39,11 @@ void NewProject(const TWyNewProjectArguments& args, std::ostream& out, std::ostr
   }
   for (const std::string& warning : keyboard->Warnings)
     err << "orvane-cli: warning: " << warning << "\n";
+  if (IsStandardOutput(args.Output)) {
+    WriteOutput(args.Output, NewProjectText(keyboard->Keymap, keyboard->Painter, keyboard->Dict),
+                out);
+    return;
+  }
   try {
     TIniFile ini(args.Output, "");
     WriteProject(ini, keyboard->Keymap, keyboard->Painter, keyboard->Dict);
@@ -52,6 +59,7 @@ void NewProject(const TWyNewProjectArguments& args, std::ostream& out, std::ostr
 
 void ExportLayout(const std::string& file, const std::string& output, int32_t layer,
                   std::ostream& out) {
+  CheckOutput(output);
   TWyCliKeyboard keyboard;
   TWyKeyboardSession& session = keyboard.Session();
   if (!fs::is_regular_file(Utf8Path(file)))
@@ -74,21 +82,19 @@ void ExportLayout(const std::string& file, const std::string& output, int32_t la
   } catch (const ELayoutError& e) {
     throw ECliError(file + ": " + e.Message());
   }
-  try {
-    SaveTextFile(output, json);
-  } catch (const Exception& e) {
-    throw ECliError(e.Message());
-  }
+  WriteOutput(output, json, out);
+  if (IsStandardOutput(output))
+    return;
   out << output << ": " << VisibleCount(painter.Objects) << " keys, layer " << layer << " labels\n";
 }
 
 void Export(TCliContext& c) {
+  CheckOutput(c.Args.Output);
   TWyCliKeyboard keyboard;
   LoadProjectFile(keyboard.Session(), c.Args.File);
-  try {
-    SaveKeymapHeader(keyboard.Session().Keymap(), c.Args.Output);
-  } catch (const Exception& e) {
-    throw ECliError(e.Message());
+  WriteOutput(c.Args.Output, KeymapHeaderText(keyboard.Session().Keymap()), c.Out);
+  if (IsStandardOutput(c.Args.Output)) {
+    return;
   }
   c.Out << c.Args.Output << ": " << keyboard.Session().Keymap().NUM_OF_LAYER << " layers written\n";
 }
