@@ -26,6 +26,8 @@ struct TCliArguments {
   TWyKeyboardFiles Keyboard;  // pull: the keyboard's files to start from
 };
 
+// One run of a command: where its output and its errors go, whether errors go to a
+// terminal (which then shows progress lines), and what the command line said.
 struct TCliContext {
   std::ostream& Out;
   std::ostream& Err;
