@@ -41,9 +41,8 @@ struct TBridge {
 void ByteSent(avr_irq_t*, uint32_t value, void* param) {
   const auto* bridge = static_cast<TBridge*>(param);
   const uint8_t byte = static_cast<uint8_t>(value);
-  // Nobody may hold the terminal open: a byte it cannot take is lost, as on a real line.
-  if (write(bridge->Master, &byte, 1) < 0) {
-  }
+  // A byte the terminal cannot take (nobody holds it open) is lost, as on a real line.
+  [[maybe_unused]] const ssize_t written = write(bridge->Master, &byte, 1);
 }
 
 // XOFF is raised with 1 when the USART's receive queue fills up, and with 0 when it is empty
@@ -106,7 +105,14 @@ int main(int argc, char* argv[]) {
   app.add_option("--frequency", frequency, "its clock in Hz, unless the image names it")
       ->capture_default_str();
   app.add_option("--uart", uart, "the USART on the terminal")->capture_default_str();
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
+      return app.exit(e);
+    std::cerr << "orvane-simavr: " << e.what() << " (see orvane-simavr --help)" << std::endl;
+    return 2;
+  }
 
   avr_global_logger_set(Log);
   elf_firmware_t firmware{};
