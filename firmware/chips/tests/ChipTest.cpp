@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -272,6 +273,73 @@ TEST_P(ChipTest, PullPushLedAndEepromGiveTheSimulatedKeyboardsResults) {
   RunOnBoth({"eeprom", "load", "PORT"});
   RunOnBoth({"pull", "PORT", "-o", "DIR/cleared.kmp", "--layers", "0"});
   ExpectSameFile("cleared.kmp");
+}
+
+// A terminal opened raw, for lines that Orvane never sends.
+class TRawLine {
+ public:
+  explicit TRawLine(const std::string& path)
+      : FFd(open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+    EXPECT_GE(FFd, 0) << path;
+    termios settings{};
+    tcgetattr(FFd, &settings);
+    cfmakeraw(&settings);
+    tcsetattr(FFd, TCSANOW, &settings);
+  }
+  ~TRawLine() { close(FFd); }
+  TRawLine(const TRawLine&) = delete;
+  TRawLine& operator=(const TRawLine&) = delete;
+
+  // Sends `bytes` and returns what comes back up to the first line feed, or within
+  // `patience` when none comes: "" for a line that is not answered.
+  std::string Ask(const std::string& bytes, std::chrono::milliseconds patience) {
+    EXPECT_EQ(write(FFd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    std::string answer;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (answer.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      pollfd in = {FFd, POLLIN, 0};
+      char buffer[512];
+      if (poll(&in, 1, 10) > 0) {
+        const ssize_t n = read(FFd, buffer, sizeof buffer);
+        if (n > 0)
+          answer.append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+    return answer;
+  }
+
+ private:
+  int FFd;
+};
+
+// Lines Orvane never sends get the simulated keyboard's answers too, each its own line: a
+// layer text of the wrong length, a layer that is not there, a malformed LED line (no
+// answer), a line far past the line buffer, bytes that are not text, a CR before the end.
+TEST_P(ChipTest, LinesOrvaneNeverSendsGetTheSimulatedKeyboardsAnswers) {
+  TRawLine chip(Chip.Terminal());
+  TRawLine sim(Sim.Terminal());
+  // QEMU takes up to a second to see the terminal opened.
+  ASSERT_EQ(chip.Ask("VER\n", 5s), GetParam().Version + "\r\n");
+  struct TLine {
+    std::string Bytes;
+    bool Answered;
+  };
+  const std::vector<TLine> lines = {
+      {"KMS 0102\n", true},
+      {"LAYER 3\n", true},
+      {"LAYER -1\n", true},
+      {"LED 12345\n", false},
+      {"LED1 99 FF0000\n", false},
+      {std::string(1000, 'A') + "\n", true},
+      {std::string("\x00\xff\x80\x1b[2J\n", 9), true},
+      {"NOL?\r\n", true},
+      {"KMS?\n", true},
+  };
+  for (const TLine& line : lines) {
+    const std::string expected = sim.Ask(line.Bytes, 500ms);
+    EXPECT_EQ(!expected.empty(), line.Answered) << line.Bytes.substr(0, 20);
+    EXPECT_EQ(chip.Ask(line.Bytes, 500ms), expected) << line.Bytes.substr(0, 20);
+  }
 }
 
 // CHECK: `orvane-cli check PORT` against each chip goes here once the check command is in.
