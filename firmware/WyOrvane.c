@@ -113,8 +113,11 @@ static void SetKey(const TWyOrvane* orvane, uint16_t layer, size_t key, uint8_t 
 
 /* ---- The commands ---------------------------------------------------------------------- */
 
+/* Orvane drops an empty line, and would wait for ever for the answer: a keyboard without a
+ * version text still says something. */
 static void AnswerVersion(const TWyOrvane* orvane) {
-  AnswerLine(orvane, orvane->hooks->version != NULL ? orvane->hooks->version : "");
+  const char* version = orvane->hooks->version;
+  AnswerLine(orvane, version != NULL && version[0] != '\0' ? version : "unnamed keyboard");
 }
 
 static void AnswerReadLayer(const TWyOrvane* orvane) {
@@ -293,6 +296,8 @@ int WyOrvaneInit(TWyOrvane* orvane, const TWyOrvaneKeyboard* keyboard,
 }
 
 void WyOrvaneReceive(TWyOrvane* orvane, uint8_t byte) {
+  if (orvane->hooks == NULL)
+    return; /* a loop that WyOrvaneInit refused stays silent */
   if (byte == '\n') {
     orvane->cr = 0;
     EndOfLine(orvane);

@@ -13,8 +13,8 @@
  *   digits per key ("OK"), else "ERR kms" and nothing is stored; "LAYER n" selects layer n
  *   when it exists ("OK"), else "ERR layer"; "NOL?" the number of layers in decimal; "LED?"
  *   the colour of the first LED as RRGGBB; "SAVE", "LOAD", "CLRE2P" run the EEPROM hooks
- *   ("OK"); "DBG1" the selected layer and the first LED's colour ("layer=0 led0=000000");
- *   anything else "ERR unknown command";
+ *   ("OK"; "ERR no eeprom" without them); "DBG1" the selected layer and the first LED's
+ *   colour ("layer=0 led0=000000"); anything else "ERR unknown command";
  * - "LED RRGGBB" (every LED) and "LED1 i RRGGBB" (LED i, from 0) are carried out and never
  *   answered; a malformed one is dropped;
  * - a line that does not fit the line buffer (with the string's end) is read to its line
@@ -27,7 +27,7 @@
  *   static uint8_t keymap[NUM_OF_LAYER][KEYMAP_SIZE];
  *   static char command_line[COMMAND_LINE_MAX];
  *   static const TWyOrvaneKeyboard keyboard = WY_ORVANE_CONFIG_KEYBOARD(command_line);
- *   static const TWyOrvaneHooks hooks = {NULL, uart_write, &keymap[0][0], ...};
+ *   static const TWyOrvaneHooks hooks = {.write = uart_write, .keymap = &keymap[0][0], ...};
  *   static TWyOrvane orvane;
  *
  *   WyOrvaneInit(&orvane, &keyboard, &hooks);   once, at start-up
@@ -65,7 +65,8 @@ typedef struct TWyOrvaneHooks {
   void (*eeprom_save)(void* context);
   void (*eeprom_load)(void* context);
   void (*eeprom_clear)(void* context);
-  /* The answer to "VER": one line of text, without a line end. */
+  /* The answer to "VER": one line of text, without a line end ("unnamed keyboard" when NULL
+   * or empty). */
   const char* version;
 } TWyOrvaneHooks;
 
@@ -92,7 +93,7 @@ typedef struct TWyOrvane {
 /* Starts the command loop: layer 0 selected, the first LED off. `hooks` must stay where it is
  * while the loop runs (a static const); `keyboard` is copied. Returns 0, or -1 when the
  * keyboard or the hooks cannot work (no layer, a line buffer under 2 bytes, no write hook, no
- * keymap); the loop then must not be fed. */
+ * keymap); the loop then ignores every byte. */
 int WyOrvaneInit(TWyOrvane* orvane, const TWyOrvaneKeyboard* keyboard, const TWyOrvaneHooks* hooks);
 
 /* One byte received from the host. A line feed ends a line, which is answered at once

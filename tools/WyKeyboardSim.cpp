@@ -10,7 +10,6 @@
 #include <system_error>
 
 #include "keymap/WyKeymap.h"
-#include "runtime/WySysUtils.h"
 
 namespace {
 

@@ -212,7 +212,7 @@ TEST(WyOrvaneTest, FramesLinesAtTheLineFeedWhateverComesBetween) {
   EXPECT_EQ(keyboard.Ask("VER"), "test keyboard 2.1");
 }
 
-TEST(WyOrvaneTest, AKeyboardWithoutLedsOrEepromSaysSo) {
+TEST(WyOrvaneTest, AKeyboardWithoutLedsEepromOrVersionSaysSo) {
   TTestKeyboard keyboard;
   keyboard.Hooks.eeprom_save = nullptr;
   keyboard.Hooks.eeprom_load = nullptr;
@@ -226,6 +226,11 @@ TEST(WyOrvaneTest, AKeyboardWithoutLedsOrEepromSaysSo) {
                               {"LED 010203", std::nullopt},
                               {"LED?", "010203"},
                           });
+  // An empty answer would be no answer at all to Orvane.
+  for (const char* version : {static_cast<const char*>(nullptr), ""}) {
+    keyboard.Hooks.version = version;
+    EXPECT_EQ(keyboard.Ask("VER"), "unnamed keyboard");
+  }
 }
 
 TEST(WyOrvaneTest, RefusesAKeyboardItCannotServe) {
@@ -247,6 +252,10 @@ TEST(WyOrvaneTest, RefusesAKeyboardItCannotServe) {
   };
   for (const TWyOrvaneKeyboard& b : bad)
     EXPECT_EQ(WyOrvaneInit(&orvane, &b, &keyboard.Hooks), -1);
+  // A refused loop ignores what it is fed.
+  const std::string ver = "VER\n";
+  WyOrvaneReceiveBytes(&orvane, reinterpret_cast<const uint8_t*>(ver.data()), ver.size());
+  EXPECT_EQ(keyboard.Output, "");
 }
 
 }  // namespace

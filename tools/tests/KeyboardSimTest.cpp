@@ -141,6 +141,17 @@ TEST(KeyboardSimOwnKeyboardTest, AnswersAsThatKeyboardsFirmware) {
   EXPECT_THROW(sim.LedColor(2), std::out_of_range);  // NUMPIXELS 1 on each of two halves
 }
 
+// Without a limit the line buffer holds the longest layer text; a keyboard whose rows do not
+// have its layer size is not one the firmware's loop can play.
+TEST(KeyboardSimOwnKeyboardTest, AKeyboardWithoutALimitTakesAnyLayerAndRowsMustFit) {
+  const TWyKeyboardSim::TLayer big(40000, 0x5A);
+  TWyKeyboardSim sim(-1, TWySimKeyboard{40000, 0, 0, {TWyKeyboardSim::TLayer(40000)}});
+  EXPECT_EQ(sim.Answer("KMS " + TWyKeyboardSim::LayerText(big)), "OK");
+  EXPECT_EQ(sim.Layer(0), big);
+  EXPECT_THROW(TWyKeyboardSim(-1, TWySimKeyboard{3, 0, 0, {{1, 2, 3}, {4, 5}}}),
+               std::invalid_argument);
+}
+
 // The sim on a real pseudo-terminal; the test holds the slave end as the program would.
 class KeyboardSimLineTest : public ::testing::Test {
  protected:
