@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -180,13 +181,16 @@ class ChipTest : public testing::TestWithParam<TChip> {
   }
   void TearDown() override { fs::remove_all(Dir); }
 
-  // Runs orvane-cli with `args` against the chip and against the simulated keyboard, PORT
+  // Runs orvane-cli with `args` against the chip and the simulated keyboard at once, PORT
   // standing for each one's terminal and DIR for a scratch folder of each one's own, and
   // expects the same exit status and output of both (the version line aside). Returns the
   // chip's run, PORT and DIR put back.
   TRun RunOnBoth(const std::vector<std::string>& args) {
-    const TRun sim = RunCli(args, Sim.Terminal(), Dir / "sim");
+    // At the same time: a check takes seconds on either keyboard.
+    std::future<TRun> on_sim =
+        std::async(std::launch::async, [&] { return RunCli(args, Sim.Terminal(), Dir / "sim"); });
     const TRun chip = RunCli(args, Chip.Terminal(), Dir / "chip");
+    const TRun sim = on_sim.get();
     EXPECT_EQ(sim.Status, 0) << sim.Err;
     EXPECT_EQ(chip.Status, sim.Status) << chip.Err;
     EXPECT_EQ(Generic(chip.Out, Chip.Terminal(), "chip"), Generic(sim.Out, Sim.Terminal(), "sim"));
@@ -342,7 +346,18 @@ TEST_P(ChipTest, LinesOrvaneNeverSendsGetTheSimulatedKeyboardsAnswers) {
   }
 }
 
-// CHECK: `orvane-cli check PORT` against each chip goes here once the check command is in.
+// Every rule that Orvane relies on holds on the chip, as on the simulated keyboard, the EEPROM
+// rules too.
+TEST_P(ChipTest, CheckFindsEveryRuleHolding) {
+  // CHECK: until the check command is merged, orvane-cli has none; drop this with the merge.
+  if (RunToEnd({ORVANE_CLI_PATH, "--help"}).Out.find("\n  check ") == std::string::npos)
+    GTEST_SKIP() << "orvane-cli has no check command";
+  const TRun check = RunOnBoth({"check", "PORT", "--eeprom"});
+  EXPECT_EQ(check.Status, 0) << check.Out;
+  std::istringstream rules(check.Out);
+  for (std::string rule; std::getline(rules, rule);)
+    EXPECT_TRUE(rule.ends_with(" ok")) << rule;
+}
 
 INSTANTIATE_TEST_SUITE_P(Emulated, ChipTest, testing::Values(kATmega32U4, kLM3S6965),
                          [](const testing::TestParamInfo<TChip>& chip) { return chip.param.Name; });
