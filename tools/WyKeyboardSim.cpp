@@ -175,6 +175,10 @@ std::optional<std::string> TWyKeyboardSim::Answer(const std::string& line) {
     return std::string("orvane-sim\x1b[2J\x1b[31m 1.0\a\r\0 red", 30);
   if (FMisbehaviour == mbRefusesLayer && word == "LAYER")
     return std::string(kError) + " layer";
+  if (FMisbehaviour == mbStaleLayer && line == "KMS?") {
+    const std::size_t below = (FOrvane.layer + FLayers.size() - 1) % FLayers.size();
+    return LayerText(FLayers[below]);
+  }
   std::optional<std::string> answer = FirmwareAnswer(line);
   if (answer && line == "KMS?") {
     if (FMisbehaviour == mbShortLayer)

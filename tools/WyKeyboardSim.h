@@ -77,7 +77,9 @@ class TWyKeyboardSim {
     mbStopsMidLine,      // every answer stops half-way, without a line end
     mbFloods,            // every answer is 64 KiB of text without a line end
     mbEscapesInVersion,  // VER is answered with escape sequences, BEL, CR and NUL in it
-    mbAnswersLate        // every answer comes LateAnswerDelay after its line
+    mbAnswersLate,       // every answer comes LateAnswerDelay after its line
+    mbStaleLayer         // KMS? is answered with the layer below the selected one (of layer
+                         // 0: the last one), as a keyboard a layer behind
   };
   static constexpr std::chrono::milliseconds LateAnswerDelay{150};
   // Applies to lines received from now on.

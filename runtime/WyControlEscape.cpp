@@ -1,4 +1,4 @@
-#include "session/WyControlEscape.h"
+#include "runtime/WyControlEscape.h"
 
 #include <algorithm>
 
