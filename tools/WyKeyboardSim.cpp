@@ -144,8 +144,11 @@ void TWyKeyboardSim::HangUp() {
 }
 
 void TWyKeyboardSim::SetMisbehaviour(TMisbehaviour misbehaviour) {
-  std::lock_guard lock(FMutex);
-  FMisbehaviour = misbehaviour;
+  {
+    std::lock_guard lock(FMutex);
+    FMisbehaviour = misbehaviour;
+  }
+  WakeThread();  // a chatterer starts at once, not with the next line
 }
 
 void TWyKeyboardSim::SetSilent(bool silent) {
@@ -209,17 +212,17 @@ std::optional<std::string> TWyKeyboardSim::Answer(const std::string& line) {
   std::lock_guard lock(FMutex);
   // The firmware's buffer holds the line and the string's end; a longer line is refused
   // whole, whatever it is.
-  if (FKeyboard.COMMAND_LINE_MAX > 0 &&
+  if (FKeyboard.COMMAND_LINE_MAX > 0 && FMisbehaviour != mbIgnoresLineLimit &&
       line.size() + 1 > static_cast<std::size_t>(FKeyboard.COMMAND_LINE_MAX)) {
     return std::string(kError) + " line too long";
   }
   if (word == "LED") {
     ApplyLed(arg);
-    return std::nullopt;
+    return FMisbehaviour == mbAnswersLed ? std::optional<std::string>(kOk) : std::nullopt;
   }
   if (word == "LED1") {
     ApplyLed1(arg);
-    return std::nullopt;
+    return FMisbehaviour == mbAnswersLed ? std::optional<std::string>(kOk) : std::nullopt;
   }
   if (line == "VER") {
     if (FMisbehaviour == mbEscapesInVersion)
@@ -242,11 +245,12 @@ std::optional<std::string> TWyKeyboardSim::Answer(const std::string& line) {
     return text;
   }
   if (line == "LED?")
-    return ColorText(LedZero());
+    return FMisbehaviour == mbNoLedColour ? kOk : ColorText(LedZero());
   if (line == "NOL?")
-    return std::to_string(FLayers.size());
+    return std::to_string(FLayers.size() + (FMisbehaviour == mbWrongLayerCount ? 1 : 0));
   if (line == "SAVE") {
-    FEeprom = FLayers;
+    if (FMisbehaviour != mbForgetsSave)
+      FEeprom = FLayers;
     return kOk;
   }
   if (line == "LOAD") {
@@ -282,7 +286,7 @@ void TWyKeyboardSim::Run() {
   char buffer[kReadChunk];
   for (;;) {
     pollfd fds[2] = {{FWakeFd[0], POLLIN, 0}, {FFd, POLLIN, 0}};
-    if (poll(fds, 2, -1) < 0 && errno != EINTR)
+    if (poll(fds, 2, ChatterWaitMs()) < 0 && errno != EINTR)
       return;
     if (fds[0].revents & POLLIN) {
       while (read(FWakeFd[0], buffer, sizeof buffer) > 0) {
@@ -303,6 +307,20 @@ void TWyKeyboardSim::Run() {
       poll(fds, 1, kIdlePollMs);
     }
   }
+}
+
+int TWyKeyboardSim::ChatterWaitMs() {
+  {
+    std::lock_guard lock(FMutex);
+    if (FMisbehaviour != mbChatters)
+      return -1;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  if (now >= FNextChatter) {
+    SendLine("tick");
+    FNextChatter = now + ChatterInterval;
+  }
+  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(FNextChatter - now).count());
 }
 
 void TWyKeyboardSim::HandleBytes(std::string_view bytes) {
@@ -392,15 +410,22 @@ void TWyKeyboardSim::WakeThread() {
 
 std::string TWyKeyboardSim::AnswerLayer(const std::string& arg) {
   const std::optional<int> layer = ParseDecimal(arg);
-  if (!layer || *layer < 0 || static_cast<std::size_t>(*layer) >= FLayers.size())
+  const bool exists = layer && *layer >= 0 && static_cast<std::size_t>(*layer) < FLayers.size();
+  if (!exists && !(layer && FMisbehaviour == mbTakesPastEnd))
     return std::string(kError) + " layer";
-  FSelectedLayer = *layer;
+  if (exists && FMisbehaviour != mbOneLayer)
+    FSelectedLayer = *layer;
   return kOk;
 }
 
+// Only a whole layer is stored.
 std::string TWyKeyboardSim::AnswerStoreLayer(const std::string& arg) {
-  if (arg.size() % 2 != 0 || arg.size() > FLayers[FSelectedLayer].size() * 2)
+  const std::size_t digits = FLayers[FSelectedLayer].size() * 2;
+  const bool fits = FMisbehaviour == mbTakesShortKms ? arg.size() <= digits : arg.size() == digits;
+  if (arg.size() % 2 != 0 || !fits)
     return std::string(kError) + " kms";
+  if (FMisbehaviour == mbIgnoresKms)
+    return kOk;
   TLayer codes = FLayers[FSelectedLayer];
   for (std::size_t pos = 0; pos < arg.size(); pos += 2) {
     const auto code = HexPairAt(arg, pos);

@@ -55,13 +55,13 @@ TEST_F(KeyboardSimAnswerTest, DefaultLayerIsTheFirmwaresKeymap) {
 }
 
 TEST_F(KeyboardSimAnswerTest, KmsActsOnTheSelectedLayer) {
-  ASSERT_EQ(sim.Answer("LAYER 1"), "OK");
-  ASSERT_EQ(sim.Answer("KMS 0A0BFF"), "OK");
-
   TWyKeyboardSim::TLayer expected = TWyKeyboardSim::DefaultLayer();
   expected[0] = 0x0A;
   expected[1] = 0x0B;
   expected[2] = 0xFF;
+  ASSERT_EQ(sim.Answer("LAYER 1"), "OK");
+  ASSERT_EQ(sim.Answer("KMS " + TWyKeyboardSim::LayerText(expected)), "OK");
+
   EXPECT_EQ(sim.Layer(1), expected);
   EXPECT_EQ(sim.Layer(0), TWyKeyboardSim::DefaultLayer());
   EXPECT_EQ(sim.Answer("KMS?"), TWyKeyboardSim::LayerText(expected));
@@ -82,9 +82,12 @@ TEST(KeyboardSimLayersTest, AKeyboardOfMoreLayersAnswersForEachAndStartsThemEmpt
   EXPECT_EQ(sim.Layer(2), TWyKeyboardSim::DefaultLayer(2));
 }
 TEST_F(KeyboardSimAnswerTest, EepromKeepsWhatWasSavedUntilCleared) {
-  sim.Answer("KMS 11");
+  const auto filled = [](uint8_t code) {
+    return "KMS " + TWyKeyboardSim::LayerText(TWyKeyboardSim::TLayer(96, code));
+  };
+  sim.Answer(filled(0x11));
   sim.Answer("SAVE");
-  sim.Answer("KMS 22");
+  sim.Answer(filled(0x22));
   sim.Answer("LOAD");
   EXPECT_EQ(sim.Layer(0)[0], 0x11);
   sim.Answer("CLRE2P");
@@ -120,6 +123,7 @@ TEST(KeyboardSimOwnKeyboardTest, AnswersAsThatKeyboardsFirmware) {
       {"LAYER 2", "ERR layer"},
       {"KMS 0A0B0C", "OK"},        // 10 characters and the end: fits 12
       {"KMS 0A0B0C0", "ERR kms"},  // fits the buffer, is no layer text
+      {"KMS 0102", "ERR kms"},     // a layer is stored whole or not at all
       {"KMS 0A0B0C0D0E", "ERR line too long"},
       {"KMS?", "0A0B0C"},
       {"LED1 1 0000FF", "ERR line too long"},

@@ -154,8 +154,9 @@ TEST_F(SimProgramTest, PlaysTheKeyboardOfAFirmwareFolder) {
   EXPECT_EQ(layer.substr(0, 8), "00B100C2");  // _____ KC_ESC _____ KC_F1
   // "KMS " and 120 digits do not fit 100 characters: refused whole.
   EXPECT_EQ(sim.Ask("KMS " + std::string(120, '0')), "ERR line too long");
-  EXPECT_EQ(sim.Ask("KMS 0102"), "OK");
-  EXPECT_EQ(sim.Ask("KMS?"), "0102" + layer.substr(4));
+  // A line that fits but holds less than a layer is refused too: this keyboard takes no KMS.
+  EXPECT_EQ(sim.Ask("KMS 0102"), "ERR kms");
+  EXPECT_EQ(sim.Ask("KMS?"), layer);
   EXPECT_EQ(sim.Stop(), 0);
 }
 
