@@ -413,6 +413,11 @@ void Check(TCliContext& c) {
   TWyKeyboardSession& session = keyboard.Session();
   StartProject(c, session);
   const TWyKeymap& keymap = session.Keymap();
+  if (keymap.NUM_OF_LAYER < 1 || keymap.KEYMAP_SIZE < 1) {
+    throw ECliError(
+        "the keyboard to check against has no keymap: " + std::to_string(keymap.NUM_OF_LAYER) +
+        " layers of " + std::to_string(keymap.KEYMAP_SIZE) + " keys");
+  }
   const TWyCheckTarget target{keymap.NUM_OF_LAYER, keymap.KEYMAP_SIZE, keymap.COMMAND_LINE_MAX,
                               c.Args.Eeprom};
   keyboard.Open(c.Args.Port);

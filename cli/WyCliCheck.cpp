@@ -567,21 +567,24 @@ std::string TWyFirmwareCheck::CameAfterLastCommand(const std::vector<std::string
          LineCount(lines.size(), unanswered ? "" : " more") + ": " + QuotedLines(lines);
 }
 
-// Takes lines until the keyboard has been quiet for SettleTime (a keyboard that keeps
-// talking: for the reply time-out at most).
+// Takes lines until the keyboard has been quiet for SettleTime. One that talks on for the
+// reply time-out gets the remaining rules not tried.
 std::vector<std::string> TWyFirmwareCheck::Settle() {
   const TClock::time_point give_up = TClock::now() + FReplyTimeout;
   std::vector<std::string> lines;
-  while (TClock::now() < give_up) {
+  for (;;) {
     const std::optional<std::string> line = FLine.Receive(SettleTime);
     if (!line) {
-      break;
+      return lines;
     }
     if (lines.size() < MaxLines) {
       lines.push_back(*line);
     }
+    if (TClock::now() >= give_up) {
+      FGaveUp = "the keyboard does not stop sending lines";
+      return lines;
+    }
   }
-  return lines;
 }
 
 void TWyFirmwareCheck::SelectLayer(int32_t layer) {
