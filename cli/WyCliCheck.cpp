@@ -227,7 +227,7 @@ std::size_t TWyFirmwareCheck::Try(const std::string& rule, TRule body) {
   if (!extra.empty() && FResults[index].Outcome == TWyRuleResult::roHolds) {
     Amend(index, CameAfterLastCommand(extra));
   }
-  // Tried once: a keyboard that does not take it gets the next rules compare with what
+  // Written back once: when the keyboard does not take it, the next rules compare with what
   // they read themselves.
   if (FLayer0Changed) {
     try {
