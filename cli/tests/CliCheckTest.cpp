@@ -245,9 +245,9 @@ TEST(CliCheck, EachRuleFailsWithItsReasonOnAKeyboardThatBreaksIt) {
   }
 }
 
-// The table a maker reads, and what the check sends. LED lines give the LEDs the colour
+// The table a maker reads, and what the check sends: LED lines give the LEDs the colour
 // LED? reports.
-TEST(CliCheck, PrintsOneLinePerRuleAndWritesBackWhatItWrote) {
+TEST(CliCheck, PrintsOneLinePerRuleAndGivesTheLedsTheColourTheyHave) {
   TCheckedKeyboard keyboard(TSim::mbNone);
   keyboard.Sim.Answer("LED FF8000");
   const TCliRun run = RunCliProgram({"check", keyboard.Node});
