@@ -300,6 +300,21 @@ TEST(CliCheck, EepromIsRestoredAndTheLayersToo) {
       << "the EEPROM as it was";
 }
 
+// A keyboard unplugged halfway ends the check with the link's reason, not with rules that
+// seem broken.
+TEST(CliCheck, KeyboardUnpluggedHalfwayIsAnErrorOfTheLink) {
+  TCheckedKeyboard keyboard(TSim::mbNone);
+  std::future<TCliRun> run = std::async(std::launch::async, [&] {
+    return RunCliProgram({"check", keyboard.Node});
+  });
+  ASSERT_TRUE(keyboard.Sim.WaitReceived(5));
+  keyboard.Sim.HangUp();
+  const TCliRun done = run.get();
+  EXPECT_EQ(done.Status, 1);
+  ExpectOneErrorLine(done, "orvane-cli: the keyboard on " + keyboard.Node + " went away");
+  EXPECT_EQ(done.Out, "");
+}
+
 TEST(CliCheck, JsonReportNamesThePortTheKeyboardAndEveryRule) {
   TCheckedKeyboard keyboard(TSim::mbWrongLayerCount);
   const TCliRun run = RunCliProgram({"check", keyboard.Node, "--json"});
