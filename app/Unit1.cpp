@@ -4,7 +4,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,9 +22,9 @@
 #include <QSlider>
 #include <QSocketNotifier>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUndoStack>
-#include <filesystem>
 #include <thread>
 
 #include "app/WyErrorReport.h"
@@ -610,12 +612,41 @@ QFileDialog& TForm1::FileDialog(QFileDialog*& dialog, const char* name, bool sav
       dialog->setDefaultSuffix(SuffixOfNameFilter(name_filter));
     });
   }
+  dialog->setDirectory(DialogFolder());
   return *dialog;
+}
+
+// The folder of the project in use, else where the user last saved or loaded a file in
+// this run, else the user's documents (their home without one): never the program's own
+// folder, which a standard user cannot write to.
+QString TForm1::DialogFolder() const {
+  if (!ProjectFileName.empty()) {
+    return QFileInfo(Q(ProjectFileName)).absolutePath();
+  }
+  if (!LastFileFolder.empty()) {
+    return Q(LastFileFolder);
+  }
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+// The file or folder the user chose, named with the platform's separators as messages and
+// the log show it; its folder is where the next dialog opens when no project is in use.
+std::optional<std::string> TForm1::ChooseFile(QFileDialog& dialog) {
+  const std::optional<std::string> chosen = RunFileDialog(dialog);
+  if (!chosen) {
+    return std::nullopt;
+  }
+  const QFileInfo file(Q(*chosen));
+  const bool folder = dialog.fileMode() == QFileDialog::Directory;
+  LastFileFolder =
+      S(QDir::toNativeSeparators(folder ? file.absoluteFilePath() : file.absolutePath()));
+  return S(QDir::toNativeSeparators(Q(*chosen)));
 }
 
 // The keymap as the firmware's keymap.h, which the firmware build and the import read.
 void TForm1::btnExportKeymapHClick() {
-  if (const auto file_name = RunFileDialog(
+  if (const auto file_name = ChooseFile(
           FileDialog(ExportKeymapDialog, "ExportKeymapDialog", true, HeaderDialogFilter, "h"))) {
     ExportFile("The keymap could not be exported.",
                [&] { SaveKeymapHeader(Session->Keymap(), *file_name); });
@@ -625,7 +656,7 @@ void TForm1::btnExportKeymapHClick() {
 
 // A PNG or SVG of the layer on screen, or a PDF of every layer.
 void TForm1::btnExportPictureClick() {
-  const auto file_name = RunFileDialog(
+  const auto file_name = ChooseFile(
       FileDialog(ExportPictureDialog, "ExportPictureDialog", true, PictureDialogFilter, "pdf"));
   if (!file_name) {
     return;
@@ -646,7 +677,7 @@ void TForm1::btnExportPictureClick() {
 // The key layout as KLE JSON with the labels of the layer on screen, for the layout editor
 // and for "Open keyboard…" or orvane-cli new to read back.
 void TForm1::btnExportLayoutClick() {
-  if (const auto file_name = RunFileDialog(
+  if (const auto file_name = ChooseFile(
           FileDialog(ExportLayoutDialog, "ExportLayoutDialog", true, LayoutDialogFilter, "json"))) {
     ExportFile("The key layout could not be exported.", [&] {
       SaveTextFile(*file_name, KeyLayoutJson(Session->KeyPainter(), Session->Keymap().MATRIX_COLS));
@@ -665,15 +696,15 @@ void TForm1::btnOpenKeyboardClick() {
   folders.setFileMode(QFileDialog::Directory);
   folders.setOption(QFileDialog::ShowDirsOnly);
   folders.setWindowTitle(QStringLiteral("Firmware folder (config.h, keycode.h, keymap.h)"));
-  const auto folder = RunFileDialog(folders);
+  const auto folder = ChooseFile(folders);
   if (!folder) {
     return;
   }
   QFileDialog& layouts =
       FileDialog(LayoutFileDialog, "LayoutFileDialog", false, LayoutDialogFilter, "json");
   layouts.setWindowTitle(QStringLiteral("Key layout file (Cancel: none)"));
-  layouts.setDirectory(QString::fromStdString(*folder));
-  OpenKeyboard({*folder, RunFileDialog(layouts).value_or(""), ""});
+  layouts.setDirectory(Q(*folder));
+  OpenKeyboard({*folder, ChooseFile(layouts).value_or(""), ""});
 }
 
 void TForm1::OpenKeyboard(const TWyKeyboardFiles& files) {
@@ -696,7 +727,7 @@ void TForm1::btnLoadFromFileClick() {
     return;
   }
   if (const auto file_name =
-          RunFileDialog(FileDialog(OpenDialog1, "OpenDialog1", false, DialogFilter, "kmp"))) {
+          ChooseFile(FileDialog(OpenDialog1, "OpenDialog1", false, DialogFilter, "kmp"))) {
     LoadProjectFile(*file_name);
   }
 }
@@ -712,7 +743,7 @@ void TForm1::LoadProjectFile(const std::string& file_name) {
 // True when the project was saved; false when the user cancelled the dialog.
 bool TForm1::SaveProjectAs() {
   const auto file_name =
-      RunFileDialog(FileDialog(SaveDialog1, "SaveDialog1", true, DialogFilter, "kmp"));
+      ChooseFile(FileDialog(SaveDialog1, "SaveDialog1", true, DialogFilter, "kmp"));
   if (!file_name) {
     return false;
   }
@@ -738,9 +769,8 @@ bool TForm1::ResolveUnsavedChanges() {
 }
 
 void TForm1::ShowProjectState() {
-  const std::string name = ProjectFileName.empty()
-                               ? KeyboardTitle
-                               : std::filesystem::path(ProjectFileName).filename().string();
+  const std::string name =
+      ProjectFileName.empty() ? KeyboardTitle : ExtractFileName(ProjectFileName);
   std::string text = "Project: " + name + (UndoStack->isClean() ? "" : "*");
   for (const std::string* state : {&StepState, &OverdueReply}) {
     if (!state->empty()) {

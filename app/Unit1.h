@@ -155,11 +155,15 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
   void ShowStatusPart(std::string& part, const std::string& text);
   QFileDialog& FileDialog(QFileDialog*& dialog, const char* name, bool save,
                           const std::string& filter, const char* suffix);
+  QString DialogFolder() const;
+  // Runs the dialog through RunFileDialog.
+  std::optional<std::string> ChooseFile(QFileDialog& dialog);
 
   std::unique_ptr<TMemoLines> MemoLines;  // the log as the session sees it
   std::unique_ptr<TWyKeyboardSession> Session;
   std::string DialogFilter;     // filter of both file dialogs
   std::string ProjectFileName;  // last loaded or saved; empty for the embedded keymap
+  std::string LastFileFolder;   // folder of the file last chosen in a dialog, for this run only
   std::string KeyboardTitle = "embedded keymap";  // the project while it has no file
   std::string OverdueReply;  // "COM200: no reply to VER" until a reply or a disconnect
   std::string StepState;     // "COM200: out of step ..." or "COM200: back in step"

@@ -6,9 +6,9 @@
 
 #include "cli/WyCliError.h"
 #include "device/WyUniCom.h"
+#include "runtime/WyControlEscape.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WySysUtils.h"
-#include "session/WyControlEscape.h"
 #include "session/WyKeyboardSession.h"
 
 namespace {

@@ -152,9 +152,9 @@ TEST_F(SimProgramTest, PlaysTheKeyboardOfAFirmwareFolder) {
   const std::string layer = sim.Ask("KMS?");
   EXPECT_EQ(layer.size(), 120u);
   EXPECT_EQ(layer.substr(0, 8), "00B100C2");  // _____ KC_ESC _____ KC_F1
-  // "KMS " and 120 digits do not fit 100 characters: refused whole.
+  // "KMS " and 120 digits do not fit 100 characters: refused whole. A line that fits is no
+  // whole layer, and is refused too.
   EXPECT_EQ(sim.Ask("KMS " + std::string(120, '0')), "ERR line too long");
-  // A line that fits but holds less than a layer is refused too: this keyboard takes no KMS.
   EXPECT_EQ(sim.Ask("KMS 0102"), "ERR kms");
   EXPECT_EQ(sim.Ask("KMS?"), layer);
   EXPECT_EQ(sim.Stop(), 0);
