@@ -16,7 +16,7 @@
 
 // The command line of orvane-cli: its commands, their arguments and options, and what each
 // runs. The commands themselves live in a file for each theme: WyCliPorts (ports, doctor,
-// udev-rule), WyCliKeyboardCommands (info, pull, push, led, eeprom), WyCliProject (new,
+// udev-rule), WyCliKeyboardCommands (info, pull, push, led, check, eeprom), WyCliProject (new,
 // export, layout) and WyCliPictures (render).
 
 namespace {
@@ -160,7 +160,7 @@ void AddKeymapCommands(CLI::App& app, TCliContext& c, TCommands& commands) {
   commands[push] = [&] { Push(c); };
 }
 
-// led and eeprom.
+// led, check and eeprom.
 void AddDeviceCommands(CLI::App& app, TCliContext& c, TCommands& commands) {
   CLI::App* led = AddPortCommand(app, "led", "Set the colour of the LEDs", c);
   led->add_option("COLOR", c.Args.Color, "the colour as RRGGBB (hex)")
@@ -176,6 +176,22 @@ void AddDeviceCommands(CLI::App& app, TCliContext& c, TCommands& commands) {
       ->type_name("N")
       ->check(NumberFrom(1, "LED"));
   commands[led] = [&] { Led(c); };
+
+  CLI::App* check = AddPortCommand(
+      app, "check", "Tell whether the keyboard's firmware answers as Orvane relies on", c);
+  CLI::Option* check_project =
+      check->add_option("--project", c.Args.Project, "the keyboard is the one of this project");
+  check
+      ->add_option("--firmware", c.Args.Keyboard.Firmware,
+                   "the keyboard is the one of this firmware folder (default: the built-in one)")
+      ->excludes(check_project);
+  check->add_flag("--eeprom", c.Args.Eeprom,
+                  "try SAVE, LOAD and CLRE2P too; the EEPROM is restored afterwards");
+  check->add_flag("--json", c.Args.Json, "print a JSON object");
+  check->footer(
+      "One line per rule: ok, or what went wrong. Every layer written is written back. Exit "
+      "status 0 when every rule holds, 1 when one does not or the keyboard cannot be reached.");
+  commands[check] = [&] { Check(c); };
 
   CLI::App* eeprom = app.add_subcommand("eeprom", "Save, load or clear the keyboard's EEPROM");
   eeprom->add_option("ACTION", c.Args.EepromAction, "save, load or clear")

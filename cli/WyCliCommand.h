@@ -22,8 +22,9 @@ struct TCliArguments {
   std::string Color;
   int32_t Led = 0;  // 0: every LED
   std::string EepromAction;
-  std::string Project;        // pull: the project to start from
-  TWyKeyboardFiles Keyboard;  // pull: the keyboard's files to start from
+  std::string Project;        // pull, check: the project to start from
+  TWyKeyboardFiles Keyboard;  // pull, check: the keyboard's files to start from
+  bool Eeprom = false;        // check: SAVE, LOAD and CLRE2P too
 };
 
 // One run of a command: where its output and its errors go, whether errors go to a

@@ -3,6 +3,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "cli/WyCliCheck.h"
 #include "cli/WyCliError.h"
 #include "cli/WyCliKeyboard.h"
 #include "cli/WyCliOutput.h"
@@ -33,9 +34,9 @@ void EndProgress(TCliContext& c) {
   }
 }
 
-// The project pull starts from: the one named, the one of the keyboard's files, or the
-// built-in keyboard's.
-void StartPullProject(TCliContext& c, TWyKeyboardSession& session) {
+// The project pull and check start from: the one named, the one of the keyboard's files, or
+// the built-in keyboard's.
+void StartProject(TCliContext& c, TWyKeyboardSession& session) {
   if (!c.Args.Project.empty()) {
     LoadProjectFile(session, c.Args.Project);
     return;
@@ -123,7 +124,7 @@ void Pull(TCliContext& c) {
   CheckOutput(c.Args.Output);
   TWyCliKeyboard keyboard;
   TWyKeyboardSession& session = keyboard.Session();
-  StartPullProject(c, session);
+  StartProject(c, session);
   const int32_t project_layers = session.Keymap().NUM_OF_LAYER;
   keyboard.Open(c.Args.Port);
   const int32_t count = keyboard.AskLayerCount();
@@ -229,4 +230,27 @@ void Eeprom(TCliContext& c) {
   keyboard.Open(c.Args.Port);
   keyboard.AskDone(command);
   c.Out << EscapeControls(CliPortName(c.Args.Port)) << ": " << done << "\n";
+}
+
+void Check(TCliContext& c) {
+  TWyCliKeyboard keyboard;
+  TWyKeyboardSession& session = keyboard.Session();
+  StartProject(c, session);
+  const TWyKeymap& keymap = session.Keymap();
+  if (keymap.NUM_OF_LAYER < 1 || keymap.KEYMAP_SIZE < 1) {
+    throw ECliError(
+        "the keyboard to check against has no keymap: " + std::to_string(keymap.NUM_OF_LAYER) +
+        " layers of " + std::to_string(keymap.KEYMAP_SIZE) + " keys");
+  }
+  const TWyCheckTarget target{keymap.NUM_OF_LAYER, keymap.KEYMAP_SIZE, keymap.COMMAND_LINE_MAX,
+                              c.Args.Eeprom};
+  keyboard.Open(c.Args.Port);
+  const std::string port = CliPortName(c.Args.Port);
+  const std::vector<TWyRuleResult> results =
+      CheckKeyboard(session.Channel(), port, target, TWyCliKeyboard::ReplyTimeout);
+  c.Out << (c.Args.Json ? CheckJson(port, target, results) : CheckTable(results));
+  if (const std::size_t broken = BrokenRules(results); broken > 0) {
+    throw ECliError(port + ": " + std::to_string(broken) + " of " + std::to_string(results.size()) +
+                    " rules do not hold");
+  }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// orvane-cli's commands that talk to the keyboard: info, pull, push, led and eeprom.
+// orvane-cli's commands that talk to the keyboard: info, pull, push, led, check and eeprom.
 
 #include "cli/WyCliCommand.h"
 
@@ -15,5 +15,7 @@ void Push(TCliContext& c);
 // what shows that the colour arrived. It reports one colour: for every LED it must be the
 // colour sent.
 void Led(TCliContext& c);
+// The rules of WyCliCheck, tried on the keyboard the project describes.
+void Check(TCliContext& c);
 // Saves, loads or clears the keyboard's EEPROM.
 void Eeprom(TCliContext& c);
