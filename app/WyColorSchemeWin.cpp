@@ -2,10 +2,8 @@
 
 #include <dwmapi.h>
 
-#include <QAbstractNativeEventFilter>
-#include <QCoreApplication>
+#include <QMetaObject>
 #include <QWidget>
-#include <functional>
 
 #include "app/WyColorScheme.h"
 
@@ -28,37 +26,55 @@ TColorScheme RegistryScheme() {
 
 // Windows tells every top-level window of a change of the colour setting with
 // WM_SETTINGCHANGE and the text "ImmersiveColorSet".
-bool IsColorSetChange(const MSG& message) {
-  return message.message == WM_SETTINGCHANGE && message.lParam != 0 &&
-         lstrcmpiW(reinterpret_cast<const wchar_t*>(message.lParam), L"ImmersiveColorSet") == 0;
+bool IsColorSetChange(UINT message, LPARAM text) {
+  return message == WM_SETTINGCHANGE && text != 0 &&
+         lstrcmpiW(reinterpret_cast<const wchar_t*>(text), L"ImmersiveColorSet") == 0;
 }
+
+constexpr const wchar_t* ListenerClass = L"OrvaneColorSchemeListener";
 
 }  // namespace
 
-class TColorSchemeWatcher::TPlatform : public QAbstractNativeEventFilter {
+// A hidden top-level window of our own that hears the change: Qt's window procedure keeps
+// WM_SETTINGCHANGE to itself, so a native event filter never gets it, and a message-only
+// window gets no broadcasts.
+class TColorSchemeWatcher::TPlatform {
  public:
-  explicit TPlatform(std::function<void()> reread) : FReread(std::move(reread)) {
-    QCoreApplication::instance()->installNativeEventFilter(this);
+  explicit TPlatform(TColorSchemeWatcher& watcher) {
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = &TPlatform::WindowProc;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = ListenerClass;
+    RegisterClassW(&window_class);
+    FWindow = CreateWindowExW(0, ListenerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                              window_class.hInstance, nullptr);
+    if (FWindow != nullptr)
+      SetWindowLongPtrW(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&watcher));
   }
-  ~TPlatform() override {
-    if (QCoreApplication::instance() != nullptr)
-      QCoreApplication::instance()->removeNativeEventFilter(this);
-  }
-
-  bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
-    if (type == "windows_generic_MSG" && IsColorSetChange(*static_cast<const MSG*>(message)))
-      FReread();
-    return false;
+  ~TPlatform() {
+    if (FWindow != nullptr)
+      DestroyWindow(FWindow);
   }
 
  private:
-  std::function<void()> FReread;
+  // The registry is read once the message is handled, so the style never changes inside
+  // a message sent from elsewhere.
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* watcher =
+        reinterpret_cast<TColorSchemeWatcher*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (watcher != nullptr && IsColorSetChange(message, lparam)) {
+      QMetaObject::invokeMethod(
+          watcher, [watcher] { watcher->Take(RegistryScheme()); }, Qt::QueuedConnection);
+      return 0;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+  }
+
+  HWND FWindow = nullptr;
 };
 
 TColorSchemeWatcher::TColorSchemeWatcher(QObject* parent)
-    : QObject(parent),
-      FScheme(RegistryScheme()),
-      FPlatform(std::make_unique<TPlatform>([this] { Take(RegistryScheme()); })) {}
+    : QObject(parent), FScheme(RegistryScheme()), FPlatform(std::make_unique<TPlatform>(*this)) {}
 
 TColorSchemeWatcher::~TColorSchemeWatcher() = default;
 
