@@ -156,4 +156,25 @@ TEST_F(ColorSchemeTest, OnlyThePortalsColourSchemeCounts) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return appearance->Dark(); }));
 }
 
+// Run by app_scheme_kde_dark (app/CMakeLists.txt) on a virtual display as a KDE session
+// with Breeze Dark's colours (kde-dark/kdeglobals), which Qt's KDE theme reads.
+TEST_F(ColorSchemeTest, KeepsTheDesktopsOwnDarkPalette) {
+  if (qgetenv("XDG_CURRENT_DESKTOP") != "KDE")
+    GTEST_SKIP() << "needs the KDE session of app_scheme_kde_dark";
+  const QPalette kde = QApplication::palette();
+  ASSERT_TRUE(TAppearance::IsDarkPalette(kde));
+  const std::vector<QStringList> dark_cases = {{"--unnamed"}, {"1"}};
+  for (const QStringList& arguments : dark_cases) {
+    SCOPED_TRACE(arguments.join(' ').toStdString());
+    TFakePortal portal(arguments);
+    Start();
+    ExpectScheme(true);
+    EXPECT_EQ(QApplication::palette(), kde);
+  }
+  // Told light, the window takes Fusion's light colours.
+  TFakePortal portal({"2"});
+  Start();
+  ExpectScheme(false);
+}
+
 }  // namespace
