@@ -9,8 +9,10 @@ namespace {
 
 const QString FusionStyle = QStringLiteral("fusion");
 
+}  // namespace
+
 // Qt's dark Fusion colours; disabled text stays readable on the window.
-QPalette MakeDarkPalette() {
+QPalette TAppearance::DarkPalette() {
   const QColor window(53, 53, 53);
   const QColor base(35, 35, 35);
   const QColor text(240, 240, 240);
@@ -45,8 +47,6 @@ QPalette MakeDarkPalette() {
   return palette;
 }
 
-}  // namespace
-
 TAppearance::TAppearance(QObject* parent)
     : QObject(parent),
       FThemeStyle(QApplication::style()->name()),
@@ -59,10 +59,6 @@ TAppearance::TAppearance(QObject* parent)
 bool TAppearance::IsDarkPalette(const QPalette& palette) {
   return palette.color(QPalette::Window).lightness() <
          palette.color(QPalette::WindowText).lightness();
-}
-
-QPalette TAppearance::DarkPalette() {
-  return MakeDarkPalette();
 }
 
 void TAppearance::Apply() {

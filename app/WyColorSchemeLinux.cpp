@@ -21,7 +21,7 @@ constexpr int ReadTimeout = 1000;  // ms
 // The portal's value: 1 prefers dark, 2 prefers light, 0 and anything else no preference.
 // Read wraps it in a variant inside a variant; SettingChanged in one.
 TColorScheme SchemeOf(QVariant value) {
-  while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
+  while (value.userType() == qMetaTypeId<QDBusVariant>())
     value = value.value<QDBusVariant>().variant();
   if (value.userType() != QMetaType::UInt)
     return TColorScheme::csNoPreference;
