@@ -5,9 +5,15 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QFileDialog>
 #include <QProcess>
+#include <QPushButton>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "app/WyAppearance.h"
 #include "app/WyKeyboardView.h"
@@ -127,6 +133,30 @@ TEST_F(ColorSchemeTest, StartsDarkWhenTheDesktopPrefersDarkAndTurnsWithIt) {
     SCOPED_TRACE("turned dark again");
     ExpectScheme(true);
   }
+  EXPECT_TRUE(errors.Messages.empty());
+}
+
+// Pictures are for paper: the same files in either scheme.
+TEST_F(ColorSchemeTest, ExportedPicturesAreTheSameInBothSchemes) {
+  QTemporaryDir dir;
+  std::string chosen;
+  const auto export_picture = [&](const std::string& name) {
+    chosen = dir.filePath(QString::fromStdString(name)).toStdString();
+    QTest::mouseClick(form->btnExportPicture, Qt::LeftButton);
+    std::ifstream in(chosen, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  TFakePortal portal({"1"});
+  Start();
+  form->RunFileDialog = [&](QFileDialog&) { return std::optional<std::string>(chosen); };
+  ASSERT_TRUE(appearance->Dark());
+  const std::string dark_png = export_picture("dark.png");
+  const std::string dark_svg = export_picture("dark.svg");
+  portal.Send("2");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !appearance->Dark(); }));
+  EXPECT_FALSE(dark_png.empty());
+  EXPECT_EQ(export_picture("light.png"), dark_png);
+  EXPECT_EQ(export_picture("light.svg"), dark_svg);
   EXPECT_TRUE(errors.Messages.empty());
 }
 
