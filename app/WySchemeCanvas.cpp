@@ -56,8 +56,16 @@ TAlphaColor TSchemeCanvas::Shown(TAlphaColor color, const QPalette& palette, dou
   return Mix(asked, text, 1).rgba();
 }
 
+TAlphaColor TSchemeCanvas::ShownOnce(std::map<TAlphaColor, TAlphaColor>& known, TAlphaColor color,
+                                     double contrast) {
+  const auto found = known.find(color);
+  if (found != known.end())
+    return found->second;
+  return known[color] = Shown(color, FPalette, contrast);
+}
+
 void TSchemeCanvas::SetStrokeColor(TAlphaColor color) {
-  FCanvas.SetStrokeColor(Shown(color, FPalette, OutlineContrast));
+  FCanvas.SetStrokeColor(ShownOnce(FStrokeColors, color, OutlineContrast));
 }
 
 void TSchemeCanvas::DrawRect(const TRectF& rect, float radius_x, float radius_y, TCorners corners,
@@ -66,7 +74,7 @@ void TSchemeCanvas::DrawRect(const TRectF& rect, float radius_x, float radius_y,
 }
 
 void TSchemeCanvas::SetFillColor(TAlphaColor color) {
-  FCanvas.SetFillColor(Shown(color, FPalette, TextContrast));
+  FCanvas.SetFillColor(ShownOnce(FFillColors, color, TextContrast));
 }
 
 void TSchemeCanvas::FillText(const TRectF& rect, std::string_view text, bool word_wrap,

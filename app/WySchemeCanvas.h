@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QPalette>
+#include <map>
 
 #include "keys/WyCanvas.h"
 
@@ -34,6 +35,13 @@ class TSchemeCanvas : public TWyCanvas {
   void SetRotation(float angle, TPointF origin) override;
 
  private:
+  // Shown, worked out once per colour and canvas: the painter asks for the same few colours
+  // for every key.
+  TAlphaColor ShownOnce(std::map<TAlphaColor, TAlphaColor>& known, TAlphaColor color,
+                        double contrast);
+
   TWyCanvas& FCanvas;
   QPalette FPalette;
+  std::map<TAlphaColor, TAlphaColor> FStrokeColors;  // asked for -> shown
+  std::map<TAlphaColor, TAlphaColor> FFillColors;
 };
