@@ -159,6 +159,13 @@ class TWyKeyboardSession {
   // ---- Project files
   // Writes the whole working state; a failed save leaves the old file as it was.
   void SaveProject(const std::string& file_name) const { FView.SaveProject(file_name); }
+  // The hidden test buttons' files (see TWyKeymapView).
+  void SaveAndLoadKeymapFile(const std::string& file_name) {
+    FView.SaveAndLoadKeymapFile(file_name);
+  }
+  void SaveKeyPositions(const std::string& file_name) const { FView.SaveKeyPositions(file_name); }
+  void LoadKeyPositions(const std::string& file_name) { FView.LoadKeyPositions(file_name); }
+  void SaveKeycodeDict(const std::string& file_name) const { FView.SaveKeycodeDict(file_name); }
   // Reads all three parts, then applies them, so a failed load changes nothing.
   void LoadProject(const std::string& file_name);
   // Replaces the working state with the keyboard of its maker's files, as a project load
