@@ -530,8 +530,7 @@ void TForm1::ShowProjectState() {
 // ---- Keys chosen and codes dropped on the drawing ------------------------------------------
 
 void TForm1::SelectKey(int index) {
-  if (index >= 0 && index < static_cast<int>(Shown().KeyPainter().Objects.size())) {
-    Session->SelectKey(index);
+  if (Session->SelectKey(index)) {
     PaintBox1->update();
   }
 }

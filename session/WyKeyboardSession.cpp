@@ -213,7 +213,7 @@ bool TWyKeyboardSession::TakeKeymapReply(const std::string& text, bool replaced)
     FLog.Add("not read: " + WhyNotTheViewsLayer());
     return false;
   }
-  FView.ReadLayerText(text, ReadRowsStayWritable());
+  FView.ReadLayerText(text, RowsMayBecomeWritable());
   return true;
 }
 
@@ -407,7 +407,7 @@ bool TWyKeyboardSession::KeyboardOnLayer(int32_t layer) const {
   return FKeyboardLayer >= 0 && FKeyboardLayer == layer;
 }
 
-bool TWyKeyboardSession::ReadRowsStayWritable() const {
+bool TWyKeyboardSession::RowsMayBecomeWritable() const {
   return !CommandPending("LOAD");
 }
 
@@ -446,7 +446,7 @@ void TWyKeyboardSession::LoseConnection(const std::string& line) {
 // ---- Editing view --------------------------------------------------------------------------
 
 void TWyKeyboardSession::AssignKeycode(const std::string& list_line) {
-  FView.AssignKeycode(list_line, ReadRowsStayWritable());
+  FView.AssignKeycode(list_line, RowsMayBecomeWritable());
 }
 
 // ---- Project files -------------------------------------------------------------------------

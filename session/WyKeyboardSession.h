@@ -150,7 +150,7 @@ class TWyKeyboardSession {
     return FView.FilterKeycodes(filter);
   }
   const TWyKey* SelectKeyAt(float x, float y) { return FView.SelectKeyAt(x, y); }
-  void SelectKey(int index) { FView.SelectKey(index); }
+  bool SelectKey(int index) { return FView.SelectKey(index); }
   // Assigns the code of a keycode list line to the selected key and commits the view;
   // nothing when no key is selected. The row becomes writable unless the keyboard is still
   // to load its EEPROM.
@@ -193,9 +193,9 @@ class TWyKeyboardSession {
   bool CommandPending(const std::string& word) const;
   bool KeyboardOnLayer(int32_t layer) const;
   void WriteBackCurrentLayer();
-  // While the keyboard is still to load its EEPROM, what was read or edited is about to be
-  // stale: no row becomes writable.
-  bool ReadRowsStayWritable() const;
+  // False while the keyboard is still to load its EEPROM: what was read or edited is about
+  // to be stale, so no row becomes writable.
+  bool RowsMayBecomeWritable() const;
   void ApplyLedColor(const std::string& reply);
   void ApplyLayerCount(const std::string& reply);
   void ReportOverdueCommand();

@@ -104,10 +104,12 @@ const TWyKey* TWyKeymapView::SelectKeyAt(float x, float y) {
   return FKeyPainter->HitCheck(x, y) ? FKeyPainter->SelectedKey : nullptr;
 }
 
-void TWyKeymapView::SelectKey(int index) {
-  if (index >= 0 && index < static_cast<int>(FKeyPainter->Objects.size())) {
-    FKeyPainter->SelectedKey = FKeyPainter->Objects[index].get();
+bool TWyKeymapView::SelectKey(int index) {
+  if (index < 0 || index >= static_cast<int>(FKeyPainter->Objects.size())) {
+    return false;
   }
+  FKeyPainter->SelectedKey = FKeyPainter->Objects[index].get();
+  return true;
 }
 
 // ---- Edits the user can undo ---------------------------------------------------------------

@@ -74,8 +74,9 @@ class TWyKeymapView {
   std::vector<std::string> FilterKeycodes(std::string_view filter) const;
   // Selects the key at (x, y) of the key painter's units; the key, or none.
   const TWyKey* SelectKeyAt(float x, float y);
-  // Selects key `index` of the layout; nothing for an index it does not have.
-  void SelectKey(int index);
+  // Selects key `index` of the layout; false (and nothing selected) for an index it does
+  // not have.
+  bool SelectKey(int index);
 
   // ---- Edits the user can undo
   // "Copy From": shows keymap row `layer` on the keys; the rows stay as they are.
