@@ -1,8 +1,10 @@
 #include "app/WyProjectDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QUndoStack>
-#include <filesystem>
 
 #include "app/Unit1Controls.h"
 #include "app/WyQtText.h"
@@ -102,8 +104,7 @@ TWyProjectDialogs::TWyProjectDialogs(QWidget& parent, TForm1Controls& controls,
       FDialogFilter(KeymapDialogFilter) {}
 
 std::string TWyProjectDialogs::ProjectName() const {
-  return FProjectFileName.empty() ? FKeyboardTitle
-                                  : std::filesystem::path(FProjectFileName).filename().string();
+  return FProjectFileName.empty() ? FKeyboardTitle : ExtractFileName(FProjectFileName);
 }
 
 // The file dialogs are made when first used: building them costs more than the rest of
@@ -121,14 +122,43 @@ QFileDialog& TWyProjectDialogs::FileDialog(QFileDialog*& dialog, const char* nam
                        dialog->setDefaultSuffix(SuffixOfNameFilter(name_filter));
                      });
   }
+  dialog->setDirectory(DialogFolder());
   return *dialog;
+}
+
+// The folder of the project in use, else where the user last saved or loaded a file in
+// this run, else the user's documents (their home without one): never the program's own
+// folder, which a standard user cannot write to.
+QString TWyProjectDialogs::DialogFolder() const {
+  if (!FProjectFileName.empty()) {
+    return QFileInfo(Q(FProjectFileName)).absolutePath();
+  }
+  if (!FLastFileFolder.empty()) {
+    return Q(FLastFileFolder);
+  }
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+// The file or folder the user chose, named with the platform's separators as messages and
+// the log show it; its folder is where the next dialog opens when no project is in use.
+std::optional<std::string> TWyProjectDialogs::ChooseFile(QFileDialog& dialog) {
+  const std::optional<std::string> chosen = FRunFileDialog(dialog);
+  if (!chosen) {
+    return std::nullopt;
+  }
+  const QFileInfo file(Q(*chosen));
+  const bool folder = dialog.fileMode() == QFileDialog::Directory;
+  FLastFileFolder =
+      S(QDir::toNativeSeparators(folder ? file.absoluteFilePath() : file.absolutePath()));
+  return S(QDir::toNativeSeparators(Q(*chosen)));
 }
 
 // ---- The project file ----------------------------------------------------------------------
 
 bool TWyProjectDialogs::SaveProjectAs() {
   const auto file_name =
-      FRunFileDialog(FileDialog(FControls.SaveDialog1, "SaveDialog1", true, FDialogFilter, "kmp"));
+      ChooseFile(FileDialog(FControls.SaveDialog1, "SaveDialog1", true, FDialogFilter, "kmp"));
   if (!file_name) {
     return false;
   }
@@ -143,7 +173,7 @@ void TWyProjectDialogs::LoadProjectFromDialog() {
   if (!ResolveUnsavedChanges()) {
     return;
   }
-  if (const auto file_name = FRunFileDialog(
+  if (const auto file_name = ChooseFile(
           FileDialog(FControls.OpenDialog1, "OpenDialog1", false, FDialogFilter, "kmp"))) {
     LoadProjectFile(*file_name);
   }
@@ -175,7 +205,7 @@ bool TWyProjectDialogs::ResolveUnsavedChanges() {
 
 // The keymap as the firmware's keymap.h, which the firmware build and the import read.
 void TWyProjectDialogs::ExportKeymapHeader() {
-  if (const auto file_name = FRunFileDialog(FileDialog(
+  if (const auto file_name = ChooseFile(FileDialog(
           FControls.ExportKeymapDialog, "ExportKeymapDialog", true, HeaderDialogFilter, "h"))) {
     ExportFile("The keymap could not be exported.",
                [&] { SaveKeymapHeader(FSession.View().Keymap(), *file_name); });
@@ -185,8 +215,8 @@ void TWyProjectDialogs::ExportKeymapHeader() {
 
 // A PNG or SVG of the layer on screen, or a PDF of every layer.
 void TWyProjectDialogs::ExportPicture() {
-  const auto file_name = FRunFileDialog(FileDialog(
-      FControls.ExportPictureDialog, "ExportPictureDialog", true, PictureDialogFilter, "pdf"));
+  const auto file_name = ChooseFile(FileDialog(FControls.ExportPictureDialog, "ExportPictureDialog",
+                                               true, PictureDialogFilter, "pdf"));
   if (!file_name) {
     return;
   }
@@ -206,7 +236,7 @@ void TWyProjectDialogs::ExportPicture() {
 // The key layout as KLE JSON with the labels of the layer on screen, for the layout editor
 // and for "Open keyboard…" or orvane-cli new to read back.
 void TWyProjectDialogs::ExportLayout() {
-  if (const auto file_name = FRunFileDialog(FileDialog(
+  if (const auto file_name = ChooseFile(FileDialog(
           FControls.ExportLayoutDialog, "ExportLayoutDialog", true, LayoutDialogFilter, "json"))) {
     const TWyKeymapView& view = FSession.View();
     ExportFile("The key layout could not be exported.", [&] {
@@ -227,15 +257,15 @@ void TWyProjectDialogs::OpenKeyboardFromDialogs() {
   folders.setFileMode(QFileDialog::Directory);
   folders.setOption(QFileDialog::ShowDirsOnly);
   folders.setWindowTitle(QStringLiteral("Firmware folder (config.h, keycode.h, keymap.h)"));
-  const auto folder = FRunFileDialog(folders);
+  const auto folder = ChooseFile(folders);
   if (!folder) {
     return;
   }
   QFileDialog& layouts =
       FileDialog(FControls.LayoutFileDialog, "LayoutFileDialog", false, LayoutDialogFilter, "json");
   layouts.setWindowTitle(QStringLiteral("Key layout file (Cancel: none)"));
-  layouts.setDirectory(QString::fromStdString(*folder));
-  OpenKeyboard({*folder, FRunFileDialog(layouts).value_or(""), ""});
+  layouts.setDirectory(Q(*folder));
+  OpenKeyboard({*folder, ChooseFile(layouts).value_or(""), ""});
 }
 
 void TWyProjectDialogs::OpenKeyboard(const TWyKeyboardFiles& files) {

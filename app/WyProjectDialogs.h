@@ -12,6 +12,7 @@
 #include <string_view>
 
 class QFileDialog;
+class QString;
 class QUndoStack;
 class QWidget;
 struct TForm1Controls;
@@ -68,6 +69,9 @@ class TWyProjectDialogs {
  private:
   QFileDialog& FileDialog(QFileDialog*& dialog, const char* name, bool save,
                           const std::string& filter, const char* suffix);
+  QString DialogFolder() const;
+  // Runs the dialog through the window's file dialog seam.
+  std::optional<std::string> ChooseFile(QFileDialog& dialog);
 
   QWidget& FParent;
   TForm1Controls& FControls;
@@ -76,7 +80,8 @@ class TWyProjectDialogs {
   TWyProjectWindow& FWindow;
   const TFileDialogRunner& FRunFileDialog;
   const TSaveQuestion& FAskToSaveChanges;
-  std::string FDialogFilter;                       // filter of both project dialogs
-  std::string FProjectFileName;                    // last loaded or saved; empty for none
+  std::string FDialogFilter;     // filter of both project dialogs
+  std::string FProjectFileName;  // last loaded or saved; empty for none
+  std::string FLastFileFolder;   // folder of the file last chosen in a dialog, for this run only
   std::string FKeyboardTitle = "embedded keymap";  // the project while it has no file
 };

@@ -11,18 +11,21 @@
 #include "cli/WyCliError.h"
 #include "cli/WyCliKeyboard.h"
 #include "cli/WyCliLayout.h"
+#include "cli/WyCliOutput.h"
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
 #include "render/WyLayerPicture.h"
+#include "runtime/WyControlEscape.h"
 #include "runtime/WyExceptions.h"
+#include "runtime/WyPath.h"
 #include "runtime/WySysUtils.h"
 #include "serial/WyComPortList.h"
 #include "serial/WyPortDoctor.h"
 #include "serial/WyUdevRule.h"
-#include "session/WyControlEscape.h"
 #include "session/WyKeyboardFiles.h"
 #include "session/WyKeymapHeader.h"
 #include "session/WyKmsLine.h"
+#include "session/WyProjectFile.h"
 
 namespace {
 
@@ -103,7 +106,7 @@ void Doctor(TCliContext& c) {
   bool all_ok = true;
   for (const std::string& port : ports) {
     const TWyPortDiagnosis diagnosis = DiagnosePort(port);
-    c.Out << port << ": " << diagnosis.Text << "\n";
+    c.Out << EscapeControls(port) << ": " << diagnosis.Text << "\n";
     all_ok = all_ok && diagnosis.Kind == TWyPortDiagnosis::pdOk;
   }
   if (!all_ok) {
@@ -120,7 +123,7 @@ std::string PortUdevRuleLine(const std::string& port) {
     throw ECliError(port + " names no serial port");
   }
   std::error_code error;
-  if (!std::filesystem::exists(node, error)) {
+  if (!std::filesystem::exists(Utf8Path(node), error)) {
     throw ECliError(node + " does not exist: is the keyboard plugged in?");
   }
   const std::optional<TWyUsbIds> ids = PortUsbIds(node);
@@ -176,7 +179,7 @@ void Info(TCliContext& c) {
           << "\n";
     return;
   }
-  c.Out << "port:    " << CliPortName(c.Args.Port) << "\n"
+  c.Out << "port:    " << EscapeControls(CliPortName(c.Args.Port)) << "\n"
         << "version: " << EscapeControls(version) << "\n"
         << "layers:  " << layers << "\n"
         << "led:     " << EscapeControls(led) << "\n";
@@ -227,16 +230,17 @@ void EndProgress(TCliContext& c) {
 }
 
 void LoadProjectFile(TWyKeyboardSession& session, const std::string& file) {
-  if (!std::filesystem::is_regular_file(file)) {
+  if (!std::filesystem::is_regular_file(Utf8Path(file))) {
     throw ECliError(file + ": no such file");
   }
   try {
     session.LoadProject(file);
+  } catch (const Exception& e) {
+    // The detail is the plain-English line that says which entry is wrong and why.
+    throw ECliError(
+        file + " is no Orvane project file: " + (e.Detail().empty() ? e.Message() : e.Detail()));
   } catch (const std::exception& e) {
     throw ECliError(file + " is no Orvane project file: " + e.what());
-  }
-  if (session.Keymap().NUM_OF_LAYER < 1 || session.Keymap().KEYMAP_SIZE < 1) {
-    throw ECliError(file + " holds no keymap");
   }
 }
 
@@ -263,6 +267,7 @@ void StartPullProject(TCliContext& c, TWyKeyboardSession& session) {
 // The session takes only a whole layer of the project's size: a reply of another length,
 // or more layers than the project has, names the keyboard as another one.
 void Pull(TCliContext& c) {
+  CheckOutput(c.Args.Output);
   TWyCliKeyboard keyboard;
   TWyKeyboardSession& session = keyboard.Session();
   StartPullProject(c, session);
@@ -279,12 +284,20 @@ void Pull(TCliContext& c) {
   EndProgress(c);
   // Only the layers read are replaced: a keyboard with fewer layers leaves the others.
   session.Keymap().NUM_OF_LAYER = project_layers;
+  if (IsStandardOutput(c.Args.Output)) {
+    WriteOutput(c.Args.Output,
+                NewProjectText(session.Keymap(), session.KeyPainter(), session.KeycodeDictText()),
+                c.Out);
+    return;
+  }
+  // Saved over an existing project, the sections Orvane does not write stay in the file.
   try {
     session.SaveProject(c.Args.Output);
   } catch (const Exception& e) {
     throw ECliError("cannot write " + c.Args.Output + ": " + e.Message());
   }
-  c.Out << c.Args.Output << ": " << LayerListText(layers) << " read from " << c.Args.Port << "\n";
+  c.Out << c.Args.Output << ": " << LayerListText(layers) << " read from "
+        << EscapeControls(c.Args.Port) << "\n";
 }
 
 // The first keys of `layer` where the keyboard's `reply` differs from `expected`.
@@ -350,10 +363,11 @@ void Push(TCliContext& c) {
     }
   }
   EndProgress(c);
-  c.Out << c.Args.Port << ": " << LayerListText(layers) << " written and verified\n";
+  c.Out << EscapeControls(c.Args.Port) << ": " << LayerListText(layers)
+        << " written and verified\n";
   if (c.Args.SaveEeprom) {
-    keyboard.Ask("SAVE");
-    c.Out << c.Args.Port << ": saved to EEPROM\n";
+    keyboard.AskDone("SAVE");
+    c.Out << EscapeControls(c.Args.Port) << ": saved to EEPROM\n";
   }
 }
 
@@ -378,7 +392,7 @@ void Led(TCliContext& c) {
                                   StrToInt("$" + color.substr(2, 2)),
                                   StrToInt("$" + color.substr(4, 2)));
   const std::string reported = UpperCase(keyboard.Ask("LED?").substr(0, 6));
-  const std::string port = CliPortName(c.Args.Port);
+  const std::string port = EscapeControls(CliPortName(c.Args.Port));
   if (c.Args.Led == 0) {
     if (reported != color) {
       throw ECliError(port + " did not take the colour: every LED was sent " + color +
@@ -399,24 +413,25 @@ void Eeprom(TCliContext& c) {
   const auto& [command, done] = actions.at(c.Args.EepromAction);
   TWyCliKeyboard keyboard;
   keyboard.Open(c.Args.Port);
-  keyboard.Ask(command);
-  c.Out << CliPortName(c.Args.Port) << ": " << done << "\n";
+  keyboard.AskDone(command);
+  c.Out << EscapeControls(CliPortName(c.Args.Port)) << ": " << done << "\n";
 }
 
 // ---- Files ---------------------------------------------------------------------------------
 
 void Export(TCliContext& c) {
+  CheckOutput(c.Args.Output);
   TWyCliKeyboard keyboard;
   LoadProjectFile(keyboard.Session(), c.Args.File);
-  try {
-    SaveKeymapHeader(keyboard.Session().Keymap(), c.Args.Output);
-  } catch (const Exception& e) {
-    throw ECliError(e.Message());
+  WriteOutput(c.Args.Output, KeymapHeaderText(keyboard.Session().Keymap()), c.Out);
+  if (IsStandardOutput(c.Args.Output)) {
+    return;
   }
   c.Out << c.Args.Output << ": " << keyboard.Session().Keymap().NUM_OF_LAYER << " layers written\n";
 }
 
 void Render(TCliContext& c, bool layer_given) {
+  CheckOutput(c.Args.Output);
   TWyCliKeyboard keyboard;
   TWyKeyboardSession& session = keyboard.Session();
   LoadProjectFile(session, c.Args.File);
@@ -566,7 +581,9 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
   commands[info] = [&] { Info(c); };
 
   CLI::App* pull = AddPortCommand(app, "pull", "Read layers from the keyboard into a project", c);
-  pull->add_option("-o,--output", c.Args.Output, "the project file to write (.kmp)")->required();
+  pull->add_option("-o,--output", c.Args.Output,
+                   "the project file to write (.kmp; - for standard output)")
+      ->required();
   AddLayersOption(pull, c, "the layers to read, e.g. 0,2 (default: all)");
   CLI::Option* pull_project =
       pull->add_option("--project", c.Args.Project,
@@ -605,7 +622,8 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
   CLI::App* exporting =
       app.add_subcommand("export", "Write a project's keymap as the firmware's keymap.h");
   exporting->add_option("FILE", c.Args.File, "the project file (.kmp)")->required();
-  exporting->add_option("-o,--output", c.Args.Output, "the header to write")->required();
+  exporting->add_option("-o,--output", c.Args.Output, "the header to write (- for standard output)")
+      ->required();
   commands[exporting] = [&] { Export(c); };
 
   CLI::App* render =
@@ -621,17 +639,29 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
   TWyNewProjectArguments fresh;
   CLI::App* create =
       app.add_subcommand("new", "Write a project from a firmware folder and a key layout file");
-  create->add_option("-o,--output", fresh.Output, "the project file to write (.kmp)")->required();
+  create
+      ->add_option("-o,--output", fresh.Output,
+                   "the project file to write (.kmp; - for standard output)")
+      ->required();
   AddKeyboardFileOptions(create, fresh.Keyboard, nullptr);
   commands[create] = [&] { NewProject(fresh, c.Out, c.Err); };
 
   CLI::App* layout =
       app.add_subcommand("layout", "Write a project's key layout as KLE JSON (row,col legends)");
   layout->add_option("FILE", c.Args.File, "the project file (.kmp)")->required();
-  layout->add_option("-o,--output", c.Args.Output, "the KLE JSON file to write")->required();
+  layout
+      ->add_option("-o,--output", c.Args.Output,
+                   "the KLE JSON file to write (- for standard output)")
+      ->required();
   layout->add_option("--layer", c.Args.Layer, "the layer whose labels the keys show (default: 0)")
       ->check(CLI::NonNegativeNumber);
   commands[layout] = [&] { ExportLayout(c.Args.File, c.Args.Output, c.Args.Layer, c.Out); };
+
+  // Set after the commands, which would each take it over.
+  app.footer(
+      "An output (-o) replaces only a regular file the user may write: a folder, a FIFO, a "
+      "device or a read-only file is refused before anything is read. -o - writes a project, "
+      "a header or a layout to standard output.");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);
   try {
@@ -641,16 +671,19 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
       return app.exit(e, out, err);
     }
     const std::string unknown = UnknownCommand(app, args);
-    err << "orvane-cli: " << (unknown.empty() ? e.what() : unknown) << " (see orvane-cli --help)\n";
+    err << "orvane-cli: " << EscapeControls(unknown.empty() ? e.what() : unknown)
+        << " (see orvane-cli --help)\n";
     return ECliError::Usage;
   }
+  // An error is one line: what the keyboard, a device, another process or the command line
+  // put into it (a port named "COM1\nok") is shown escaped.
   try {
     commands.at(app.get_subcommands().at(0))();
   } catch (const ECliError& e) {
-    err << "orvane-cli: " << e.what() << "\n";
+    err << "orvane-cli: " << EscapeControls(e.what()) << "\n";
     return e.ExitStatus();
   } catch (const std::exception& e) {
-    err << "orvane-cli: " << e.what() << "\n";
+    err << "orvane-cli: " << EscapeControls(e.what()) << "\n";
     return ECliError::KeyboardOrFile;
   }
   return 0;

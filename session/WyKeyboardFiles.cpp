@@ -11,6 +11,7 @@
 #include "keys/WyLayoutFile.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WyLines.h"
+#include "runtime/WyPath.h"
 #include "runtime/WyResourceStream.h"
 
 namespace {
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 }
 
 std::string ReadTextFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(Utf8Path(path), std::ios::binary);
   if (!in)
     Fail(path + ": " + std::strerror(errno));
   std::ostringstream text;
@@ -49,9 +50,9 @@ struct THeader {
 
 THeader LoadHeader(const std::string& folder, const std::string& name, const char* resource) {
   THeader header{name, "", "built-in " + name};
-  const fs::path path = fs::path(folder) / name;
+  const fs::path path = Utf8Path(folder) / name;
   if (!folder.empty() && fs::exists(path)) {
-    header.Source = path.string();
+    header.Source = PathUtf8(path);
     header.Text = ReadTextFile(header.Source);
   } else {
     header.Text = TResourceStream(resource).Text();
@@ -62,7 +63,7 @@ THeader LoadHeader(const std::string& folder, const std::string& name, const cha
 }  // namespace
 
 std::vector<std::string> ImportFirmwareHeaders(TWyKeymap& keymap, const std::string& folder) {
-  if (!folder.empty() && !fs::is_directory(folder))
+  if (!folder.empty() && !fs::is_directory(Utf8Path(folder)))
     Fail(folder + ": no such folder");
   const THeader headers[] = {LoadHeader(folder, "config.h", "RC_config_h"),
                              LoadHeader(folder, "keycode.h", "RC_keycode_h"),
@@ -113,9 +114,9 @@ TWyKeyList ChooseLayout(const TWyKeyboardFiles& files, const TWyLayoutGeometry& 
     source = files.Layout;
     return ReadLayout(files.Layout, geometry, files.LayoutName);
   }
-  const fs::path keypos = fs::path(files.Firmware) / "keypos.csv";
+  const fs::path keypos = Utf8Path(files.Firmware) / "keypos.csv";
   if (!files.Firmware.empty() && fs::exists(keypos)) {
-    source = keypos.string();
+    source = PathUtf8(keypos);
     return ReadLayout(source, geometry, "");
   }
   if (IsBuiltInGeometry(geometry)) {
@@ -151,10 +152,10 @@ std::string KleLabel(const std::string& text) {
 }  // namespace
 
 std::string KeyboardName(const TWyKeyboardFiles& files) {
-  fs::path folder(files.Firmware);
+  fs::path folder = Utf8Path(files.Firmware);
   if (!folder.has_filename())
     folder = folder.parent_path();  // "dir/"
-  return folder.empty() ? std::string("built-in keyboard") : folder.filename().string();
+  return folder.empty() ? std::string("built-in keyboard") : PathUtf8(folder.filename());
 }
 
 std::unique_ptr<TWyKeyboardProject> ReadKeyboardFiles(const TWyKeyboardFiles& files) {

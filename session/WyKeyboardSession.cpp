@@ -6,12 +6,12 @@
 
 #include "device/WyUniCom.h"
 #include "keymap/WyKeymap.h"
+#include "runtime/WyControlEscape.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WyIniFile.h"
 #include "runtime/WyLines.h"
 #include "runtime/WySysUtils.h"
 #include "serial/WyComPortList.h"
-#include "session/WyControlEscape.h"
 #include "session/WyKeyboardFiles.h"
 #include "session/WyProjectFile.h"
 
@@ -28,6 +28,20 @@ bool IsLayerText(const std::string& text) {
   return text.size() % 2 == 0 && std::all_of(text.begin(), text.end(), [](char c) {
            return std::isxdigit(static_cast<unsigned char>(c)) != 0;
          });
+}
+
+// One line of an answer refuses: its first word, up to the first character that is no
+// letter, is a refusal word, or it is "?" and no word follows.
+bool RefusesCommand(std::string_view line) {
+  static const std::string words[] = {"ERR", "ERROR", "NG", "NAK", "FAIL"};
+  line = TrimmedView(line);
+  const auto is_letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  if (line.starts_with('?')) {
+    return line.size() == 1 || !is_letter(line[1]);
+  }
+  const std::string word = UpperCase(
+      line.substr(0, std::find_if_not(line.begin(), line.end(), is_letter) - line.begin()));
+  return std::find(std::begin(words), std::end(words), word) != std::end(words);
 }
 
 }  // namespace
@@ -65,14 +79,14 @@ bool TWyKeyboardSession::Open(const std::string& entry, int32_t layer) {
   }
   FChannel->Baudrate = 115200;
   FChannel->SetPort(port);
+  FitLineLimitToKeymap();
   FChannel->Open();
   FSequencer.Clear();
   FConnected = true;
   FStepKeeper.Reset();
   FKeyboardLayer = -1;
   FInFlightForReplacedState = false;
-  FView.ForgetWhatWasRead();  // the rows were read from, or edited for, the keyboard of a link
-                              // before
+  FView.ForgetEdits();  // the rows were edited for the keyboard of a link before
   return true;
 }
 
@@ -91,7 +105,7 @@ void TWyKeyboardSession::QueueCommand(const std::string& line) {
   FLog.Add("cmd=" + line);
   FSequencer.Commands.push_back(line);
   if (CommandWord(line) == "LOAD") {
-    FView.ForgetWhatWasRead();
+    FView.ForgetEdits();
   }
 }
 
@@ -113,6 +127,7 @@ void TWyKeyboardSession::QueueKms() {
   }
   QueueLayer(CurrentLayer());
   QueueCommand(kms.Line);
+  FView.SetRowWritable(CurrentLayer(), false);  // the keyboard's layer is the view now
 }
 
 void TWyKeyboardSession::Poll(int32_t selected_layer) {
@@ -213,7 +228,7 @@ bool TWyKeyboardSession::TakeKeymapReply(const std::string& text, bool replaced)
     FLog.Add("not read: " + WhyNotTheViewsLayer());
     return false;
   }
-  FView.ReadLayerText(text, RowsMayBecomeWritable());
+  FView.ReadLayerText(text);
   return true;
 }
 
@@ -227,17 +242,34 @@ std::string TWyKeyboardSession::WhyNotTheViewsLayer() const {
 
 // Only a whole layer is taken: a reply of another length (a keyboard with another layout,
 // a line cut short, another command's answer) or with a pair that is no hex number changes
-// no key, so that nothing mixed can be committed or written back.
+// no key, so that nothing mixed can be committed or written back. Only a reply of whole
+// hex pairs can be another keyboard's layer; a shorter one may as well be this one's, cut.
 void TWyKeyboardSession::CheckLayerText(const std::string& text) const {
   const auto cells = static_cast<std::size_t>(std::max(Keymap().KEYMAP_SIZE, 0));
-  if (text.size() != cells * 2 && IsLayerText(text)) {
+  if (text.size() != cells * 2 && IsErrorAnswer(text)) {
+    throw Exception("the keyboard did not send the layer");
+  }
+  if (text.size() > cells * 2 && IsLayerText(text)) {
     throw OtherKeyboardError("this keyboard's layers have " + std::to_string(text.size() / 2) +
                              " keys, the project's " + std::to_string(cells));
   }
+  if (text.size() < cells * 2 && IsLayerText(text)) {
+    throw WithDetail(
+        Exception("the keyboard sent less than a layer of the project"),
+        "reply to KMS? has " + std::to_string(text.size()) + " hex digits: it was cut short, or " +
+            OtherKeyboardLine("this keyboard's layers have " + std::to_string(text.size() / 2) +
+                              " keys, the project's " + std::to_string(cells)));
+  }
   if (text.size() != cells * 2) {
+    const bool hex = std::all_of(text.begin(), text.end(), [](char c) {
+      return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+    });
     throw WithDetail(ERangeError(), "reply to KMS? has " + std::to_string(text.size()) +
-                                        " hex digits, the keymap has " + std::to_string(cells) +
-                                        " keys (" + std::to_string(cells * 2) + ")");
+                                        (hex ? " hex digits" : " characters") +
+                                        ", the keymap has " + std::to_string(cells) + " keys (" +
+                                        std::to_string(cells * 2) +
+                                        " hex digits): the reply was cut or garbled on the way, "
+                                        "or answers another command");
   }
   for (std::size_t at = 0; at < text.size(); at += 2) {
     const std::string_view pair = std::string_view(text).substr(at, 2);
@@ -296,15 +328,15 @@ void TWyKeyboardSession::ChangeLayer(int32_t new_layer) {
   QueueCommand("KMS?");
 }
 
-// Only a row the keyboard's layer gave, or the user edited for it, goes back to that
-// layer, and only as a line the firmware can read (a longer one is logged and left out);
-// the layer is selected first unless the keyboard is known to be on it already.
+// Only a row the user edited since it was read from or written to the keyboard goes back:
+// an unedited one is what the keyboard holds, or a project's that the user has not sent
+// (and a keyboard that answered KMS? with another layer's keys would get those). It goes
+// only as a line the firmware can read (a longer one is logged and left out); the layer is
+// selected first unless the keyboard is known to be on it already.
 void TWyKeyboardSession::WriteBackCurrentLayer() {
   const std::string layer = std::to_string(CurrentLayer());
   if (!RowWritable(CurrentLayer())) {
-    FLog.Add("layer " + layer +
-             " not written back: its keys were not read from the keyboard's layer " + layer +
-             " nor edited for it");
+    FLog.Add("layer " + layer + " not written back: not edited since it was read or written");
     return;
   }
   const TWyKmsLine kms = FView.ViewKmsLine();
@@ -316,6 +348,7 @@ void TWyKeyboardSession::WriteBackCurrentLayer() {
     QueueLayer(CurrentLayer());
   }
   QueueCommand(kms.Line);
+  FView.SetRowWritable(CurrentLayer(), false);
 }
 
 void TWyKeyboardSession::SendLedColor(int entry, int red, int green, int blue) {
@@ -451,10 +484,14 @@ void TWyKeyboardSession::AssignKeycode(const std::string& list_line) {
 
 // ---- Project files -------------------------------------------------------------------------
 
-// Also refuses a file that would leave the current layer or the keys unshowable.
+// Also refuses a file without a layer of keys (a picture with a line that looks like a
+// section, another program's INI file, an empty file), and one that would leave the
+// current layer or the keys unshowable.
 void TWyKeyboardSession::LoadProject(const std::string& file_name) {
-  ApplyProject(ReadProject(TIniFile(file_name)), ExtractFileName(file_name),
-               "Load " + ExtractFileName(file_name));
+  TWyProject project = ReadProject(TIniFile(file_name));
+  const std::string name = ExtractFileName(file_name);
+  CheckHoldsKeymap(project, name);
+  ApplyProject(std::move(project), name, "Load " + name);
 }
 
 std::vector<std::string> TWyKeyboardSession::OpenKeyboard(const TWyKeyboardFiles& files) {
@@ -472,6 +509,13 @@ void TWyKeyboardSession::ApplyProject(TWyProject&& project, const std::string& s
   FView.ApplyProject(std::move(project), source, std::move(text));
   DropQueuedCommands("the keymap was replaced");
   FInFlightForReplacedState = FSequencer.InFlight();
+  FitLineLimitToKeymap();
+}
+
+// The longest reply is a layer's KMS? text, two characters a key, maybe with a CR before
+// its line feed: the channel must keep a line that long, or a big layer could never be read.
+void TWyKeyboardSession::FitLineLimitToKeymap() {
+  FChannel->SetLongestLine(2 * static_cast<std::size_t>(std::max(Keymap().KEYMAP_SIZE, 0)) + 1);
 }
 
 // ---- Rules without state -------------------------------------------------------------------
@@ -487,8 +531,11 @@ std::string ReplyErrorDetail(const TWyCommandReply& reply) {
   if (reply.Command == "KMS") {
     return start + "the keyboard refused the keymap";
   }
+  if (reply.Command == "KMS?" && IsErrorAnswer(reply.Reply)) {
+    return start + "the keyboard refused to send its layer";
+  }
   if (reply.Command == "KMS?") {
-    return start + "not a layer text (two hex digits per key)";
+    return start + "not a layer text (two hex digits per key): garbled on the way";
   }
   if (reply.Command == "LED?") {
     return start + "not a hex colour (RRGGBB)";
@@ -509,8 +556,17 @@ Exception OtherKeyboardError(const std::string& difference) {
                     OtherKeyboardLine(difference));
 }
 
-bool IsErrorAnswer(const std::string& reply) {
-  return reply == "ERR" || reply.starts_with("ERR ");
+// A CR inside a reply starts a line of its own on the keyboard's terminal: "OK\rERR layer"
+// shows as the refusal it ends with, so each of its lines is judged.
+bool IsErrorAnswer(std::string_view reply) {
+  for (std::size_t start = 0; start <= reply.size();) {
+    const std::size_t end = std::min(reply.find('\r', start), reply.size());
+    if (RefusesCommand(reply.substr(start, end - start))) {
+      return true;
+    }
+    start = end + 1;
+  }
+  return false;
 }
 
 bool IsWriteCommand(const std::string& line) {

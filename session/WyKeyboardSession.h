@@ -89,9 +89,9 @@ class TWyKeyboardSession {
   // False from a reply error or a line no command asked for until the keyboard has been
   // quiet for QuietTime, has answered VER and its layer has been read again whole.
   bool InStep() const { return FStepKeeper.InStep(); }
-  // A layer change may write row `layer` back: it was read from the keyboard's layer
-  // `layer`, or the user edited it for that layer, since it was last replaced, over this
-  // link, and after the keyboard last loaded its EEPROM.
+  // A layer change may write row `layer` back: the user edited it (assigned, dropped, undid
+  // or redid a change of it) since it was last read from or written to the keyboard, over
+  // this link, and after the keyboard last loaded its EEPROM.
   bool RowWritable(int32_t layer) const { return FView.RowWritable(layer); }
 
   // Imports the embedded firmware headers, dictionary and key layout.
@@ -106,7 +106,7 @@ class TWyKeyboardSession {
   // log line) when the entry names no port; an open error is raised. The sequencer starts
   // empty: nothing queued before reaches this keyboard, and lines that arrive before the
   // first command goes out answer nothing: they are logged and dropped. No row is writable
-  // (RowWritable) until read from this link's keyboard or edited since.
+  // (RowWritable) until edited on this link.
   bool Open(const std::string& entry, int32_t layer);
   // Closes the channel and forgets every queued command and the one in flight.
   void Disconnect();
@@ -130,7 +130,7 @@ class TWyKeyboardSession {
   // one the view shows.
   void HandleReply(const TWyCommandReply& reply, int32_t selected_layer);
   // The user selected another layer: the view shows the current one again and, while
-  // connected and in step, the current row is written back (only a writable one) and
+  // connected and in step, the current row is written back (only an edited one) and
   // `new_layer` read. A write-back longer than the firmware reads is logged and left out;
   // the new layer is still selected and read.
   void ChangeLayer(int32_t new_layer);
@@ -177,6 +177,7 @@ class TWyKeyboardSession {
  private:
   // Applies `project` read from `source` as one undoable step named `text`.
   void ApplyProject(TWyProject&& project, const std::string& source, std::string text);
+  void FitLineLimitToKeymap();
   bool ActOnReply(const TWyCommandReply& reply, int32_t selected_layer, bool replaced);
   void TakeLayerReply(const TWyCommandReply& reply, int32_t selected_layer, bool replaced);
   bool TakeKeymapReply(const std::string& text, bool replaced);
@@ -193,8 +194,8 @@ class TWyKeyboardSession {
   bool CommandPending(const std::string& word) const;
   bool KeyboardOnLayer(int32_t layer) const;
   void WriteBackCurrentLayer();
-  // False while the keyboard is still to load its EEPROM: what was read or edited is about
-  // to be stale, so no row becomes writable.
+  // False while the keyboard is still to load its EEPROM: an edit is about to be replaced
+  // on the keyboard, so it is not written back.
   bool RowsMayBecomeWritable() const;
   void ApplyLedColor(const std::string& reply);
   void ApplyLayerCount(const std::string& reply);
@@ -226,7 +227,10 @@ std::string OtherKeyboardLine(const std::string& difference);
 // The error of a keyboard other than the one the project describes; its detail is
 // OtherKeyboardLine(difference).
 Exception OtherKeyboardError(const std::string& difference);
-// The keyboard's answer that it did not carry a command out: "ERR" or "ERR <reason>".
-bool IsErrorAnswer(const std::string& reply);
+// The keyboard's answer that it did not carry a command out: its first word is ERR, ERROR,
+// NG, NAK or FAIL in any letter case, or it is "?", with anything after a character that is
+// no letter ("ERR:layer", "err\tlayer", "? unknown"); a reply with a CR inside is one when
+// any of its lines is.
+bool IsErrorAnswer(std::string_view reply);
 // A command that changes what the keyboard holds: KMS, LED, LED1, SAVE, LOAD, CLRE2P.
 bool IsWriteCommand(const std::string& line);

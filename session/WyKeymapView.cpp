@@ -34,14 +34,14 @@ bool TWyKeymapView::RowWritable(int32_t layer) const {
   return layer >= 0 && layer < static_cast<int32_t>(FWritableRows.size()) && FWritableRows[layer];
 }
 
-void TWyKeymapView::MarkRowWritable(int32_t layer) {
+void TWyKeymapView::SetRowWritable(int32_t layer, bool writable) {
   if (FWritableRows.size() <= static_cast<std::size_t>(layer)) {
     FWritableRows.resize(layer + 1);
   }
-  FWritableRows[layer] = true;
+  FWritableRows[layer] = writable;
 }
 
-void TWyKeymapView::ForgetWhatWasRead() {
+void TWyKeymapView::ForgetEdits() {
   FWritableRows.assign(FWritableRows.size(), false);
 }
 
@@ -130,19 +130,17 @@ void TWyKeymapView::AssignKeycode(const std::string& list_line, bool writable) {
     FKeyPainter->SelectedKey->Code = code;
     CommitCurrentLayer();
     if (writable) {
-      MarkRowWritable(FCurrentLayer);
+      SetRowWritable(FCurrentLayer, true);
     }
   });
   FListener.KeysChanged();
 }
 
-void TWyKeymapView::ReadLayerText(const std::string& text, bool writable) {
+void TWyKeymapView::ReadLayerText(const std::string& text) {
   RecordEdit(ekRead, "Read layer " + std::to_string(FCurrentLayer) + " from the keyboard", [&] {
     FKeyPainter->SetKms(text);
     CommitCurrentLayer();
-    if (writable) {
-      MarkRowWritable(FCurrentLayer);
-    }
+    SetRowWritable(FCurrentLayer, false);  // the row is what the keyboard holds
   });
   FListener.KeysChanged();
 }
@@ -162,7 +160,7 @@ void TWyKeymapView::ApplyProject(TWyProject&& project, const std::string& source
     FKeymap->Apply(std::move(project.Keymap));
     FKeyPainter->ApplyKeypos(std::move(project.Keys));
     ApplyDict(FKeycodeDictText, std::move(project.Dict));
-    FWritableRows.assign(FKeymap->Keymap.size(), false);  // none was read from the keyboard
+    FWritableRows.assign(FKeymap->Keymap.size(), false);  // sent only by "KMS" or an edit
     ShowCurrentLayer();
   });
 }

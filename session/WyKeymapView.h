@@ -53,12 +53,13 @@ class TWyKeymapView {
   void LoadEmbeddedData(const std::string& exe_dir);
 
   // ---- Rows that may be written back
-  // Row `layer` was read from the keyboard's layer `layer`, or edited for it, since it was
-  // last replaced.
+  // The user edited row `layer` (assigned, dropped, undid or redid a change of it) since it
+  // was last read from or written to the keyboard.
   bool RowWritable(int32_t layer) const;
-  void MarkRowWritable(int32_t layer);
-  // The keyboard's layers now come from elsewhere: no row is known to hold what they hold.
-  void ForgetWhatWasRead();
+  void SetRowWritable(int32_t layer, bool writable);
+  // The keyboard's layers now come from elsewhere (its EEPROM, another link): no edit is
+  // written back over them.
+  void ForgetEdits();
 
   // ---- Showing and committing
   // `layer` becomes the layer on screen and the view shows it.
@@ -84,8 +85,9 @@ class TWyKeymapView {
   // Assigns the code of a keycode list line to the selected key and commits the view;
   // nothing when no key is selected. `writable`: the row becomes writable by it.
   void AssignKeycode(const std::string& list_line, bool writable);
-  // Reads a whole layer text into the keys and commits them; `writable` as above.
-  void ReadLayerText(const std::string& text, bool writable);
+  // Reads a whole layer text into the keys and commits them: the row is what the keyboard
+  // holds, so it is not written back.
+  void ReadLayerText(const std::string& text);
   // Applies `project` read from `source` as one undoable step named `text`; refuses a
   // project that would leave the current layer or the keys unshowable.
   void ApplyProject(TWyProject&& project, const std::string& source, std::string text);

@@ -1,7 +1,7 @@
 #include "session/WyStepKeeper.h"
 
+#include "runtime/WyControlEscape.h"
 #include "runtime/WyLines.h"
-#include "session/WyControlEscape.h"
 
 void TWyStepKeeper::GoOutOfStep(const std::string& reason, TTime now) {
   FStep = stWaitingQuiet;
