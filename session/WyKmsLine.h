@@ -1,7 +1,7 @@
 #pragma once
 // The one place a KMS line is made: "KMS " and a layer text, with the check that the
 // keyboard's firmware can read it. The window's "KMS" button, the write-back on a layer
-// change and orvane-cli push all send the line made here.
+// change and orvane-cli push and check all send the line made here.
 
 #include <cstdint>
 #include <string>
