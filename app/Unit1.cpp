@@ -26,6 +26,7 @@
 #include "app/WyErrorReport.h"
 #include "app/WyKeyboardView.h"
 #include "app/WyQtText.h"
+#include "app/WySchemeCanvas.h"
 #include "app/WyStatusLine.h"
 #include "app/WyUndoEdit.h"
 #include "device/WyUniCom.h"
@@ -461,7 +462,8 @@ void TForm1::ShowTestButtons(bool visible) {
 void TForm1::PaintBox1Paint(QPainter& painter) {
   {
     TQtCanvas canvas(painter);
-    Shown().KeyPainter().Draw(canvas);
+    TSchemeCanvas shown(canvas, PaintBox1->palette());
+    Shown().KeyPainter().Draw(shown);
   }
 }
 
