@@ -12,6 +12,7 @@
 #include "runtime/WyControlEscape.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WySysUtils.h"
+#include "session/WyKmsLine.h"
 #include "session/WyProjectFile.h"
 
 namespace {
@@ -71,22 +72,19 @@ std::string Differences(const std::string& expected, const std::string& reply, i
   return text;
 }
 
-// The layer texts of `layers` as the project holds them, made before the keyboard is asked
+// The KMS lines of `layers` as the project holds them, made before the keyboard is asked
 // anything (its KMS? replies go into the session's rows). Raises ECliError when the
 // keyboard's firmware cannot read a KMS line of that length.
-std::vector<std::string> LayerTexts(TWyKeyboardSession& session,
-                                    const std::vector<int32_t>& layers) {
-  std::vector<std::string> texts;
+std::vector<TWyKmsLine> KmsLines(TWyKeyboardSession& session, const std::vector<int32_t>& layers) {
+  std::vector<TWyKmsLine> lines;
   for (int32_t layer : layers) {
     session.ShowLayer(layer);
-    texts.push_back(session.KeyPainter().GetKms());
-    const std::string why =
-        KmsLineTooLong("KMS " + texts.back(), session.Keymap().COMMAND_LINE_MAX);
-    if (!why.empty()) {
-      throw ECliError(why);
+    lines.push_back(session.View().ViewKmsLine());
+    if (!lines.back().TooLong.empty()) {
+      throw ECliError(lines.back().TooLong);
     }
   }
-  return texts;
+  return lines;
 }
 
 // The LEDs as the window lists them: NUMPIXELS on each half, LED 1 first.
@@ -160,7 +158,7 @@ void Push(TCliContext& c) {
   LoadProjectFile(session, c.Args.File);
   const int32_t file_layers = session.Keymap().NUM_OF_LAYER;
   const std::vector<int32_t> layers = ChosenLayers(c.Args.Layers, file_layers, c.Args.File);
-  const std::vector<std::string> written = LayerTexts(session, layers);
+  const std::vector<TWyKmsLine> written = KmsLines(session, layers);
   keyboard.Open(c.Args.Port);
   // A keyboard of another size gets no KMS at all: the session refuses a layer of another
   // length, and more layers than the project's, before anything is written.
@@ -172,16 +170,16 @@ void Push(TCliContext& c) {
   for (std::size_t i = 0; i < layers.size(); ++i) {
     Progress(c, "writing", layers, i);
     keyboard.SelectLayer(layers[i]);
-    keyboard.Ask("KMS " + written[i], layers[i]);
+    keyboard.Ask(written[i].Line, layers[i]);
   }
   EndProgress(c);
   for (std::size_t i = 0; i < layers.size(); ++i) {
     Progress(c, "verifying", layers, i);
     keyboard.SelectLayer(layers[i]);
     const std::string reply = keyboard.Ask("KMS?", layers[i]);
-    if (reply != written[i]) {
-      throw ECliError(c.Args.Port +
-                      " did not take the keymap: " + Differences(written[i], reply, layers[i]));
+    if (reply != written[i].LayerText) {
+      throw ECliError(c.Args.Port + " did not take the keymap: " +
+                      Differences(written[i].LayerText, reply, layers[i]));
     }
   }
   EndProgress(c);
