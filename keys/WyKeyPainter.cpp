@@ -190,6 +190,17 @@ bool TWyKeyPainter::KeyContains(const TWyKey& key, float x, float y) const {
          (key.SecondRect && StrictlyInside(GetSecondRect(key), point));
 }
 
+void TWyKeyPainter::DrawTwoRects(TWyCanvas& canvas, const TRectF& a, const TRectF& b) {
+  // A stepped key: the lower step around the key top, both drawn.
+  if (Covers(a, b) || Covers(b, a)) {
+    for (const TRectF& rect : {a, b})
+      canvas.DrawRect(rect, CornerRadius, CornerRadius, AllCorners, 1, TCornerType::ctRound);
+    return;
+  }
+  for (const TWyOutline& loop : RectsOutline(a, b))
+    canvas.DrawPolygon(loop, CornerRadius, 1);
+}
+
 void TWyKeyPainter::Draw(TWyCanvas& canvas) const {
   for (const auto& key : Objects) {
     if (!key->Visible)
@@ -198,12 +209,10 @@ void TWyKeyPainter::Draw(TWyCanvas& canvas) const {
       canvas.SetRotation(key->Angle, GetRotationOrigin(*key));
     const TRectF rect = GetKeyRect(*key);
     canvas.SetStrokeColor(key.get() == SelectedKey ? claRed : claBlack);
-    if (key->SecondRect) {
-      for (const TWyOutline& loop : RectsOutline(rect, GetSecondRect(*key)))
-        canvas.DrawPolygon(loop, 1);
-    } else {
-      canvas.DrawRect(rect, 5, 5, AllCorners, 1, TCornerType::ctRound);
-    }
+    if (key->SecondRect)
+      DrawTwoRects(canvas, rect, GetSecondRect(*key));
+    else
+      canvas.DrawRect(rect, CornerRadius, CornerRadius, AllCorners, 1, TCornerType::ctRound);
     canvas.SetFillColor(claBlue);
     const TWyKeycode* entry = FindKeycode(key->Code);
     const std::string text = entry ? entry->DisplayText() : std::string(UnknownKeyText);

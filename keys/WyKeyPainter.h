@@ -25,10 +25,11 @@ using TWyKeycodeDictionary = std::map<uint8_t, std::unique_ptr<TWyKeycode>>;
 
 class TWyKeyPainter {
  public:
-  float GridWidth = 45;   // paint-surface units per grid step in X
-  float GridHeight = 45;  // units per grid step in Y
-  float Margin = 5;       // units taken off the right and bottom of every key
-  TWyKeyList Objects;     // the key layout; list index i is keymap cell i
+  float GridWidth = 45;                     // paint-surface units per grid step in X
+  float GridHeight = 45;                    // units per grid step in Y
+  float Margin = 5;                         // units taken off the right and bottom of every key
+  static constexpr float CornerRadius = 5;  // units of the rounding of every key's corners
+  TWyKeyList Objects;                       // the key layout; list index i is keymap cell i
   TWyKeycodeDictionary KeycodeTextDictionary;
   TWyKey* SelectedKey = nullptr;  // one of Objects, or none
   TWyLines* MemoLog = nullptr;    // not owned; none means no log
@@ -72,7 +73,8 @@ class TWyKeyPainter {
   // Whether (x, y) lies strictly inside the key's real shape.
   bool KeyContains(const TWyKey& key, float x, float y) const;
   // Draws every visible key: outline (red when selected), then its label; a rotated key
-  // turned with its label.
+  // turned with its label. A key of two rectangles is their outline together, with round
+  // corners; when one rectangle holds the other (a stepped key) both are drawn.
   void Draw(TWyCanvas& canvas) const;
   // Selects the first key whose shape strictly contains (x, y); none if no key does.
   bool HitCheck(float x, float y);
@@ -85,4 +87,7 @@ class TWyKeyPainter {
   // Reads two hex digits per key from `val` into the keys' codes, from the first key on.
   // Raises EConvertError on a pair that is no hex number; keys before it keep new codes.
   void SetKms(std::string_view val);
+
+ private:
+  static void DrawTwoRects(TWyCanvas& canvas, const TRectF& a, const TRectF& b);
 };
