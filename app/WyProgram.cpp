@@ -1,6 +1,7 @@
 #include "app/WyProgram.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 #include <cerrno>
@@ -8,10 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
+#include "app/WyAppearance.h"
 #include "app/WyErrorReport.h"
 #include "runtime/WyExceptions.h"
+#include "runtime/WyPath.h"
+#include "runtime/WyProgramArguments.h"
 
 namespace {
 
@@ -42,13 +47,12 @@ constexpr const char* DesktopId = "org.orvane.Orvane";
 // is held to the same, with the system's reason, since a missing file would load as an empty
 // project.
 void CheckProjectFileReadable(const std::string& file_name) {
+  const std::filesystem::path path = Utf8Path(file_name);
   std::error_code error;
-  if (std::filesystem::is_directory(file_name, error))
+  if (std::filesystem::is_directory(path, error))
     throw Exception("cannot open " + file_name + ": " + std::strerror(EISDIR));
-  std::FILE* file = std::fopen(file_name.c_str(), "rb");
-  if (file == nullptr)
+  if (!std::ifstream(path, std::ios::binary))
     throw Exception("cannot open " + file_name + ": " + std::strerror(errno));
-  std::fclose(file);
 }
 
 [[noreturn]] void ExitWithUsageError(const QString& text) {
@@ -80,8 +84,8 @@ TOrvaneCommandLine ParseCommandLine(int argc, char** argv) {
   parser.addOption(version);
   parser.addPositionalArgument("FILE.kmp", "A project file to open after start-up.", "[FILE.kmp]");
   QStringList arguments;
-  for (int i = 0; i < argc; ++i)
-    arguments << QString::fromLocal8Bit(argv[i]);
+  for (const std::string& argument : ProgramArguments(argc, argv))
+    arguments << QString::fromStdString(argument);
   if (!parser.parse(arguments))
     ExitWithUsageError(parser.errorText());
   // Qt names the program only once an application exists; this runs before.
@@ -94,7 +98,8 @@ TOrvaneCommandLine ParseCommandLine(int argc, char** argv) {
     ExitWithUsageError("give one project file at most");
   TOrvaneCommandLine command_line;
   if (!files.isEmpty())
-    command_line.ProjectFile = QFileInfo(files.first()).absoluteFilePath().toStdString();
+    command_line.ProjectFile =
+        QDir::toNativeSeparators(QFileInfo(files.first()).absoluteFilePath()).toStdString();
   return command_line;
 }
 
@@ -108,6 +113,7 @@ std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv, std::strin
   auto app = std::make_unique<QApplication>(argc, argv);
   qInstallMessageHandler(previous);
   QGuiApplication::setDesktopFileName(DesktopId);
+  new TAppearance(app.get());  // the application owns it
   for (const auto& [type, text] : StartMessages().Held)
     std::fprintf(stderr, "%s\n", qPrintable(text));
   StartMessages().Held.clear();

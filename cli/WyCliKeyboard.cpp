@@ -3,11 +3,11 @@
 #include <thread>
 
 #include "device/WyUniCom.h"
+#include "runtime/WyControlEscape.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WySysUtils.h"
 #include "serial/WyComPortList.h"
 #include "serial/WyComm.h"
-#include "session/WyControlEscape.h"
 
 namespace {
 
@@ -98,6 +98,15 @@ std::string TWyCliKeyboard::Ask(const std::string& command, int32_t layer) {
                     EscapeControls(e.Detail().empty() ? e.Message() : e.Detail()));
   }
   return FReplies.Last;
+}
+
+std::string TWyCliKeyboard::AskDone(const std::string& command) {
+  const std::string reply = Ask(command);
+  if (IsErrorAnswer(reply)) {
+    throw ECliError(FPort + " did not carry out " + command + ": it answered \"" +
+                    EscapeControls(reply) + "\"");
+  }
+  return reply;
 }
 
 void TWyCliKeyboard::SelectLayer(int32_t layer) {

@@ -37,6 +37,9 @@ class TWyCliKeyboard {
   // selects. Raises ECliError when no reply comes within ReplyTimeout, when the keyboard
   // goes away, when it answers out of turn, or when the session refuses the reply.
   std::string Ask(const std::string& command, int32_t layer = 0);
+  // Ask for a command that changes what the keyboard holds (SAVE, LOAD, CLRE2P): an error
+  // answer raises ECliError naming the command and the answer.
+  std::string AskDone(const std::string& command);
   // The keyboard's layer count (NOL?); the keymap gains rows for every layer it has.
   int32_t AskLayerCount();
   // Selects `layer` on the keyboard and makes it the session's layer. Raises ECliError

@@ -3,8 +3,9 @@
 #include <iostream>
 
 #include "cli/WyCli.h"
+#include "runtime/WyProgramArguments.h"
 
 int main(int argc, char** argv) {
-  return RunOrvaneCli(std::vector<std::string>(argv, argv + argc), std::cout, std::cerr,
+  return RunOrvaneCli(ProgramArguments(argc, argv), std::cout, std::cerr,
                       isatty(STDERR_FILENO) != 0);
 }

@@ -69,6 +69,21 @@ endforeach()
 # orvane-cli.exe draws its pictures on Qt's offscreen platform.
 install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> DESTINATION .)
 install(FILES $<TARGET_FILE:Qt6::QOffscreenIntegrationPlugin> DESTINATION platforms)
+# That platform reads fonts only from lib\fonts beside Qt's libraries, never the system's:
+# free fonts with the glyphs of every legend, Latin (DejaVu Sans) and Japanese (IPA Gothic),
+# as Debian installs them (scripts/install-deps), each with its licence beside it.
+function(orvane_install_font font licence)
+  if(NOT EXISTS ${font} OR NOT EXISTS ${licence})
+    message(FATAL_ERROR "${font} or ${licence} is missing: run scripts/install-deps")
+  endif()
+  get_filename_component(name ${font} NAME_WE)
+  install(FILES ${font} DESTINATION lib/fonts)
+  install(FILES ${licence} DESTINATION lib/fonts RENAME ${name}-licence.txt)
+endfunction()
+orvane_install_font(/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+                    /usr/share/doc/fonts-dejavu-core/copyright)
+orvane_install_font(/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
+                    /usr/share/doc/fonts-ipafont-gothic/copyright)
 
 if(ORVANE_BUILD_APP)
   orvane_windows_resources(orvane "Orvane keymap configurator")

@@ -13,6 +13,9 @@ if [ "${1:-}" = --dlls ]; then
   shift 2
 fi
 export WINEDEBUG=-all
+# Wine reads the command line and Linux file names in the locale's encoding; the tests give
+# them in UTF-8, whatever locale they were started in.
+export LC_ALL=C.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$(dirname "$WINEPREFIX")"

@@ -4,8 +4,9 @@
 // "ERR", cut short, too long, or followed by a line nobody asked for. At every line that
 // reaches the keyboard, and after every step, the rules Orvane promises must hold:
 // - a KMS line goes to the layer it was made for, and carries what the view showed of that
-//   layer ("KMS" button) or a row read from that layer or edited for it (the write-back
-//   of a layer change); never another layer's row or a mix;
+//   layer ("KMS" button) or a row the user edited for that layer (the write-back of a
+//   layer change: a row only read is what the keyboard holds); never another layer's row
+//   or a mix;
 // - no line is longer than the firmware's command line buffer;
 // - a KMS reply the session takes without an error is the keyboard's answer to that very
 //   line, and the keyboard stored it.
@@ -19,7 +20,7 @@
 #include <map>
 #include <set>
 
-#include "device/WyUniCom.h"
+#include "device/tests/FakeUniCom.h"
 #include "fuzz/FuzzCheck.h"
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
@@ -66,20 +67,20 @@ class TTraceLog : public TWyLines {
 
 TTraceLog Trace;
 
-// What the rules know: which KMS lines the user's actions queued, and which rows were read
-// from each layer or edited for it.
+// What the rules know: which KMS lines the user's actions queued, and which rows the user
+// edited for each layer.
 class TSafetyRules {
  public:
   TSafetyRules(int32_t layers, int32_t command_line_max)
-      : ReadOrEdited(layers), FLimit(command_line_max) {}
+      : Edited(layers), FLimit(command_line_max) {}
 
-  TRows ReadOrEdited;  // read from the keyboard's layer, or edited by the user for it
+  TRows Edited;  // edited by the user for the keyboard's layer
 
   // A KMS line the "KMS" button (`written_back` false) or a layer change queued for
   // `layer`; `shown` is the layer text the view showed. What it carries is judged now.
   void Queued(const std::string& line, int32_t layer, bool written_back, const std::string& shown) {
     const std::string text = line.substr(4);
-    const bool rightful = written_back ? ReadOrEdited.at(layer).contains(text) : text == shown;
+    const bool rightful = written_back ? Edited.at(layer).contains(text) : text == shown;
     Trace.Note([&] {
       return "queued for layer " + std::to_string(layer) +
              (written_back ? " (written back)" : " (KMS button)");
@@ -96,7 +97,7 @@ class TSafetyRules {
     const TQueuedKms queued = TakeQueued(line);
     FuzzCheck(queued.Layer == selected, "a KMS line goes to the layer it was made for");
     FuzzCheck(queued.Rightful || !queued.WrittenBack,
-              "a layer change writes back only a row read from or edited for that layer");
+              "a layer change writes back only a row edited for that layer");
     FuzzCheck(queued.Rightful || queued.WrittenBack, "KMS sends the layer the user sees");
   }
 
@@ -106,7 +107,7 @@ class TSafetyRules {
 
   // The keyboard's layers came from its EEPROM: no row is known to be theirs.
   void Forget() {
-    for (auto& rows : ReadOrEdited)
+    for (auto& rows : Edited)
       rows.clear();
   }
 
@@ -165,7 +166,7 @@ class TScriptedKeyboard {
       return "keyboard on layer " + std::to_string(FSim.SelectedLayer()) + " got " + line;
     });
     FRules.Check(line, FSim.SelectedLayer());
-    if (line == "LOAD")  // the layers come from the EEPROM: none is what was read or edited
+    if (line == "LOAD")  // the layers come from the EEPROM: no edit is written over them
       FRules.Forget();
     const auto way = static_cast<TAnswerWay>(FScript.Next() % awWayCount);
     if (way == awRefused) {
@@ -173,9 +174,6 @@ class TScriptedKeyboard {
       FOutbox.push_back("ERR");
       return;
     }
-    if (line == "KMS?")
-      FRules.ReadOrEdited.at(FSim.SelectedLayer())
-          .insert(FSim.LayerText(FSim.Layer(FSim.SelectedLayer())));
     const std::optional<std::string> answer = FSim.Answer(line);
     Remember(line, answer && !IsErrorAnswer(*answer));
     if (!answer)
@@ -257,27 +255,13 @@ TScriptedKeyboard* Keyboard = nullptr;  // the keyboard of the input being run
 TClock::time_point Now;                 // the session's clock, moved by the script
 
 // The channel: lines sent go to the scripted keyboard, its answers come back through the
-// receive queue without waiting.
-class TScriptedChannel : public TWyUniCom {
- public:
-  TScriptedChannel() { RxQueue = &FReceived; }
-  std::string GetPort() const override { return "COM200"; }
-  void SetPort(const std::string&) override {}
-  bool GetConnected() const override { return FConnected; }
-  void EnumDevice(TStringList& list) override { list.Clear(); }
-  void Open() override { FConnected = true; }
-  void Close() override {
-    FConnected = false;
-    std::string line;
-    while (FReceived.PopItem(line) == TWaitResult::wrSignaled) {
-    }
-  }
-  void SendLine(const std::string& line) override { Keyboard->Receive(line); }
-
- private:
-  bool FConnected = false;
-  TThreadedQueue FReceived{4096, std::chrono::milliseconds(0), std::chrono::milliseconds(0)};
-};
+// receive queue without waiting; a closed link drops what was not taken.
+std::shared_ptr<TFakeChannelState> ScriptedChannel() {
+  auto state = std::make_shared<TFakeChannelState>(4096, std::chrono::milliseconds(0));
+  state->EmptyQueueOnClose = true;
+  state->OnSend = [](const std::string& line) { Keyboard->Receive(line); };
+  return state;
+}
 
 // What the window does when the session reports: the spin box follows the layer count.
 class TWindowListener : public TWyKeyboardSessionListener {
@@ -305,7 +289,8 @@ class TWindowListener : public TWyKeyboardSessionListener {
 // The session and what it starts from, made once per process; each input starts from it.
 struct TFixture {
   TWindowListener Listener;
-  TWyKeyboardSession Session{std::make_unique<TScriptedChannel>(), Trace, Listener};
+  std::shared_ptr<TFakeChannelState> Channel = ScriptedChannel();
+  TWyKeyboardSession Session{std::make_unique<TFakeUniCom>(Channel), Trace, Listener};
   TWyKeymapTable Rows;
   int32_t Layers = 0;
   std::vector<std::string> KeycodeLines;
@@ -485,7 +470,7 @@ class TRun {
     TWyKeyPainter& painter = S.KeyPainter();
     painter.SelectedKey = painter.Objects[FScript.Next() % painter.Objects.size()].get();
     S.AssignKeycode(F.KeycodeLines[FScript.Next() % F.KeycodeLines.size()]);
-    FRules.ReadOrEdited.at(S.CurrentLayer()).insert(painter.GetKms());
+    FRules.Edited.at(S.CurrentLayer()).insert(painter.GetKms());
   }
 
   // The session drops its queue only whole, and queues no KMS line of its own after a drop:

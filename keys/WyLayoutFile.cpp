@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "keys/WyKeyShape.h"
+#include "keys/WyKleLayout.h"
 #include "keys/WyLenientJson.h"
 #include "runtime/WyStringList.h"
 #include "runtime/WySysUtils.h"
@@ -63,7 +64,7 @@ std::string MatrixText(const std::pair<int64_t, int64_t>& matrix) {
 }
 
 // Every key on the cell of its matrix position.
-TWyKeyList KeysByMatrix(const std::vector<TPlacedKey>& placed, const TWyLayoutGeometry& geometry) {
+TWyKeyList KeysByMatrix(const std::vector<TPlacedKey>& placed, const TWyKeymapGeometry& geometry) {
   TWyKeyList keys = InvisibleKeys(geometry.KEYMAP_SIZE);
   std::vector<const TPlacedKey*> owner(keys.size(), nullptr);
   const int64_t cols = geometry.MATRIX_COLS;
@@ -112,7 +113,7 @@ std::vector<TPlacedKey> FirstKeyPerCell(std::vector<TPlacedKey> placed,
 }
 
 // The keys on cells 0, 1, 2, ... in file order.
-TWyKeyList KeysInOrder(const std::vector<TPlacedKey>& placed, const TWyLayoutGeometry& geometry) {
+TWyKeyList KeysInOrder(const std::vector<TPlacedKey>& placed, const TWyKeymapGeometry& geometry) {
   const auto cells = static_cast<std::size_t>(std::max(geometry.KEYMAP_SIZE, 0));
   if (placed.size() > cells) {
     Fail(placed[cells].Where, std::to_string(placed.size()) + " keys, but the keymap has " +
@@ -393,7 +394,7 @@ std::vector<TPlacedKey> QmkKeys(const TJson& json, const std::string& layout_nam
 
 // ---- The forms together
 
-TWyLayoutFileKeys KeysOfJson(const TJson& json, const TWyLayoutGeometry& geometry,
+TWyLayoutFileKeys KeysOfJson(const TJson& json, const TWyKeymapGeometry& geometry,
                              const std::string& layout_name) {
   if (json.is_array()) {
     std::vector<TPlacedKey> placed = KleKeys(ReadKleRows(json, ""), false);
@@ -423,7 +424,7 @@ bool LooksLikeJson(std::string_view text) {
 }  // namespace
 
 TWyLayoutFileKeys ReadLayoutFile(std::string_view text, const std::string& file_name,
-                                 const TWyLayoutGeometry& geometry,
+                                 const TWyKeymapGeometry& geometry,
                                  const std::string& layout_name) {
   TWyLayoutFileKeys read;
   try {
@@ -444,7 +445,7 @@ TWyLayoutFileKeys ReadLayoutFile(std::string_view text, const std::string& file_
   return read;
 }
 
-TWyKeyList MatrixGridLayout(const TWyLayoutGeometry& geometry) {
+TWyKeyList MatrixGridLayout(const TWyKeymapGeometry& geometry) {
   TWyKeyList keys = InvisibleKeys(geometry.KEYMAP_SIZE);
   const int32_t rows = geometry.MATRIX_ROWS;
   const int32_t cols = geometry.MATRIX_COLS;

@@ -12,6 +12,7 @@
 #include "runtime/WyExceptions.h"
 #include "runtime/WyFileReplace.h"
 #include "runtime/WyNameIndex.h"
+#include "runtime/WyPath.h"
 #include "runtime/WyStringList.h"
 #include "runtime/WySysUtils.h"
 #include "runtime/WyTextCodec.h"
@@ -162,20 +163,28 @@ class TIniFile::TImpl {
 
  private:
   std::string ReadFileBytes() const {
+    const std::filesystem::path path = Utf8Path(FFileName);
     std::error_code exists_error;
-    if (!std::filesystem::exists(FFileName, exists_error))
+    if (!std::filesystem::exists(path, exists_error))
       return {};
-    std::ifstream stream(FFileName, std::ios::binary);
+    // A folder, a pipe or a device is refused before it is opened: reading a pipe or a
+    // device could wait for ever or never end.
+    if (const std::string kind = WhyNoRegularFile(FFileName); !kind.empty())
+      throw ReadError(kind);
+    std::ifstream stream(path, std::ios::binary);
     std::string bytes;
-    if (stream && !std::filesystem::is_directory(FFileName)) {
+    if (stream) {
       bytes = ReadAll(*stream.rdbuf());
     }
-    if (!stream || stream.bad() || std::filesystem::is_directory(FFileName)) {
-      const std::string reason = std::strerror(errno);
-      throw WithDetail(EInOutError("ファイル " + FFileName + " を開けません。" + reason),
-                       "cannot read " + FFileName + ": " + reason);
-    }
+    if (!stream || stream.bad())
+      throw ReadError(std::strerror(errno));
     return bytes;
+  }
+
+  // The fixed message, and the same in plain English as its detail line.
+  EInOutError ReadError(const std::string& reason) const {
+    return WithDetail(EInOutError("ファイル " + FFileName + " を開けません。" + reason),
+                      "cannot read " + FFileName + ": " + reason);
   }
 
   void Parse(std::string_view bytes) {
@@ -253,10 +262,11 @@ class TIniFile::TImpl {
   // Saving through a symbolic link replaces the file it points to, not the link.
   std::string ResolvedTarget() const {
     std::error_code error;
-    if (std::filesystem::is_symlink(FFileName, error)) {
-      const auto resolved = std::filesystem::weakly_canonical(FFileName, error);
+    const std::filesystem::path path = Utf8Path(FFileName);
+    if (std::filesystem::is_symlink(path, error)) {
+      const auto resolved = std::filesystem::weakly_canonical(path, error);
       if (!error)
-        return resolved.string();
+        return PathUtf8(resolved);
     }
     return FFileName;
   }
@@ -383,4 +393,15 @@ void TIniFile::WriteBool(std::string_view section, std::string_view key, bool va
 
 void TIniFile::UpdateFile() {
   FImpl->UpdateFile();
+}
+
+int32_t ReadCount(const TIniFile& ini, std::string_view section, int32_t fallback,
+                  const TWyCountLimit& limit) {
+  const int32_t count = ini.ReadInteger(section, "Count", fallback);
+  if (count > limit.Most) {
+    throw WithDetail(LimitExceeded(limit.Subject + std::to_string(count), limit.Most, limit.Unit),
+                     ini.Where(section, "Count") + ": at most " + std::to_string(limit.Most) + " " +
+                         limit.Items);
+  }
+  return count;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "runtime/WyControlEscape.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WyRegex.h"
 #include "runtime/WySysUtils.h"
@@ -57,10 +58,13 @@ void SetComPortList(TStringList& strings, const std::vector<std::string>& displa
     std::string DisplayName;
   };
   std::vector<TPortEntry> entries;
-  for (const std::string& name : display_names) {
+  for (const std::string& raw_name : display_names) {
+    // A device names its maker and product itself: the list, the log and the terminal
+    // show them escaped.
+    std::string name = EscapeControls(raw_name);
     const std::string number = ExtractComPortNumber(name);
     if (!number.empty() && number.size() <= 9)
-      entries.push_back({IntToHex(StrToInt(number), 4), name});
+      entries.push_back({IntToHex(StrToInt(number), 4), std::move(name)});
   }
   std::stable_sort(entries.begin(), entries.end(), [](const TPortEntry& a, const TPortEntry& b) {
     return UpperCase(a.SortKey) < UpperCase(b.SortKey);

@@ -30,8 +30,9 @@
 // blank, the driver's device name, blank, "(COMn)", e.g. " Serial0 (COM1)".
 void EnumComPorts(TStringList& strings);
 
-// Replaces `strings` with `display_names` in ascending port number, the number taken from
-// each name's "(COMn)" ending; a name without that ending is left out.
+// Replaces `strings` with `display_names`, their control characters escaped, in ascending
+// port number, the number taken from each name's "(COMn)" ending; a name without that
+// ending is left out.
 void SetComPortList(TStringList& strings, const std::vector<std::string>& display_names);
 
 // "COM12" from a text ending in "(COM12)" (or that and one final line break); "" otherwise.

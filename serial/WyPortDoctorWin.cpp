@@ -2,8 +2,9 @@
 
 #include <windows.h>
 
+#include "runtime/WyControlEscape.h"
 #include "runtime/WySystemError.h"
-#include "runtime/WyWinText.h"
+#include "runtime/WyWideTextWin.h"
 
 // The doctor on Windows: opens the port as Open does and names the system's refusal.
 
@@ -13,7 +14,7 @@ TWyPortDiagnosis Finding(TWyPortDiagnosis::TKind kind, std::string node, std::st
   TWyPortDiagnosis diagnosis;
   diagnosis.Kind = kind;
   diagnosis.Node = std::move(node);
-  diagnosis.Text = std::move(text);
+  diagnosis.Text = EscapeControls(text);  // names from outside: a port, a process
   return diagnosis;
 }
 

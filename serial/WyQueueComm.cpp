@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <ctime>
 #include <set>
 #include <vector>
 
@@ -12,45 +11,6 @@
 #include "runtime/WyTextCodec.h"
 
 namespace {
-
-std::string TwoDigits(int value) {
-  return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
-}
-
-// The local time in `pattern`: yyyy year, mm month, dd day, hh hour (00-23), nn minute,
-// ss second, ":" the time separator; every other character stands for itself.
-std::string FormatLocalTime(const std::string& pattern) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  std::string text;
-  for (size_t i = 0; i < pattern.size();) {
-    std::string_view rest = std::string_view(pattern).substr(i);
-    if (rest.starts_with("yyyy")) {
-      text += std::to_string(local.tm_year + 1900);
-      i += 4;
-      continue;
-    }
-    int value = -1;
-    if (rest.starts_with("mm"))
-      value = local.tm_mon + 1;
-    if (rest.starts_with("dd"))
-      value = local.tm_mday;
-    if (rest.starts_with("hh"))
-      value = local.tm_hour;
-    if (rest.starts_with("nn"))
-      value = local.tm_min;
-    if (rest.starts_with("ss"))
-      value = local.tm_sec;
-    if (value >= 0) {
-      text += TwoDigits(value);
-      i += 2;
-    } else {
-      text += pattern[i++];
-    }
-  }
-  return text;
-}
 
 // The ports whose last link broke during a write: the keyboard may hold the half line
 // that went out, and the next link's first line would be glued to it.
@@ -269,15 +229,26 @@ void TWyQueueComm::CommPortReceive(TWyComm* Sender, uint16_t Size) {
   ReceiveBytes(FReceiveBuffer.data(), count);
 }
 
-// A line holds at most 4095 bytes: the 4096th drops everything gathered so far.
+void TWyQueueComm::SetLongestLine(std::size_t bytes) {
+  FLineBufferSize = std::max(bytes + 1, DefaultLineBufferSize);
+}
+
+// A line holds at most one byte less than the buffer (4095 bytes unless SetLongestLine
+// asked for more): the byte that fills it drops everything gathered so far.
 void TWyQueueComm::AppendReceived(const uint8_t* bytes, size_t size) {
+  const std::size_t buffer_size = FLineBufferSize;
+  if (arr.size() != buffer_size) {
+    arr.resize(buffer_size);
+    if (arr_count >= buffer_size)
+      arr_count = 0;
+  }
   while (size > 0) {
-    const size_t taken = std::min(size, static_cast<size_t>(LineBufferSize - arr_count));
-    std::copy_n(bytes, taken, arr.begin() + arr_count);
-    arr_count += static_cast<int32_t>(taken);
+    const size_t taken = std::min(size, buffer_size - arr_count);
+    std::copy_n(bytes, taken, arr.begin() + static_cast<std::ptrdiff_t>(arr_count));
+    arr_count += taken;
     bytes += taken;
     size -= taken;
-    if (arr_count == LineBufferSize)
+    if (arr_count == buffer_size)
       arr_count = 0;
   }
 }
@@ -285,8 +256,8 @@ void TWyQueueComm::AppendReceived(const uint8_t* bytes, size_t size) {
 void TWyQueueComm::CompleteLine() {
   // Trimming first is the same as trimming after: the blanks and control characters it
   // takes off are single bytes that the UTF-8 repair leaves as they are.
-  std::string line = SanitizeUtf8(
-      TrimmedView({reinterpret_cast<const char*>(arr.data()), std::size_t(arr_count)}));
+  std::string line =
+      SanitizeUtf8(TrimmedView({reinterpret_cast<const char*>(arr.data()), arr_count}));
   arr_count = 0;
   OutputDebugText("str=", line);
   if (!line.empty() && !FClosing) {

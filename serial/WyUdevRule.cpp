@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "runtime/WyPath.h"
+
 namespace {
 
 constexpr const char* RuleFileName = "60-orvane.rules";
@@ -34,16 +36,16 @@ std::string UdevRuleLine(const TWyUsbIds& ids) {
 
 std::string InstalledUdevRule() {
   for (const std::string& folder : RuleFolders()) {
-    const std::filesystem::path file = std::filesystem::path(folder) / RuleFileName;
+    const std::filesystem::path file = Utf8Path(folder) / RuleFileName;
     std::error_code error;
     if (std::filesystem::exists(file, error))
-      return file.string();
+      return PathUtf8(file);
   }
   return "";
 }
 
 bool UdevRuleCovers(const std::string& rule_file, const TWyUsbIds& ids) {
-  std::ifstream rules(rule_file);
+  std::ifstream rules(Utf8Path(rule_file));
   const std::string vendor = "attrs{idvendor}==\"" + Lower(ids.Vendor) + "\"";
   const std::string product = "attrs{idproduct}==\"" + Lower(ids.Product) + "\"";
   for (std::string line; std::getline(rules, line);) {

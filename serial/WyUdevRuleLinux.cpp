@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "runtime/WyPath.h"
 #include "serial/WyUdevRule.h"
 
 namespace {
@@ -30,7 +31,7 @@ std::optional<TWyUsbIds> PortUsbIds(const std::string& node) {
   std::unique_ptr<udev, TUdevDeleter> context(udev_new());
   if (!context)
     return std::nullopt;
-  const std::string name = std::filesystem::path(node).filename();
+  const std::string name = PathUtf8(Utf8Path(node).filename());
   std::unique_ptr<udev_device, TUdevDeleter> tty(
       udev_device_new_from_subsystem_sysname(context.get(), "tty", name.c_str()));
   udev_device* usb =

@@ -11,6 +11,7 @@
 #include "keys/WyLayoutFile.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WyLines.h"
+#include "runtime/WyPath.h"
 #include "runtime/WyResourceStream.h"
 
 namespace {
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 }
 
 std::string ReadTextFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(Utf8Path(path), std::ios::binary);
   if (!in)
     Fail(path + ": " + std::strerror(errno));
   std::ostringstream text;
@@ -49,9 +50,9 @@ struct THeader {
 
 THeader LoadHeader(const std::string& folder, const std::string& name, const char* resource) {
   THeader header{name, "", "built-in " + name};
-  const fs::path path = fs::path(folder) / name;
+  const fs::path path = Utf8Path(folder) / name;
   if (!folder.empty() && fs::exists(path)) {
-    header.Source = path.string();
+    header.Source = PathUtf8(path);
     header.Text = ReadTextFile(header.Source);
   } else {
     header.Text = TResourceStream(resource).Text();
@@ -62,7 +63,7 @@ THeader LoadHeader(const std::string& folder, const std::string& name, const cha
 }  // namespace
 
 std::vector<std::string> ImportFirmwareHeaders(TWyKeymap& keymap, const std::string& folder) {
-  if (!folder.empty() && !fs::is_directory(folder))
+  if (!folder.empty() && !fs::is_directory(Utf8Path(folder)))
     Fail(folder + ": no such folder");
   const THeader headers[] = {LoadHeader(folder, "config.h", "RC_config_h"),
                              LoadHeader(folder, "keycode.h", "RC_keycode_h"),
@@ -90,15 +91,11 @@ std::vector<std::string> ImportFirmwareHeaders(TWyKeymap& keymap, const std::str
 
 namespace {
 
-TWyLayoutGeometry GeometryOf(const TWyKeymap& keymap) {
-  return {keymap.MATRIX_ROWS, keymap.MATRIX_COLS, keymap.SPLIT_KEYBOARD, keymap.KEYMAP_SIZE};
-}
-
-bool IsBuiltInGeometry(const TWyLayoutGeometry& geometry) {
+bool IsBuiltInGeometry(const TWyKeymapGeometry& geometry) {
   return geometry.MATRIX_ROWS == 6 && geometry.MATRIX_COLS == 8 && geometry.SPLIT_KEYBOARD;
 }
 
-TWyKeyList ReadLayout(const std::string& file, const TWyLayoutGeometry& geometry,
+TWyKeyList ReadLayout(const std::string& file, const TWyKeymapGeometry& geometry,
                       const std::string& layout_name, std::vector<std::string>& warnings) {
   try {
     TWyLayoutFileKeys read = ReadLayoutFile(ReadTextFile(file), file, geometry, layout_name);
@@ -109,15 +106,15 @@ TWyKeyList ReadLayout(const std::string& file, const TWyLayoutGeometry& geometry
   }
 }
 
-TWyKeyList ChooseLayout(const TWyKeyboardFiles& files, const TWyLayoutGeometry& geometry,
+TWyKeyList ChooseLayout(const TWyKeyboardFiles& files, const TWyKeymapGeometry& geometry,
                         std::string& source, std::vector<std::string>& warnings) {
   if (!files.Layout.empty()) {
     source = files.Layout;
     return ReadLayout(files.Layout, geometry, files.LayoutName, warnings);
   }
-  const fs::path keypos = fs::path(files.Firmware) / "keypos.csv";
+  const fs::path keypos = Utf8Path(files.Firmware) / "keypos.csv";
   if (!files.Firmware.empty() && fs::exists(keypos)) {
-    source = keypos.string();
+    source = PathUtf8(keypos);
     return ReadLayout(source, geometry, "", warnings);
   }
   if (IsBuiltInGeometry(geometry)) {
@@ -153,17 +150,17 @@ std::string KleLabel(const std::string& text) {
 }  // namespace
 
 std::string KeyboardName(const TWyKeyboardFiles& files) {
-  fs::path folder(files.Firmware);
+  fs::path folder = Utf8Path(files.Firmware);
   if (!folder.has_filename())
     folder = folder.parent_path();  // "dir/"
-  return folder.empty() ? std::string("built-in keyboard") : folder.filename().string();
+  return folder.empty() ? std::string("built-in keyboard") : PathUtf8(folder.filename());
 }
 
 std::unique_ptr<TWyKeyboardProject> ReadKeyboardFiles(const TWyKeyboardFiles& files) {
   auto project = std::make_unique<TWyKeyboardProject>();
   project->Warnings = ImportFirmwareHeaders(project->Keymap, files.Firmware);
   project->Painter.Objects =
-      ChooseLayout(files, GeometryOf(project->Keymap), project->LayoutSource, project->Warnings);
+      ChooseLayout(files, project->Keymap, project->LayoutSource, project->Warnings);
   project->Dict.SetText(TResourceStream("RC_keycode_dict_txt").Text());
   return project;
 }

@@ -61,9 +61,6 @@ TWyKeymapEdit::TState TWyKeymapEdit::Capture() const {
   if (state.Layer >= 0 && state.Layer < static_cast<int32_t>(keymap.Keymap.size())) {
     state.Row = keymap.Keymap[state.Layer];
   }
-  const std::vector<bool>& writable = FTarget.WritableRows;
-  state.RowWritable = state.Layer >= 0 && state.Layer < static_cast<int32_t>(writable.size()) &&
-                      writable[state.Layer];
   for (const auto& key : painter.Objects) {
     state.View.push_back(key->Code);
   }
@@ -75,7 +72,7 @@ TWyKeymapEdit::TState TWyKeymapEdit::Capture() const {
     }
     state.Layout = std::move(layout);
     state.Dict = FTarget.KeycodeDictText;
-    state.WritableRows = writable;
+    state.WritableRows = FTarget.WritableRows;
   }
   return state;
 }
@@ -89,13 +86,14 @@ void TWyKeymapEdit::Restore(const TState& state) const {
     ApplyDict(FTarget.KeycodeDictText, TStringList(*state.Dict));
     FTarget.WritableRows = *state.WritableRows;
   } else if (state.Layer >= 0 && state.Layer < static_cast<int32_t>(keymap.Keymap.size()) &&
-             keymap.Keymap[state.Layer].size() == state.Row.size()) {
+             keymap.Keymap[state.Layer].size() == state.Row.size() &&
+             keymap.Keymap[state.Layer] != state.Row) {
     keymap.Keymap[state.Layer] = state.Row;
     std::vector<bool>& writable = FTarget.WritableRows;
     if (writable.size() <= static_cast<std::size_t>(state.Layer)) {
       writable.resize(state.Layer + 1);
     }
-    writable[state.Layer] = state.RowWritable;
+    writable[state.Layer] = true;  // the user changed the row
   }
   if (state.Layer != FTarget.CurrentLayer) {
     return;

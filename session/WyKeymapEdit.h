@@ -40,8 +40,7 @@ class TWyKeymapEdit {
   // Records the state after the change.
   void Finish();
   // The change left the layer's row and the view as they were (a project load always
-  // counts as a change). A row read or edited to what it held is no change, though it
-  // becomes writable.
+  // counts as a change). A row read or edited to what it held is no change.
   bool ChangedNothing() const;
   // Puts the state before (Undo) or after (Redo) the change back. A row or view of a
   // layer other than the one on screen goes back into the store only: the view keeps
@@ -54,12 +53,11 @@ class TWyKeymapEdit {
   const std::string& Text() const { return FText; }
 
  private:
-  // A row comes back with what was known of it: read from its layer or edited for it
-  // (writable), or not.
+  // A row that undo or redo changes is the user's edit: a layer change writes it back. A
+  // project load comes back with what it replaced, which rows were edited included.
   struct TState {
     int32_t Layer = 0;          // the layer on screen
     std::vector<uint8_t> Row;   // keymap row Layer
-    bool RowWritable = false;   // WritableRows of Layer
     std::vector<uint8_t> View;  // the codes the keys show
     // What a project load replaces besides.
     std::optional<TWyKeymapSections> Store;

@@ -54,6 +54,12 @@ TFakeKeyboardDevice::~TFakeKeyboardDevice() {
   DropTestbed();
 }
 
+void TFakeKeyboardDevice::SetUsbStrings(const std::string& manufacturer,
+                                        const std::string& product) {
+  umockdev_testbed_set_attribute(FImpl->Testbed, UsbPath, "manufacturer", manufacturer.c_str());
+  umockdev_testbed_set_attribute(FImpl->Testbed, UsbPath, "product", product.c_str());
+}
+
 // The keyboard comes back on a fresh line, and udev announces it as a real one does. The
 // testbed makes a device node only once per name, so the fresh line is a pseudo-terminal
 // of our own behind the same node.

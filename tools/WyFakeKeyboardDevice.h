@@ -23,6 +23,8 @@ class TFakeKeyboardDevice {
   // Adds the device anew (after Unplug) with an "add" event: a fresh line, as when the
   // keyboard is back.
   void PlugIn();
+  // The USB device names its maker and product so from now on, any bytes included.
+  void SetUsbStrings(const std::string& manufacturer, const std::string& product);
 
  private:
   std::string NodePath() const;

@@ -6,13 +6,14 @@
 #include "keymap/WyKeymap.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WyIniFile.h"
+#include "runtime/WyPath.h"
 #include "session/WyKeyboardFiles.h"
 #include "session/WyProjectFile.h"
 
 namespace {
 
 TWyKeymap ProjectKeymap(const std::string& project) {
-  if (!std::filesystem::is_regular_file(project))
+  if (!std::filesystem::is_regular_file(Utf8Path(project)))
     throw WithDetail(Exception("The project could not be read."), project + ": no such file");
   TWyKeymap keymap;
   try {

@@ -1,6 +1,8 @@
 #include "app/tests/AppTestSupport.h"
 
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include "app/WyErrorReport.h"
 #include "app/WyKeyboardView.h"
@@ -54,4 +56,13 @@ QRectF KeyArea(TForm1& form, int index) {
 
 QPoint DrawingPoint(TForm1& form, QPointF at) {
   return form.PaintBox1->KeyTransform().map(at).toPoint();
+}
+
+void AssignKeycodeByMouse(TForm1& form, int key, int row) {
+  QTest::mouseClick(form.PaintBox1, Qt::LeftButton, {}, KeyArea(form, key).center().toPoint());
+  QListWidgetItem* item = form.lbKeycode->item(row);
+  form.lbKeycode->scrollToItem(item);
+  const QPoint centre = form.lbKeycode->visualItemRect(item).center();
+  QTest::mouseClick(form.lbKeycode->viewport(), Qt::LeftButton, {}, centre);
+  QTest::mouseDClick(form.lbKeycode->viewport(), Qt::LeftButton, {}, centre);
 }

@@ -52,3 +52,5 @@ void Tick(TForm1& form);
 QRectF KeyArea(TForm1& form, int index);
 // The drawing's pixel that shows the point `at` of the key painter's units.
 QPoint DrawingPoint(TForm1& form, QPointF at);
+// The user clicks key `key` on the drawing and double-clicks row `row` of the keycode list.
+void AssignKeycodeByMouse(TForm1& form, int key, int row);

@@ -126,21 +126,59 @@ TEST_F(CommandTest, OpenErrorIsReportedAndLeavesTheWindowNotConnected) {
 
 TEST_F(CommandTest, LayerChangeWritesTheShownLayerSelectsAndReadsTheNewOne) {
   ConnectAndAnswer();
-  keymap().Keymap[0][0] = 0xAB;
-  painter().Objects[0]->Code = 0x11;  // shown, not committed: discarded
+  AssignKeycodeByMouse(*form, 0, 5);  // the user edits layer 0
+  const std::string row0_text = painter().GetKms();
+  const uint8_t key0 = painter().Objects[0]->Code;
+  painter().Objects[1]->Code = 0x11;  // shown, not committed: discarded
   const std::size_t before = LogSize();
   form->spinLayer->setValue(2);
-  const std::string row0_text = "AB" + std::string(190, '0');
   EXPECT_EQ(LogLinesAfter(*form, before),
             (TLines{"cmd=KMS " + row0_text, "cmd=LAYER 2", "cmd=KMS?"}));
-  EXPECT_EQ(painter().Objects[0]->Code, 0xAB);
+  EXPECT_EQ(painter().Objects[1]->Code, 0x00);
   Answer("OK");
   Answer("OK");
   EXPECT_EQ(TForm1Access::CurrentLayer(*form), 2);
   Answer(CountingLayerText());
   EXPECT_EQ(channel->Sent, (TLines{"KMS " + row0_text, "LAYER 2", "KMS?"}));
   EXPECT_EQ(keymap().Keymap[2][95], 95);
-  EXPECT_EQ(keymap().Keymap[0][0], 0xAB);
+  EXPECT_EQ(keymap().Keymap[0][0], key0);
+
+  // Back on layer 0 without an edit on layer 2: layer 2 is not written back.
+  form->spinLayer->setValue(0);
+  EXPECT_EQ(LogLinesAfter(*form, LogSize() - 3),
+            (TLines{"layer 2 not written back: not edited since it was read or written",
+                    "cmd=LAYER 0", "cmd=KMS?"}));
+}
+
+// A LAYER the keyboard refused, in any of its spellings, leaves the view on the layer it
+// showed and stops writes: the edit the user makes next lands in the row on screen and is
+// not sent into the layer the keyboard stayed on.
+TEST_F(CommandTest, EditAfterARefusedLayerChangeIsNotSent) {
+  for (const char* answer : {"ERROR", "NG", "err layer", "ERR\tlayer", "ERR:layer", "?", "NAK",
+                             "fail", "OK\rERR layer"}) {
+    SCOPED_TRACE(answer);
+    channel = std::make_shared<TFakeChannelState>();
+    channel->Ports = {"Orvane Labs Split Keyboard /dev/ttyACM0 (COM200)"};
+    form = MakeForm(channel);
+    form->show();
+    errors.Messages.clear();
+    ConnectAndAnswer();
+    const TWyKeymapTable before = keymap().Keymap;
+    form->spinLayer->setValue(2);  // LAYER 2, KMS?
+    Answer(answer);
+    EXPECT_EQ(errors.Messages, TLines{"the keyboard did not change the layer"});
+    EXPECT_EQ(TForm1Access::CurrentLayer(*form), 0);
+    AssignKeycodeByMouse(*form, 0, 5);
+    EXPECT_EQ(keymap().Keymap[2], before[2]);
+    EXPECT_NE(keymap().Keymap[0], before[0]);
+    QTest::mouseClick(form->btnKms, Qt::LeftButton);  // refused while out of step
+    for (int i = 0; i < 5; ++i) {
+      Tick(*form);
+    }
+    for (const std::string& sent : channel->Sent) {
+      EXPECT_FALSE(sent.starts_with("KMS ")) << sent;
+    }
+  }
 }
 
 TEST_F(CommandTest, ButtonsQueueTheirCommandLines) {

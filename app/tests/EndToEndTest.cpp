@@ -159,17 +159,52 @@ TEST_F(EndToEndTest, LayerChangeWritesSelectsAndReadsTheLayer) {
   sim->SetLayer(1, Pattern(0x40));
   Connect();
   ASSERT_TRUE(Settle());
-  keymap().Keymap[0][0] = 0xC1;
+  AssignKeycodeByMouse(*form, 0, 5);
+  const std::vector<uint8_t> edited = keymap().Keymap[0];
   form->spinLayer->setValue(1);
   ASSERT_TRUE(Settle());
   const TLines received = sim->ReceivedLines();
   ASSERT_EQ(received.size(), 7u);
   EXPECT_EQ(TLines(received.begin() + 4, received.end()),
             (TLines{"KMS " + TWyKeyboardSim::LayerText(sim->Layer(0)), "LAYER 1", "KMS?"}));
-  EXPECT_EQ(sim->Layer(0)[0], 0xC1);
+  EXPECT_EQ(SimLayer(0), edited);
   EXPECT_EQ(TForm1Access::CurrentLayer(*form), 1);
   EXPECT_EQ(keymap().Keymap[1], SimLayer(1));
   EXPECT_EQ(TForm1Access::KeyPainter(*form).Objects[3]->Code, 0x43);
+}
+
+// A keyboard a layer behind answers each KMS? with the layer below's keys. Spinning
+// through its layers without an edit writes nothing into it.
+TEST_F(EndToEndTest, SpinningLayersWithoutAnEditWritesNothing) {
+  for (int layer = 0; layer < TWyKeyboardSim::NUM_OF_LAYER; ++layer) {
+    sim->SetLayer(layer, Pattern(static_cast<uint8_t>(0x20 + 0x60 * layer)));
+  }
+  sim->SetMisbehaviour(TWyKeyboardSim::mbStaleLayer);
+  Connect();
+  ASSERT_TRUE(Settle());
+  for (Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+    QTest::keyClick(form->spinLayer, key);
+    ASSERT_TRUE(Settle());
+  }
+  const TLines received = sim->ReceivedLines();
+  EXPECT_EQ(std::count(received.begin(), received.end(), "LAYER 2"), 1);
+  for (const std::string& line : received) {
+    EXPECT_FALSE(line.starts_with("KMS ")) << line;
+  }
+  for (int layer = 0; layer < TWyKeyboardSim::NUM_OF_LAYER; ++layer) {
+    EXPECT_EQ(sim->Layer(layer), Pattern(static_cast<uint8_t>(0x20 + 0x60 * layer)));
+  }
+  EXPECT_TRUE(errors.Messages.empty());
+}
+
+// The port list shows what the device says of itself with its control characters escaped.
+TEST_F(EndToEndTest, PortListShowsTheDevicesStringsEscaped) {
+  device.SetUsbStrings("Evil\x1b]0;owned\a Corp", "Key\x1b[2J\rboard\nTwo");
+  QTest::mouseClick(form->btnRefresh, Qt::LeftButton);
+  EXPECT_EQ(form->cmbPortList->currentText().toStdString(),
+            "Evil\\x1b]0;owned\\x07 Corp Key\\x1b[2J\\x0dboard\\x0aTwo /dev/ttyACM0 (COM200)");
+  QTest::mouseClick(form->btnConnect, Qt::LeftButton);
+  EXPECT_TRUE(TForm1Access::CommPort(*form).GetConnected());
 }
 
 TEST_F(EndToEndTest, CommandButtonsAndSlidersReachTheKeyboard) {

@@ -131,6 +131,7 @@ TEST_F(OwnKeyboardTest, KmsLinesLongerThanTheFirmwareReadsAreRefused) {
   Tick(*form);
   EXPECT_TRUE(state->Sent.empty());
 
+  AssignKeycodeByMouse(*form, 0, 5);  // an edited layer would be written back
   form->spinLayer->setValue(1);
   EXPECT_EQ(LogLinesAfter(*form, LogLines(*form).size() - 3),
             (std::vector<std::string>{refusal, "cmd=LAYER 1", "cmd=KMS?"}));

@@ -176,12 +176,17 @@ TEST_F(CliCommandTest, PortThatIsMissingOrHeldIsRefused) {
   EXPECT_TRUE(line.Sim.ReceivedLines().empty());
 }
 
-// A keyboard on COM252 that answers every command but forgets the keymaps it is sent, or
-// answers LAYER without leaving its layer.
+// A keyboard on COM252 that answers every command but one: the lines that start with
+// `ignored` are answered `answer` and change nothing. So it forgets the keymaps it is sent
+// ("KMS "), answers LAYER without leaving its layer ("LAYER "), or refuses a command in its
+// own words.
 class TOddKeyboard {
  public:
-  enum TOddity { Forgets, StaysOnLayer };
-  explicit TOddKeyboard(TOddity oddity) : FOddity(oddity), FSim(-1), FFd(FTerminal.Master()) {
+  TOddKeyboard(std::string ignored, std::string answer = "OK")
+      : FIgnored(std::move(ignored)),
+        FAnswer(std::move(answer)),
+        FSim(-1),
+        FFd(FTerminal.Master()) {
     SetComPortDeviceNode("COM252", FTerminal.SlavePath());
     FThread = std::thread([this] { Run(); });
   }
@@ -208,8 +213,8 @@ class TOddKeyboard {
       for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
         const std::string received = pending.substr(0, end);
         pending.erase(0, end + 1);
-        const bool ignored = received.starts_with(FOddity == Forgets ? "KMS " : "LAYER ");
-        const auto answer = ignored ? std::optional<std::string>("OK") : FSim.Answer(received);
+        const auto answer =
+            received.starts_with(FIgnored) ? std::optional(FAnswer) : FSim.Answer(received);
         if (answer) {
           const std::string reply = *answer + "\r\n";
           (void)!write(FFd, reply.data(), reply.size());
@@ -218,7 +223,8 @@ class TOddKeyboard {
     }
   }
 
-  TOddity FOddity;
+  std::string FIgnored;
+  std::string FAnswer;
   TWyPseudoTerminal FTerminal;
   TWyKeyboardSim FSim;
   int FFd;
@@ -230,7 +236,7 @@ TEST_F(CliCommandTest, PushThatTheKeyboardDidNotTakeIsAnError) {
   line.Sim.SetLayer(0, CountingLayer());
   ASSERT_EQ(RunCli({"pull", "COM250", "-o", File("p.kmp"), "--layers", "0"}).Status, 0);
 
-  TOddKeyboard forgetful(TOddKeyboard::Forgets);
+  TOddKeyboard forgetful("KMS ");
   const TCliRun run = RunCli({"push", "COM252", File("p.kmp")});
   EXPECT_EQ(run.Status, 1);
   ExpectOneErrorLine(run, "COM252 did not take the keymap: layer 0 key 0: wrote 01, read 00");
@@ -243,7 +249,7 @@ TEST_F(CliCommandTest, PushToAKeyboardThatStaysOnOneLayerIsAnError) {
   line.Sim.SetLayer(2, CountingLayer());
   ASSERT_EQ(RunCli({"pull", "COM250", "-o", File("p.kmp")}).Status, 0);
 
-  TOddKeyboard stuck(TOddKeyboard::StaysOnLayer);
+  TOddKeyboard stuck("LAYER ");
   const TCliRun run = RunCli({"push", "COM252", File("p.kmp")});
   EXPECT_EQ(run.Status, 1);
   ExpectOneErrorLine(run, "COM252 did not take the keymap: layer 0 key 0:");
@@ -290,6 +296,85 @@ TEST_F(CliCommandTest, MisbehavingKeyboardsGetNoWrongKeysAndNoFalseSuccess) {
       ExpectOneErrorLine(push, "COM250 did not select layer 1");
       EXPECT_EQ(layer1, CountingSimLayer());
     }
+  }
+}
+
+// The ways a keyboard says it did not carry a command out. A CR inside a reply ends a line
+// of its own, so "OK\rERR layer" is the refusal a terminal shows.
+const char* const ErrorAnswers[] = {"ERROR", "NG",  "err layer", "ERR\tlayer",   "ERR:layer",
+                                    "?",     "NAK", "Fail",      "OK\rERR layer"};
+
+// pull and push stop at a LAYER the keyboard refused, whatever its spelling: pull writes no
+// file and push no keymap into the layer the keyboard stayed on.
+TEST_F(CliCommandTest, PullAndPushStopAtALayerTheKeyboardRefused) {
+  line.Sim.SetLayer(1, CountingLayer());
+  ASSERT_EQ(RunCli({"pull", "COM250", "-o", File("p.kmp")}).Status, 0);
+  for (const char* answer : ErrorAnswers) {
+    SCOPED_TRACE(answer);
+    TOddKeyboard refusing("LAYER ", answer);
+    const TCliRun pull = RunCli({"pull", "COM252", "-o", File("pulled.kmp"), "--layers", "1"});
+    EXPECT_EQ(pull.Status, 1);
+    ExpectOneErrorLine(pull, "COM252 did not select layer 1: ");
+    EXPECT_FALSE(std::filesystem::exists(File("pulled.kmp")));
+
+    const TCliRun push = RunCli({"push", "COM252", File("p.kmp"), "--layers", "1"});
+    EXPECT_EQ(push.Status, 1);
+    ExpectOneErrorLine(push, "COM252 did not select layer 1: ");
+    EXPECT_EQ(push.Out, "");
+  }
+}
+
+// The EEPROM commands and "KMS" answered with an error are no success.
+TEST_F(CliCommandTest, EepromCommandsAndKmsTheKeyboardRefusedAreErrors) {
+  ASSERT_EQ(RunCli({"pull", "COM250", "-o", File("p.kmp")}).Status, 0);
+  struct TCase {
+    std::vector<std::string> args;
+    const char* command;
+    const char* error;
+  };
+  const TCase cases[] = {
+      {{"eeprom", "save", "COM252"}, "SAVE", "COM252 did not carry out SAVE: it answered \""},
+      {{"eeprom", "load", "COM252"}, "LOAD", "COM252 did not carry out LOAD: it answered \""},
+      {{"eeprom", "clear", "COM252"}, "CLRE2P", "COM252 did not carry out CLRE2P: it answered \""},
+      {{"push", "COM252", File("p.kmp"), "--save-eeprom"},
+       "SAVE",
+       "COM252 did not carry out SAVE: it answered \""},
+      {{"push", "COM252", File("p.kmp")}, "KMS ", "the reply of COM252 to KMS was refused"},
+  };
+  for (const TCase& c : cases) {
+    for (const char* answer : ErrorAnswers) {
+      SCOPED_TRACE(std::string(c.command) + " " + answer);
+      TOddKeyboard refusing(c.command, answer);
+      const TCliRun run = RunCli(c.args);
+      EXPECT_EQ(run.Status, 1);
+      ExpectOneErrorLine(run, c.error);
+      EXPECT_EQ(run.Out.find("EEPROM"), std::string::npos) << run.Out;
+    }
+  }
+}
+
+// A port named with a line feed or an escape sequence is echoed escaped: the error stays one
+// line and the terminal is left alone.
+TEST_F(CliCommandTest, PortArgumentIsEchoedEscaped) {
+  struct TCase {
+    std::vector<std::string> args;
+    const char* shown;
+  };
+  const TCase cases[] = {
+      {{"info", "/dev/no\nsuch\x1b[2J"}, "/dev/no\\x0asuch\\x1b[2J"},
+      {{"doctor", "/dev/no\rsuch"}, "/dev/no\\x0dsuch"},
+      {{"eeprom", "save", "COM1\n\x1b]0;x\a"}, "COM1\\x0a\\x1b]0;x\\x07"},
+      {{"udev-rule", "/dev/\x1b[31mred"}, "/dev/\\x1b[31mred"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const TCliRun run = RunCliProgram(c.args);
+    EXPECT_NE(run.Status, 0);
+    const std::string all = run.Out + run.Err;
+    EXPECT_NE(all.find(c.shown), std::string::npos) << all;
+    EXPECT_EQ(all.find_first_of("\x1b\r\a"), std::string::npos) << all;
+    EXPECT_LE(std::count(run.Out.begin(), run.Out.end(), '\n'), 1) << run.Out;
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
   }
 }
 

@@ -35,6 +35,21 @@ TEST_F(CliDeviceTest, PortsListTheKeyboardAsTheWindowDoes) {
                                        "name": "Orvane Labs Split Keyboard"}])"));
 }
 
+// A USB device whose strings would set the terminal's title, clear the screen and move the
+// cursor is listed with them escaped, one line per port.
+TEST_F(CliDeviceTest, PortsShowTheDevicesStringsEscaped) {
+  device.SetUsbStrings("Evil\x1b]0;owned\a Corp", "Key\x1b[2J\rboard\nTwo");
+  const std::string name = "Evil\\x1b]0;owned\\x07 Corp Key\\x1b[2J\\x0dboard\\x0aTwo";
+  TCliRun run = RunCliProgram({"ports"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out, name + " /dev/ttyACM0 (COM200)\n");
+
+  run = RunCliProgram({"ports", "--json"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out.find('\x1b'), std::string::npos) << run.Out;
+  EXPECT_EQ(nlohmann::json::parse(run.Out)[0]["name"], name);
+}
+
 TEST_F(CliDeviceTest, CommandsReachTheKeyboardByNodeOrComName) {
   TCliRun run = RunCli({"doctor"});
   EXPECT_EQ(run.Status, 0) << run.Err;

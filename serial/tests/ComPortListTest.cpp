@@ -128,6 +128,23 @@ TEST_F(ComPortListTest, ListsSerialPortsWithAliasInPortOrder) {
   EXPECT_EQ(ExtractComPortName(ports[2]), "COM200");
 }
 
+// A device names its maker and product itself: a title-setting escape, a screen clear, a CR
+// and a line feed in them reach the list escaped, and the port is still found.
+TEST_F(ComPortListTest, DeviceStringsAreListedEscaped) {
+  umockdev_testbed_set_attribute(FTestbed, "/sys/devices/usb1/1-2", "manufacturer",
+                                 "Evil\x1b]0;owned\a Corp");
+  umockdev_testbed_set_attribute(FTestbed, "/sys/devices/usb1/1-2", "product",
+                                 "Key\x1b[2J\rboard\nTwo \xc2\x9b"
+                                 "6n");
+  TStringList ports;
+  EnumComPorts(ports);
+  ASSERT_EQ(ports.Count(), 4);
+  EXPECT_EQ(ports[2],
+            "Evil\\x1b]0;owned\\x07 Corp Key\\x1b[2J\\x0dboard\\x0aTwo \\u009b6n "
+            "/dev/ttyACM0 (COM200)");
+  EXPECT_EQ(ExtractComPortName(ports[2]), "COM200");
+}
+
 TEST_F(ComPortListTest, LinkTalksToTheListedKeyboard) {
   TStringList ports;
   EnumComPorts(ports);

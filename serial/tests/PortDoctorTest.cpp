@@ -16,7 +16,7 @@
 
 #include "serial/WyComPortList.h"
 #include "serial/WyComm.h"
-#include "serial/WyPortHolders.h"
+#include "serial/WyPortHoldersLinux.h"
 #include "serial/tests/AsNobody.h"
 #include "serial/tests/HoldingProcess.h"
 #include "serial/tests/PtyPair.h"
@@ -108,6 +108,16 @@ TEST(PortDoctorTest, NamesTheProgramsThatHoldThePort) {
                                 std::to_string(screen.Pid()) + ") and minicom (pid " +
                                 std::to_string(minicom.Pid()) +
                                 ") have it open; close it there and try again");
+}
+
+// Any process may name itself: an escape sequence or a CR in its name is shown escaped.
+TEST(PortDoctorTest, ProgramNamesAreShownEscaped) {
+  TPtyPair pty("COM7");
+  THoldingProcess holder(pty.SlavePath(), "x\x1b[2J\rcu");
+  const TWyPortDiagnosis diagnosis = DiagnosePort("COM7");
+  EXPECT_EQ(diagnosis.Text, pty.SlavePath() + " is busy: x\\x1b[2J\\x0dcu (pid " +
+                                std::to_string(holder.Pid()) +
+                                ") has it open; close it there and try again");
 }
 
 // A refused Open keeps its fixed message and gains the system's error and the finding.

@@ -14,6 +14,7 @@
 #include "keymap/WyKeymap.h"
 #include "keymap/tests/RecordingLines.h"
 #include "keys/WyKeyPainter.h"
+#include "runtime/WyControlEscape.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WySysUtils.h"
 #include "runtime/tests/TempFolder.h"
@@ -62,11 +63,16 @@ class KeyboardSessionTest : public testing::Test {
     session.Poll(selected);
   }
 
-  // Selects `layer` on the keyboard and reads it whole: the view shows it and its row may
-  // be written back.
+  // Selects `layer` on the keyboard and reads it whole: the view shows it.
   void ReadLayer(int32_t layer, const std::string& text = CountingLayerText()) {
     Exchange("LAYER " + std::to_string(layer), "OK", layer);
     Exchange("KMS?", text, layer);
+  }
+
+  // The user gives key `index` the code 0x05: the row on screen is edited.
+  void AssignKey(int index) {
+    painter.SelectedKey = painter.Objects[index].get();
+    session.AssignKeycode("KC_B, 0x05, B");
   }
 
   // Whether the log since `skip` holds a KMS line.
@@ -208,21 +214,32 @@ TEST_F(KeyboardSessionTest, BadRepliesAreRaisedAndChangeNothing) {
       // A layer text decodes whole or not at all: no key takes a code of a bad reply.
       {"KMS?", "4142ZZ" + CountingLayerText().substr(6), "'$ZZ' は整数ではありません",
        "reply \"4142ZZ030405060708090A0B0C0D0E0F10111213...\" to KMS?: not a layer text (two "
-       "hex digits per key)"},
-      // A layer of another length is another keyboard's: mixing it with the keys it does not
-      // reach would write a mix back later. The message says which keyboard to open.
-      {"KMS?", CountingLayerText().substr(0, 120),
-       "this keyboard is not the one the project describes",
-       "this keyboard's layers have 60 keys, the project's 96: open the keyboard's own firmware "
-       "folder with Open keyboard… (or `orvane-cli new`)"},
+       "hex digits per key): garbled on the way"},
+      // A longer layer is another keyboard's: mixing it with the keys it does not reach would
+      // write a mix back later. The message says which keyboard to open.
       {"KMS?", CountingLayerText() + "6061", "this keyboard is not the one the project describes",
        "this keyboard's layers have 98 keys, the project's 96: open the keyboard's own firmware "
        "folder with Open keyboard… (or `orvane-cli new`)"},
-      // A line cut in the middle of a pair, or another command's answer, is no layer.
+      // A shorter one may be another keyboard's or this one's cut short.
+      {"KMS?", CountingLayerText().substr(0, 100),
+       "the keyboard sent less than a layer of the project",
+       "reply to KMS? has 100 hex digits: it was cut short, or this keyboard's layers have 50 "
+       "keys, the project's 96: open the keyboard's own firmware folder with Open keyboard… (or "
+       "`orvane-cli new`)"},
+      // A line cut in the middle of a pair, garbled, or another command's answer is no
+      // keyboard's layer at all.
       {"KMS?", "10203", "範囲チェックエラー",
-       "reply to KMS? has 5 hex digits, the keymap has 96 keys (192)"},
+       "reply to KMS? has 5 hex digits, the keymap has 96 keys (192 hex digits): the reply was "
+       "cut or garbled on the way, or answers another command"},
       {"KMS?", "OK", "範囲チェックエラー",
-       "reply to KMS? has 2 hex digits, the keymap has 96 keys (192)"},
+       "reply to KMS? has 2 characters, the keymap has 96 keys (192 hex digits): the reply was "
+       "cut or garbled on the way, or answers another command"},
+      {"KMS?", CountingLayerText().substr(0, 98) + "\x1b" + CountingLayerText().substr(99, 20),
+       "範囲チェックエラー",
+       "reply to KMS? has 119 characters, the keymap has 96 keys (192 hex digits): the reply "
+       "was cut or garbled on the way, or answers another command"},
+      {"KMS?", "ERR busy", "the keyboard did not send the layer",
+       "reply \"ERR busy\" to KMS?: the keyboard refused to send its layer"},
       // More layers than the project holds: another keyboard, and the rows stay as they are.
       {"NOL?", "5", "this keyboard is not the one the project describes",
        "this keyboard has 5 layers, the project's 3: open the keyboard's own firmware folder "
@@ -253,12 +270,13 @@ TEST_F(KeyboardSessionTest, BadRepliesAreRaisedAndChangeNothing) {
 TEST_F(KeyboardSessionTest, LayerChangeWritesTheCurrentLayerSelectsAndReadsTheNewOne) {
   Connect();
   ReadLayer(0, "AB" + CountingLayerText().substr(2));
+  AssignKey(1);
   painter.Objects[0]->Code = 0x11;  // shown, not committed: discarded
   log.Lines.clear();
   listener.Repaints = 0;
   session.ChangeLayer(2);
   EXPECT_EQ(log.Lines,
-            (TLines{"cmd=KMS AB" + CountingLayerText().substr(2), "cmd=LAYER 2", "cmd=KMS?"}));
+            (TLines{"cmd=KMS AB05" + CountingLayerText().substr(4), "cmd=LAYER 2", "cmd=KMS?"}));
   EXPECT_EQ(painter.Objects[0]->Code, 0xAB);
   EXPECT_EQ(listener.Repaints, 1);
 
@@ -422,7 +440,8 @@ TEST_F(KeyboardSessionTest, ReplyErrorStopsWritesAndReadingAgainStartsOverOnErro
   channel->RxQueue.PushItem("01020");  // cut short
   EXPECT_NO_THROW(session.Poll(1));
   EXPECT_EQ(log.Lines.back(),
-            "範囲チェックエラー: reply to KMS? has 5 hex digits, the keymap has 96 keys (192)");
+            "範囲チェックエラー: reply to KMS? has 5 hex digits, the keymap has 96 keys (192 hex "
+            "digits): the reply was cut or garbled on the way, or answers another command");
   EXPECT_EQ(keymap.Keymap, table);
   EXPECT_EQ(listener.Steps,
             (TLines{"out: the reply to LAYER was refused", "out: the reply to KMS? was refused"}));
@@ -431,68 +450,152 @@ TEST_F(KeyboardSessionTest, ReplyErrorStopsWritesAndReadingAgainStartsOverOnErro
   EXPECT_EQ(channel->Sent.size(), sent);  // waiting for quiet again
 }
 
-// A layer change writes the row on screen back only when it is the one read from that
-// very layer, or edited by the user for it, since it was last replaced.
-TEST_F(KeyboardSessionTest, LayerChangeWritesBackOnlyARowReadOrEditedForItsLayer) {
+// A keyboard says it did not carry a command out in many spellings; each one leaves the
+// view on its layer and puts the session out of step, so the edits the user makes next are
+// not written into the layer the keyboard stayed on. A CR inside a reply ends a line of its
+// own: "OK\rERR layer" shows as the refusal it ends with.
+TEST_F(KeyboardSessionTest, EveryErrorAnswerToLayerOrKmsIsARefusal) {
+  struct TCase {
+    std::string answer;
+    bool refused;
+  };
+  const TCase cases[] = {
+      {"ERR", true},         {"ERROR", true},         {"NG", true},          {"NAK", true},
+      {"FAIL", true},        {"err layer", true},     {"Error: busy", true}, {"ERR\tlayer", true},
+      {"ERR:layer", true},   {"ERR-3", true},         {"nak,", true},        {"?", true},
+      {"? LAYER", true},     {"OK\rERR layer", true}, {"ERR\rOK", true},     {"OK", false},
+      {"OK layer 1", false}, {"ERRATA", false},       {"NGINX", false},      {"?x", false},
+      {"layer 1 ok", false}, {"OK\rdone", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(EscapeControls(c.answer));
+    EXPECT_EQ(IsErrorAnswer(c.answer), c.refused);
+    Connect(1);
+    ReadLayer(1);
+    session.ChangeLayer(2);  // LAYER 2, KMS?
+    session.Poll(2);
+    channel->RxQueue.PushItem(c.answer);
+    if (c.refused) {
+      ExpectPollRaises(2, "the keyboard did not change the layer",
+                       "reply \"" + EscapeControls(c.answer) +
+                           "\" to LAYER: the keyboard stayed on its layer; the commands after it "
+                           "were not sent");
+      EXPECT_EQ(session.CurrentLayer(), 1);
+      EXPECT_FALSE(session.InStep());
+      AssignKey(0);  // lands in layer 1, where the view still is, and is not sent
+      EXPECT_THROW(session.QueueKms(), Exception);
+    } else {
+      session.Poll(2);
+      EXPECT_EQ(session.CurrentLayer(), 2);
+      EXPECT_TRUE(session.InStep());
+    }
+    session.Disconnect();
+
+    Connect();
+    session.QueueCommand("KMS " + CountingLayerText());
+    session.Poll(0);
+    channel->RxQueue.PushItem(c.answer);
+    if (c.refused) {
+      EXPECT_THROW(session.Poll(0), Exception);
+    } else {
+      EXPECT_NO_THROW(session.Poll(0));
+    }
+    EXPECT_EQ(session.InStep(), !c.refused);
+    session.Disconnect();
+  }
+}
+
+// A layer change writes the row on screen back only when the user changed it since it was
+// last read from or written to the keyboard: an unchanged row is what the keyboard holds, or
+// a project's the user has not sent.
+TEST_F(KeyboardSessionTest, LayerChangeWritesBackOnlyARowEditedSinceItWasReadOrWritten) {
   const std::string project = SavedProject("orvane-session-written-back.kmp");
   struct TCase {
     const char* name;
     std::function<void()> before;
     bool written;
   };
-  auto assign_key = [&] {
-    painter.SelectedKey = painter.Objects[4].get();
-    session.AssignKeycode("KC_B, 0x05, B");
-  };
+  auto undo = [&] { listener.Edits.back()->Undo(); };
+  auto redo = [&] { listener.Edits.back()->Redo(); };
   const TCase cases[] = {
       {"never read: Orvane's own row", [] {}, false},
-      {"read from the layer", [&] { ReadLayer(0); }, true},
-      {"edited by the user", assign_key, true},
+      {"read from the layer", [&] { ReadLayer(0); }, false},
+      {"edited by the user", [&] { AssignKey(4); }, true},
+      {"read, then edited",
+       [&] {
+         ReadLayer(0);
+         AssignKey(4);
+       },
+       true},
+      {"edited, then written with KMS",
+       [&] {
+         AssignKey(4);
+         session.QueueKms();
+       },
+       false},
+      {"edited, written, edited again",
+       [&] {
+         AssignKey(4);
+         session.QueueKms();
+         AssignKey(5);
+       },
+       true},
       {"read, then the read undone",
        [&] {
          ReadLayer(0);
-         listener.Edits.back()->Undo();
+         undo();
        },
-       false},
+       true},
       {"read, undone and redone",
        [&] {
          ReadLayer(0);
-         listener.Edits.back()->Undo();
-         listener.Edits.back()->Redo();
+         undo();
+         redo();
        },
        true},
-      {"read, then a project loaded",
+      {"edited, written, then the edit undone",
        [&] {
-         ReadLayer(0);
+         AssignKey(4);
+         session.QueueKms();
+         undo();
+       },
+       true},
+      // The copy changes the view only, and the layer change shows the row again.
+      {"another layer copied into the view", [&] { session.CopyLayerIntoView(2); }, false},
+      {"another layer copied into the view, then a key assigned",
+       [&] {
+         session.CopyLayerIntoView(2);
+         AssignKey(4);
+       },
+       true},
+      {"edited, then a project loaded",
+       [&] {
+         AssignKey(4);
          session.LoadProject(project);
        },
        false},
       {"project loaded, then edited",
        [&] {
          session.LoadProject(project);
-         assign_key();
+         AssignKey(4);
        },
        true},
-      {"read, then the keyboard loaded its EEPROM",
+      {"edited, then the keyboard loaded its EEPROM",
        [&] {
-         ReadLayer(0);
+         AssignKey(4);
          Exchange("LOAD", "OK");
        },
        false},
-      {"read while LOAD waited to be sent",
+      {"edited while LOAD waited to be sent",
        [&] {
          Exchange("LAYER 0", "OK");
-         session.QueueCommand("KMS?");
-         session.Poll(0);
          session.QueueCommand("LOAD");
-         channel->RxQueue.PushItem(CountingLayerText());
-         session.Poll(0);
+         AssignKey(4);
        },
        false},
-      {"read and edited over the link before, then connected again",
+      {"edited over the link before, then connected again",
        [&] {
-         ReadLayer(0);
-         assign_key();
+         AssignKey(4);
          session.Disconnect();
          Connect();
        },
@@ -500,7 +603,7 @@ TEST_F(KeyboardSessionTest, LayerChangeWritesBackOnlyARowReadOrEditedForItsLayer
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
-    session.LoadProject(project);  // every row replaced: none writable
+    session.LoadProject(project);  // every row replaced: none edited
     session.SelectShownLayer(0);
     Connect();
     c.before();
@@ -509,8 +612,7 @@ TEST_F(KeyboardSessionTest, LayerChangeWritesBackOnlyARowReadOrEditedForItsLayer
     EXPECT_EQ(KmsQueuedAfter(before), c.written);
     if (!c.written) {
       EXPECT_EQ(LogAfter(before).front(),
-                "layer 0 not written back: its keys were not read from the keyboard's layer 0 "
-                "nor edited for it");
+                "layer 0 not written back: not edited since it was read or written");
     }
   }
   std::filesystem::remove(project);
@@ -521,11 +623,14 @@ TEST_F(KeyboardSessionTest, LayerChangeWritesBackOnlyARowReadOrEditedForItsLayer
 TEST_F(KeyboardSessionTest, RepliesAreTakenOnlyForTheLayerTheyWereAskedFor) {
   Connect();
   ReadLayer(0);
+  AssignKey(0);
+  const std::string row0 = "05" + CountingLayerText().substr(2);
   const auto row1 = keymap.Keymap[1];
   session.ChangeLayer(1);  // KMS row 0, LAYER 1, KMS?
-  session.ChangeLayer(2);  // the view still shows layer 0
+  AssignKey(1);            // the view still shows layer 0
+  const std::string row0_again = "0505" + CountingLayerText().substr(4);
+  session.ChangeLayer(2);  // LAYER 0, KMS row 0, LAYER 2, KMS?
   channel->Sent.clear();
-  const std::string row0 = CountingLayerText();
   for (const char* reply : {"OK", "OK"}) {  // KMS, LAYER 1
     session.Poll(2);
     channel->RxQueue.PushItem(reply);
@@ -546,7 +651,7 @@ TEST_F(KeyboardSessionTest, RepliesAreTakenOnlyForTheLayerTheyWereAskedFor) {
   session.Poll(2);
   channel->RxQueue.PushItem(std::string(192, 'D'));
   session.Poll(2);
-  EXPECT_EQ(channel->Sent, (TLines{"KMS " + row0, "LAYER 1", "KMS?", "LAYER 0", "KMS " + row0,
+  EXPECT_EQ(channel->Sent, (TLines{"KMS " + row0, "LAYER 1", "KMS?", "LAYER 0", "KMS " + row0_again,
                                    "LAYER 2", "KMS?"}));
   EXPECT_EQ(keymap.Keymap[2], std::vector<uint8_t>(96, 0xDD));
   EXPECT_EQ(painter.GetKms(), std::string(192, 'D'));
@@ -558,11 +663,8 @@ TEST_F(KeyboardSessionTest, ProjectLoadDropsTheCommandsQueuedForTheKeymapItRepla
   const std::string project = SavedProject("orvane-session-load-queued.kmp");
   Connect();
   ReadLayer(0);
-  session.ChangeLayer(2);  // KMS row 0, LAYER 2, KMS?
-  session.Poll(2);
-  channel->RxQueue.PushItem("OK");
-  session.Poll(2);
-  session.Poll(2);  // LAYER 2 in flight, KMS? queued
+  session.ChangeLayer(2);  // LAYER 2, KMS?
+  session.Poll(2);         // LAYER 2 in flight, KMS? queued
   session.LoadProject(project);
   EXPECT_EQ(log.Lines.back(), "not sent, the keymap was replaced: KMS?");
   session.SelectShownLayer(2);  // the window shows the layer its spin box selects
@@ -727,14 +829,17 @@ TEST_F(OwnKeyboardSessionTest, KmsLinesLongerThanTheFirmwareReadsAreNotSent) {
     SCOPED_TRACE(std::to_string(c.Keys) + " keys, limit " + c.LineMax);
     OpenOwnKeyboard(c.Keys, c.LineMax);
     Connect();
-    ReadLayer(0, painter.GetKms());  // a row read from the keyboard is written back
+    ReadLayer(0, painter.GetKms());
+    AssignKey(0);  // an edited row is written back
     log.Lines.clear();
     const std::string kms = "cmd=KMS " + painter.GetKms();
     if (c.Refusal.empty()) {
       session.QueueKms();
+      AssignKey(1);
+      const std::string kms_again = "cmd=KMS " + painter.GetKms();
       session.ChangeLayer(1);
       EXPECT_EQ(log.Lines,
-                (TLines{"cmd=LAYER 0", kms, "cmd=LAYER 0", kms, "cmd=LAYER 1", "cmd=KMS?"}));
+                (TLines{"cmd=LAYER 0", kms, "cmd=LAYER 0", kms_again, "cmd=LAYER 1", "cmd=KMS?"}));
     } else {
       try {
         session.QueueKms();

@@ -151,4 +151,48 @@ TEST(MisbehavingKeyboardTest, SpinningLayersWritesEachLayerOnlyItsOwnKeys) {
   }
 }
 
+// A keyboard a layer behind answers each layer's KMS? with the layer below's keys, of the
+// right length: Orvane cannot tell. Spinning through the layers without an edit must still
+// leave every layer as it was: a row not edited since it was read is not written back.
+TEST(MisbehavingKeyboardTest, SpinningLayersWithoutAnEditWritesNothing) {
+  TSimulatedLine line;
+  for (int layer = 0; layer < TWyKeyboardSim::NUM_OF_LAYER; ++layer) {
+    line.Sim.SetLayer(layer, OwnLayer(layer));
+  }
+  line.Sim.SetMisbehaviour(TWyKeyboardSim::mbStaleLayer);
+  TRecordingLines log;
+  TWyKeyboardSessionListener listener;
+  TWyKeyboardSession session(CreateUniCom(), log, listener);
+  session.LoadEmbeddedData("");
+  int32_t selected = 0;
+  auto poll_until_answered = [&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+      session.Poll(selected);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < until &&
+             (session.Sequencer().InFlight() || !session.Sequencer().Commands.empty()));
+  };
+
+  ASSERT_TRUE(session.Open("Keyboard (" + line.Port + ")", 0));
+  for (const char* command : {"VER", "LAYER 0", "KMS?", "LED?"}) {
+    session.QueueCommand(command);
+  }
+  poll_until_answered();
+  for (int32_t layer : {1, 2, 0, 1, 2, 0}) {
+    selected = layer;
+    session.ChangeLayer(layer);
+    poll_until_answered();
+    EXPECT_EQ(session.CurrentLayer(), layer);
+  }
+
+  for (const std::string& received : line.Sim.ReceivedLines()) {
+    EXPECT_FALSE(received.starts_with("KMS ")) << received;
+  }
+  for (int layer = 0; layer < TWyKeyboardSim::NUM_OF_LAYER; ++layer) {
+    EXPECT_EQ(line.Sim.Layer(layer), OwnLayer(layer));
+  }
+  EXPECT_TRUE(session.InStep());
+}
+
 }  // namespace

@@ -1,0 +1,100 @@
+#include "cli/WyCliProject.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cli/WyCliError.h"
+#include "cli/WyCliKeyboard.h"
+#include "cli/WyCliOutput.h"
+#include "keymap/WyKeymap.h"
+#include "keys/WyKeyPainter.h"
+#include "keys/WyLayoutError.h"
+#include "runtime/WyIniFile.h"
+#include "runtime/WyPath.h"
+#include "session/WyKeyboardFiles.h"
+#include "session/WyKeymapHeader.h"
+#include "session/WyProjectFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::size_t VisibleCount(const TWyKeyList& keys) {
+  return static_cast<std::size_t>(
+      std::count_if(keys.begin(), keys.end(), [](const auto& key) { return key->Visible; }));
+}
+
+}  // namespace
+
+void NewProject(const TWyNewProjectArguments& args, std::ostream& out, std::ostream& err) {
+  CheckOutput(args.Output);
+  std::unique_ptr<TWyKeyboardProject> keyboard;
+  try {
+    keyboard = ReadKeyboardFiles(args.Keyboard);
+  } catch (const Exception& e) {
+    throw ECliError(e.Detail());
+  }
+  for (const std::string& warning : keyboard->Warnings)
+    err << "orvane-cli: warning: " << warning << "\n";
+  if (IsStandardOutput(args.Output)) {
+    WriteOutput(args.Output, NewProjectText(keyboard->Keymap, keyboard->Painter, keyboard->Dict),
+                out);
+    return;
+  }
+  try {
+    TIniFile ini(args.Output, "");
+    WriteProject(ini, keyboard->Keymap, keyboard->Painter, keyboard->Dict);
+    ini.UpdateFile();
+  } catch (const Exception& e) {
+    throw ECliError("cannot write " + args.Output + ": " + e.Message());
+  }
+  const TWyKeyList& keys = keyboard->Painter.Objects;
+  const int32_t layers = keyboard->Keymap.NUM_OF_LAYER;
+  out << args.Output << ": " << keys.size() << " keys (" << VisibleCount(keys) << " shown) from "
+      << keyboard->LayoutSource << ", " << layers << (layers == 1 ? " layer\n" : " layers\n");
+}
+
+void ExportLayout(const std::string& file, const std::string& output, int32_t layer,
+                  std::ostream& out) {
+  CheckOutput(output);
+  TWyCliKeyboard keyboard;
+  TWyKeyboardSession& session = keyboard.Session();
+  if (!fs::is_regular_file(Utf8Path(file)))
+    throw ECliError(file + ": no such file");
+  try {
+    session.LoadProject(file);
+  } catch (const std::exception& e) {
+    throw ECliError(file + " is no Orvane project file: " + e.what());
+  }
+  const int32_t layers = session.Keymap().NUM_OF_LAYER;
+  if (layer < 0 || layer >= layers) {
+    throw ECliError("layer " + std::to_string(layer) + " does not exist: " + file + " has " +
+                    std::to_string(layers) + " layers");
+  }
+  session.ShowLayer(layer);
+  const TWyKeyPainter& painter = session.KeyPainter();
+  std::string json;
+  try {
+    json = KeyLayoutJson(painter, session.Keymap().MATRIX_COLS);
+  } catch (const ELayoutError& e) {
+    throw ECliError(file + ": " + e.Message());
+  }
+  WriteOutput(output, json, out);
+  if (IsStandardOutput(output))
+    return;
+  out << output << ": " << VisibleCount(painter.Objects) << " keys, layer " << layer << " labels\n";
+}
+
+void Export(TCliContext& c) {
+  CheckOutput(c.Args.Output);
+  TWyCliKeyboard keyboard;
+  LoadProjectFile(keyboard.Session(), c.Args.File);
+  WriteOutput(c.Args.Output, KeymapHeaderText(keyboard.Session().Keymap()), c.Out);
+  if (IsStandardOutput(c.Args.Output)) {
+    return;
+  }
+  c.Out << c.Args.Output << ": " << keyboard.Session().Keymap().NUM_OF_LAYER << " layers written\n";
+}
