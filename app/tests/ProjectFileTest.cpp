@@ -311,6 +311,39 @@ TEST_F(ProjectFileTest, ExportPictureWritesTheTypeOfTheChosenFilter) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"sheet.png"});
 }
 
+// The type "SVG, layers on each key" in the dialog's type box draws one sheet of the layers.
+TEST_F(ProjectFileTest, ExportPictureOfLayersOnEachKey) {
+  auto form = NewForm();
+  form->RunFileDialog = [this](QFileDialog& dialog) -> std::optional<std::string> {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setDirectory(dir.path());
+    dialog.show();
+    auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (types == nullptr || name == nullptr) {
+      ADD_FAILURE() << "not Qt's own file dialog";
+      return std::nullopt;
+    }
+    for (int step = 0; step < 5; ++step)
+      QTest::keyClick(types, Qt::Key_Down);
+    EXPECT_EQ(types->currentText(), "SVG, layers on each key (*.svg)");
+    QTest::keyClicks(name, "sheet");
+    QTest::keyClick(name, Qt::Key_Return);
+    if (dialog.result() != QDialog::Accepted) {
+      return std::nullopt;
+    }
+    return dialog.selectedFiles().first().toStdString();
+  };
+  QTest::mouseClick(form->btnExportPicture, Qt::LeftButton);
+  EXPECT_TRUE(errors.Messages.empty()) << errors.Messages.front();
+  std::ifstream in(PathOf("sheet.svg"));
+  const std::string svg((std::istreambuf_iterator<char>(in)), {});
+  for (const char* legend : {"Layer 0: middle", "Layer 1: top left", "Layer 2: bottom right"})
+    EXPECT_NE(svg.find(legend), std::string::npos) << legend;
+  EXPECT_NE(form->Memo1->toPlainText().toStdString().find("exported a sheet of layers to "),
+            std::string::npos);
+}
+
 // Every file the window fails to write says why in English: under the message and in the log.
 TEST_F(ProjectFileTest, FailedWritesSayWhichFileAndWhy) {
   struct TShown {
