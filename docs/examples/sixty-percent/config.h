@@ -13,6 +13,7 @@
 #define NUM_OF_LAYER 3
 #define KEYMAP_SIZE (MATRIX_ROWS * MATRIX_COLS)
 
+#define NUMPIXELS 0
 #define COMMAND_LINE_MAX 256
 
 #endif /* CONFIG_H */
