@@ -2,6 +2,8 @@
 // The controls of the main window, built apart from what they do: every control with its
 // name, caption, place and size. TForm1 inherits them and wires their signals.
 
+#include <QCoreApplication>
+
 class QComboBox;
 class QFileDialog;
 class QFrame;
@@ -18,6 +20,9 @@ class QWidget;
 class TKeyboardView;
 
 struct TForm1Controls {
+  Q_DECLARE_TR_FUNCTIONS(TForm1Controls)
+
+ public:
   // Builds every control on `form` (client area 1191 by 678), named as its objectName.
   void SetupControls(QWidget* form);
 

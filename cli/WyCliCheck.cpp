@@ -11,6 +11,7 @@
 #include "runtime/WySysUtils.h"
 #include "session/WyKeyboardSession.h"
 #include "session/WyKmsLine.h"
+#include "translations/WyTranslation.h"
 
 namespace {
 
@@ -141,7 +142,8 @@ class TWyChannelLine : public TWyCheckLine {
     try {
       FChannel.SendLine(line);
     } catch (const Exception& e) {
-      throw ECliError("the link to " + FPort + " broke: " + e.Message());
+      throw ECliError(
+          WyFormat(WyTr("orvane-cli", "the link to %1 broke: %2"), {FPort, e.Message()}));
     }
   }
 
@@ -154,12 +156,15 @@ class TWyChannelLine : public TWyCheckLine {
           return line;
         }
       } catch (const Exception& e) {
-        throw ECliError("the link to " + FPort + " broke: " + e.Message());
+        throw ECliError(
+            WyFormat(WyTr("orvane-cli", "the link to %1 broke: %2"), {FPort, e.Message()}));
       }
       if (!FChannel.GetConnected()) {
         const std::string reason = FChannel.LinkLostReason();
-        throw ECliError("the keyboard on " + FPort + " went away" +
-                        (reason.empty() ? "" : ": " + reason));
+        throw ECliError(reason.empty()
+                            ? WyFormat(WyTr("orvane-cli", "the keyboard on %1 went away"), {FPort})
+                            : WyFormat(WyTr("orvane-cli", "the keyboard on %1 went away: %2"),
+                                       {FPort, reason}));
       }
     } while (TClock::now() < deadline);
     return std::nullopt;
