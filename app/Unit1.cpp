@@ -339,8 +339,10 @@ void TForm1::Memo(std::string_view str) {
 
 // ---- What the session reports ------------------------------------------------------------
 
+// The session's reports and the window's own changes of the keys or the selection: the
+// drawing repaints and tells screen readers.
 void TForm1::KeysChanged() {
-  PaintBox1->update();
+  PaintBox1->KeysChanged(Session->CurrentLayer());
 }
 
 // A slider set here sends the colour as a user's move does.
@@ -558,7 +560,7 @@ void TForm1::RefreshViews() {
   if (Session->CurrentLayer() != spinLayer->value()) {
     Session->SelectShownLayer(spinLayer->value());
   }
-  PaintBox1->update();
+  KeysChanged();
 }
 
 void TForm1::ShowTestButtons(bool visible) {
@@ -581,7 +583,7 @@ void TForm1::PaintBox1MouseDown(QPointF position) {
   if (painter.HitCheck(static_cast<float>(position.x()), static_cast<float>(position.y()))) {
     Memo(std::to_string(painter.SelectedKey->Code));
   }
-  PaintBox1->update();
+  KeysChanged();
 }
 
 void TForm1::lbKeycodeDblClick() {
@@ -801,7 +803,7 @@ void TForm1::SelectKey(int index) {
   TWyKeyPainter& painter = Session->KeyPainter();
   if (index >= 0 && index < static_cast<int>(painter.Objects.size())) {
     painter.SelectedKey = painter.Objects[index].get();
-    PaintBox1->update();
+    KeysChanged();
   }
 }
 
@@ -812,7 +814,7 @@ void TForm1::DropKeycode(QPointF position, const std::string& line) {
   if (painter.HitCheck(static_cast<float>(position.x()), static_cast<float>(position.y()))) {
     Session->AssignKeycode(line);
   }
-  PaintBox1->update();
+  KeysChanged();
 }
 
 // The current line of the keycode list, or its first line when none is current (right
@@ -833,11 +835,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   }
   const int key = static_cast<QKeyEvent*>(event)->key();
   const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+  // The first line is selected before the list takes the focus, which would make it
+  // current without selecting it, so that Enter on the drawing assigns it too.
   if (watched == Edit2 && key == Qt::Key_Down) {
-    lbKeycode->setFocus(Qt::TabFocusReason);
     if (lbKeycode->currentRow() < 0 && lbKeycode->count() > 0) {
       lbKeycode->setCurrentRow(0);
     }
+    lbKeycode->setFocus(Qt::TabFocusReason);
     return true;
   }
   if ((watched == Edit2 || watched == lbKeycode) && enter) {
@@ -852,7 +856,7 @@ void TForm1::ShowEditUndone(const TWyKeymapEdit& edit) {
   if (edit.Kind() == ekLoad) {
     RefreshViews();
   } else {
-    PaintBox1->update();
+    KeysChanged();
   }
 }
 
@@ -876,7 +880,7 @@ void TForm1::btnTestKeyposLoadClick() {
   TIniFile ini(ExeDirFile("test.keypos"));
   Session->KeyPainter().KeyposLoadFromIni(ini);
   Session->ShowCurrentLayer();
-  PaintBox1->update();
+  KeysChanged();
 }
 
 void TForm1::btnTestSaveDictClick() {

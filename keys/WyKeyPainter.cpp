@@ -190,6 +190,11 @@ bool TWyKeyPainter::KeyContains(const TWyKey& key, float x, float y) const {
          (key.SecondRect && StrictlyInside(GetSecondRect(key), point));
 }
 
+std::string TWyKeyPainter::KeyLabel(const TWyKey& key) const {
+  const TWyKeycode* entry = FindKeycode(key.Code);
+  return entry ? entry->DisplayText() : std::string(UnknownKeyText);
+}
+
 void TWyKeyPainter::Draw(TWyCanvas& canvas) const {
   for (const auto& key : Objects) {
     if (!key->Visible)
@@ -205,9 +210,8 @@ void TWyKeyPainter::Draw(TWyCanvas& canvas) const {
       canvas.DrawRect(rect, 5, 5, AllCorners, 1, TCornerType::ctRound);
     }
     canvas.SetFillColor(claBlue);
-    const TWyKeycode* entry = FindKeycode(key->Code);
-    const std::string text = entry ? entry->DisplayText() : std::string(UnknownKeyText);
-    canvas.FillText(rect, text, true, 1, false, TTextAlign::taCenter, TTextAlign::taCenter);
+    canvas.FillText(rect, KeyLabel(*key), true, 1, false, TTextAlign::taCenter,
+                    TTextAlign::taCenter);
     if (key->Rotated())
       canvas.SetRotation(0, {});
   }

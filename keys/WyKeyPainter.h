@@ -71,6 +71,8 @@ class TWyKeyPainter {
   TRectF GetKeyBounds(const TWyKey& key) const;
   // Whether (x, y) lies strictly inside the key's real shape.
   bool KeyContains(const TWyKey& key, float x, float y) const;
+  // The label `key` shows: its code's catalog text, or "★未" when the catalog has none.
+  std::string KeyLabel(const TWyKey& key) const;
   // Draws every visible key: outline (red when selected), then its label; a rotated key
   // turned with its label.
   void Draw(TWyCanvas& canvas) const;
