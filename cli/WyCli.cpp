@@ -11,6 +11,7 @@
 #include "cli/WyCliError.h"
 #include "cli/WyCliKeyboard.h"
 #include "cli/WyCliLayout.h"
+#include "cli/WyCliOutput.h"
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
 #include "render/WyLayerPicture.h"
@@ -23,6 +24,7 @@
 #include "serial/WyUdevRule.h"
 #include "session/WyKeyboardFiles.h"
 #include "session/WyKeymapHeader.h"
+#include "session/WyProjectFile.h"
 
 namespace {
 
@@ -232,11 +234,12 @@ void LoadProjectFile(TWyKeyboardSession& session, const std::string& file) {
   }
   try {
     session.LoadProject(file);
+  } catch (const Exception& e) {
+    // The detail is the plain-English line that says which entry is wrong and why.
+    throw ECliError(
+        file + " is no Orvane project file: " + (e.Detail().empty() ? e.Message() : e.Detail()));
   } catch (const std::exception& e) {
     throw ECliError(file + " is no Orvane project file: " + e.what());
-  }
-  if (session.Keymap().NUM_OF_LAYER < 1 || session.Keymap().KEYMAP_SIZE < 1) {
-    throw ECliError(file + " holds no keymap");
   }
 }
 
@@ -263,6 +266,7 @@ void StartPullProject(TCliContext& c, TWyKeyboardSession& session) {
 // The session takes only a whole layer of the project's size: a reply of another length,
 // or more layers than the project has, names the keyboard as another one.
 void Pull(TCliContext& c) {
+  CheckOutput(c.Args.Output);
   TWyCliKeyboard keyboard;
   TWyKeyboardSession& session = keyboard.Session();
   StartPullProject(c, session);
@@ -279,6 +283,13 @@ void Pull(TCliContext& c) {
   EndProgress(c);
   // Only the layers read are replaced: a keyboard with fewer layers leaves the others.
   session.Keymap().NUM_OF_LAYER = project_layers;
+  if (IsStandardOutput(c.Args.Output)) {
+    WriteOutput(c.Args.Output,
+                NewProjectText(session.Keymap(), session.KeyPainter(), session.KeycodeDictText()),
+                c.Out);
+    return;
+  }
+  // Saved over an existing project, the sections Orvane does not write stay in the file.
   try {
     session.SaveProject(c.Args.Output);
   } catch (const Exception& e) {
@@ -411,17 +422,18 @@ void Eeprom(TCliContext& c) {
 // ---- Files ---------------------------------------------------------------------------------
 
 void Export(TCliContext& c) {
+  CheckOutput(c.Args.Output);
   TWyCliKeyboard keyboard;
   LoadProjectFile(keyboard.Session(), c.Args.File);
-  try {
-    SaveKeymapHeader(keyboard.Session().Keymap(), c.Args.Output);
-  } catch (const Exception& e) {
-    throw ECliError(e.Message());
+  WriteOutput(c.Args.Output, KeymapHeaderText(keyboard.Session().Keymap()), c.Out);
+  if (IsStandardOutput(c.Args.Output)) {
+    return;
   }
   c.Out << c.Args.Output << ": " << keyboard.Session().Keymap().NUM_OF_LAYER << " layers written\n";
 }
 
 void Render(TCliContext& c, bool layer_given) {
+  CheckOutput(c.Args.Output);
   TWyCliKeyboard keyboard;
   TWyKeyboardSession& session = keyboard.Session();
   LoadProjectFile(session, c.Args.File);
@@ -571,7 +583,9 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
   commands[info] = [&] { Info(c); };
 
   CLI::App* pull = AddPortCommand(app, "pull", "Read layers from the keyboard into a project", c);
-  pull->add_option("-o,--output", c.Args.Output, "the project file to write (.kmp)")->required();
+  pull->add_option("-o,--output", c.Args.Output,
+                   "the project file to write (.kmp; - for standard output)")
+      ->required();
   AddLayersOption(pull, c, "the layers to read, e.g. 0,2 (default: all)");
   CLI::Option* pull_project =
       pull->add_option("--project", c.Args.Project,
@@ -610,7 +624,8 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
   CLI::App* exporting =
       app.add_subcommand("export", "Write a project's keymap as the firmware's keymap.h");
   exporting->add_option("FILE", c.Args.File, "the project file (.kmp)")->required();
-  exporting->add_option("-o,--output", c.Args.Output, "the header to write")->required();
+  exporting->add_option("-o,--output", c.Args.Output, "the header to write (- for standard output)")
+      ->required();
   commands[exporting] = [&] { Export(c); };
 
   CLI::App* render =
@@ -626,17 +641,29 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
   TWyNewProjectArguments fresh;
   CLI::App* create =
       app.add_subcommand("new", "Write a project from a firmware folder and a key layout file");
-  create->add_option("-o,--output", fresh.Output, "the project file to write (.kmp)")->required();
+  create
+      ->add_option("-o,--output", fresh.Output,
+                   "the project file to write (.kmp; - for standard output)")
+      ->required();
   AddKeyboardFileOptions(create, fresh.Keyboard, nullptr);
   commands[create] = [&] { NewProject(fresh, c.Out, c.Err); };
 
   CLI::App* layout =
       app.add_subcommand("layout", "Write a project's key layout as KLE JSON (row,col legends)");
   layout->add_option("FILE", c.Args.File, "the project file (.kmp)")->required();
-  layout->add_option("-o,--output", c.Args.Output, "the KLE JSON file to write")->required();
+  layout
+      ->add_option("-o,--output", c.Args.Output,
+                   "the KLE JSON file to write (- for standard output)")
+      ->required();
   layout->add_option("--layer", c.Args.Layer, "the layer whose labels the keys show (default: 0)")
       ->check(CLI::NonNegativeNumber);
   commands[layout] = [&] { ExportLayout(c.Args.File, c.Args.Output, c.Args.Layer, c.Out); };
+
+  // Set after the commands, which would each take it over.
+  app.footer(
+      "An output (-o) replaces only a regular file the user may write: a folder, a FIFO, a "
+      "device or a read-only file is refused before anything is read. -o - writes a project, "
+      "a header or a layout to standard output.");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);
   try {

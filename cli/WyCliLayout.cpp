@@ -8,13 +8,13 @@
 
 #include "cli/WyCliError.h"
 #include "cli/WyCliKeyboard.h"
+#include "cli/WyCliOutput.h"
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
 #include "keys/WyKleLayout.h"
 #include "runtime/WyIniFile.h"
 #include "runtime/WyPath.h"
 #include "session/WyKeyboardFiles.h"
-#include "session/WyKeymapHeader.h"
 #include "session/WyProjectFile.h"
 
 namespace {
@@ -29,6 +29,7 @@ std::size_t VisibleCount(const TWyKeyList& keys) {
 }  // namespace
 
 void NewProject(const TWyNewProjectArguments& args, std::ostream& out, std::ostream& err) {
+  CheckOutput(args.Output);
   std::unique_ptr<TWyKeyboardProject> keyboard;
   try {
     keyboard = ReadKeyboardFiles(args.Keyboard);
@@ -37,6 +38,11 @@ void NewProject(const TWyNewProjectArguments& args, std::ostream& out, std::ostr
   }
   for (const std::string& warning : keyboard->Warnings)
     err << "orvane-cli: warning: " << warning << "\n";
+  if (IsStandardOutput(args.Output)) {
+    WriteOutput(args.Output, NewProjectText(keyboard->Keymap, keyboard->Painter, keyboard->Dict),
+                out);
+    return;
+  }
   try {
     TIniFile ini(args.Output, "");
     WriteProject(ini, keyboard->Keymap, keyboard->Painter, keyboard->Dict);
@@ -52,6 +58,7 @@ void NewProject(const TWyNewProjectArguments& args, std::ostream& out, std::ostr
 
 void ExportLayout(const std::string& file, const std::string& output, int32_t layer,
                   std::ostream& out) {
+  CheckOutput(output);
   TWyCliKeyboard keyboard;
   TWyKeyboardSession& session = keyboard.Session();
   if (!fs::is_regular_file(Utf8Path(file)))
@@ -74,10 +81,8 @@ void ExportLayout(const std::string& file, const std::string& output, int32_t la
   } catch (const ELayoutError& e) {
     throw ECliError(file + ": " + e.Message());
   }
-  try {
-    SaveTextFile(output, json);
-  } catch (const Exception& e) {
-    throw ECliError(e.Message());
-  }
+  WriteOutput(output, json, out);
+  if (IsStandardOutput(output))
+    return;
   out << output << ": " << VisibleCount(painter.Objects) << " keys, layer " << layer << " labels\n";
 }

@@ -2,6 +2,7 @@
 // The device channel: the one object through which Orvane reaches the keyboard.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,6 +35,10 @@ class TWyUniCom {
   // The oldest received line, waiting at most the receive queue's pop time-out; wrTimeout
   // and "" when none came.
   virtual TWaitResult ReceiveLine(std::string& line) { return RxQueue->PopItem(line); }
+  // Received lines of up to `bytes` bytes are kept, never fewer than the line link's own
+  // 4095; the keyboard's longest reply (a layer of the keymap) must fit. Takes effect at
+  // once, connected or not.
+  virtual void SetLongestLine(std::size_t bytes) { static_cast<void>(bytes); }
   // Called on every poll tick while connected. A serial channel that reads on the caller's
   // thread takes the lines that wait into RxQueue; otherwise there is nothing to do.
   virtual void Update() {}

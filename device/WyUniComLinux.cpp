@@ -73,6 +73,10 @@ void TWyUniComLinux::Update() {
   comm_port->TakeWaiting();
 }
 
+void TWyUniComLinux::SetLongestLine(std::size_t bytes) {
+  comm_port->SetLongestLine(bytes);
+}
+
 std::string TWyUniComLinux::LinkLostReason() const {
   return FLinkLostReason.empty() ? comm_port->LinkLostReason() : FLinkLostReason;
 }

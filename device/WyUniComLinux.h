@@ -32,6 +32,7 @@ class TWyUniComLinux : public TWyUniCom {
   void SendLine(const std::string& str) override;
   TWaitResult ReceiveLine(std::string& line) override;
   void Update() override;
+  void SetLongestLine(std::size_t bytes) override;
   std::string LinkLostReason() const override;
   // The port monitor is made on the first call of these.
   int DeviceChangeFd() const override;

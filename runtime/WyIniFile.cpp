@@ -167,17 +167,24 @@ class TIniFile::TImpl {
     std::error_code exists_error;
     if (!std::filesystem::exists(path, exists_error))
       return {};
+    // A folder, a pipe or a device is refused before it is opened: reading a pipe or a
+    // device could wait for ever or never end.
+    if (const std::string kind = WhyNoRegularFile(FFileName); !kind.empty())
+      throw ReadError(kind);
     std::ifstream stream(path, std::ios::binary);
     std::string bytes;
-    if (stream && !std::filesystem::is_directory(path)) {
+    if (stream) {
       bytes = ReadAll(*stream.rdbuf());
     }
-    if (!stream || stream.bad() || std::filesystem::is_directory(path)) {
-      const std::string reason = std::strerror(errno);
-      throw WithDetail(EInOutError("ファイル " + FFileName + " を開けません。" + reason),
-                       "cannot read " + FFileName + ": " + reason);
-    }
+    if (!stream || stream.bad())
+      throw ReadError(std::strerror(errno));
     return bytes;
+  }
+
+  // The fixed message, and the same in plain English as its detail line.
+  EInOutError ReadError(const std::string& reason) const {
+    return WithDetail(EInOutError("ファイル " + FFileName + " を開けません。" + reason),
+                      "cannot read " + FFileName + ": " + reason);
   }
 
   void Parse(std::string_view bytes) {

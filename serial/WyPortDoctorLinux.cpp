@@ -192,6 +192,21 @@ TWyPortDiagnosis Gone(const std::string& node) {
                      "name; plug it in and pick it again from the refreshed port list");
 }
 
+// The node is there, but opening it finds no device: a keyboard gone while its node stays,
+// or /dev/tty in a program that has no controlling terminal.
+TWyPortDiagnosis NoDevice(const std::string& node, int error) {
+  if (node == "/dev/tty")
+    return Finding(TWyPortDiagnosis::pdOther, node,
+                   "/dev/tty stands for the controlling terminal of the program, and this one "
+                   "has none (" +
+                       std::string(std::strerror(error)) +
+                       "): name the keyboard's own port, COMn or its device node");
+  return Finding(TWyPortDiagnosis::pdGone, node,
+                 node + " is there, but no device answers behind it (" + std::strerror(error) +
+                     "): the keyboard is unplugged or came back under another name; plug it "
+                     "in and pick it again from the refreshed port list");
+}
+
 TWyPortDiagnosis NoAlias(const std::string& port) {
   return Finding(TWyPortDiagnosis::pdNoAlias, "",
                  port +
@@ -213,9 +228,10 @@ TWyPortDiagnosis Refused(const std::string& node, int error, const struct stat& 
     case EBUSY:
       return Busy(node, "another program has it open for exclusive use");
     case ENOENT:
+      return Gone(node);
     case ENODEV:
     case ENXIO:
-      return Gone(node);
+      return NoDevice(node, error);
     default:
       return Other(node, error);
   }

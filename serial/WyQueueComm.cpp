@@ -269,15 +269,26 @@ void TWyQueueComm::CommPortReceive(TWyComm* Sender, uint16_t Size) {
   ReceiveBytes(FReceiveBuffer.data(), count);
 }
 
-// A line holds at most 4095 bytes: the 4096th drops everything gathered so far.
+void TWyQueueComm::SetLongestLine(std::size_t bytes) {
+  FLineBufferSize = std::max(bytes + 1, DefaultLineBufferSize);
+}
+
+// A line holds at most one byte less than the buffer (4095 bytes unless SetLongestLine
+// asked for more): the byte that fills it drops everything gathered so far.
 void TWyQueueComm::AppendReceived(const uint8_t* bytes, size_t size) {
+  const std::size_t buffer_size = FLineBufferSize;
+  if (arr.size() != buffer_size) {
+    arr.resize(buffer_size);
+    if (arr_count >= buffer_size)
+      arr_count = 0;
+  }
   while (size > 0) {
-    const size_t taken = std::min(size, static_cast<size_t>(LineBufferSize - arr_count));
-    std::copy_n(bytes, taken, arr.begin() + arr_count);
-    arr_count += static_cast<int32_t>(taken);
+    const size_t taken = std::min(size, buffer_size - arr_count);
+    std::copy_n(bytes, taken, arr.begin() + static_cast<std::ptrdiff_t>(arr_count));
+    arr_count += taken;
     bytes += taken;
     size -= taken;
-    if (arr_count == LineBufferSize)
+    if (arr_count == buffer_size)
       arr_count = 0;
   }
 }
@@ -285,8 +296,8 @@ void TWyQueueComm::AppendReceived(const uint8_t* bytes, size_t size) {
 void TWyQueueComm::CompleteLine() {
   // Trimming first is the same as trimming after: the blanks and control characters it
   // takes off are single bytes that the UTF-8 repair leaves as they are.
-  std::string line = SanitizeUtf8(
-      TrimmedView({reinterpret_cast<const char*>(arr.data()), std::size_t(arr_count)}));
+  std::string line =
+      SanitizeUtf8(TrimmedView({reinterpret_cast<const char*>(arr.data()), arr_count}));
   arr_count = 0;
   OutputDebugText("str=", line);
   if (!line.empty() && !FClosing) {

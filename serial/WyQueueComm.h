@@ -20,7 +20,6 @@
 // TakeWaiting. Set OnReceivedLine, NewLine, LocalEchoCancel, AddReceiveTime, ReceiveTimeFormat
 // and CallerReads while not connected. Never call Close from OnReceivedLine.
 
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -85,6 +84,9 @@ class TWyQueueComm {
   void SetNewLine(TWyNewLine value);
   const TReceivedLineEvent& OnReceivedLine() const { return FOnReceivedLine; }
   void SetOnReceivedLine(TReceivedLineEvent handler) { FOnReceivedLine = std::move(handler); }
+  // Keeps received lines of up to `bytes` bytes before their terminator, never fewer than
+  // 4095; the byte after them drops the line gathered so far. Any thread, open or not.
+  void SetLongestLine(std::size_t bytes);
   // Bytes read from the port since creation or since last set.
   int32_t NumTotalReceived() const { return FNumTotalReceived; }
   void SetNumTotalReceived(int32_t value) { FNumTotalReceived = value; }
@@ -108,7 +110,7 @@ class TWyQueueComm {
   void ReceiveBytes(const uint8_t* bytes, size_t size);
 
  private:
-  static constexpr int LineBufferSize = 4096;
+  static constexpr std::size_t DefaultLineBufferSize = 4096;
 
   void CommPortReceive(TWyComm* Sender, uint16_t Size);
   // Waits at most `timeout` for the port (CallerReads) until RxQueue holds a line.
@@ -125,8 +127,9 @@ class TWyQueueComm {
   bool FConneced = false;
   std::atomic<bool> FClosing{false};  // Close has begun: received lines are not queued
   std::unique_ptr<TWyComm> CommPort;
-  std::array<uint8_t, LineBufferSize> arr{};
-  int32_t arr_count = 0;
+  std::atomic<std::size_t> FLineBufferSize{DefaultLineBufferSize};
+  std::vector<uint8_t> arr;  // the line gathered; sized on the receive path
+  std::size_t arr_count = 0;
   std::vector<uint8_t> FReceiveBuffer;  // what one receive reads; kept for the next
   // SendLines, rec_count and the writes to MemoStrings are shared by the caller's thread
   // and the watch thread when queued sending or logging is used.

@@ -86,6 +86,7 @@ bool TWyKeyboardSession::Open(const std::string& entry, int32_t layer) {
   }
   FChannel->Baudrate = 115200;
   FChannel->SetPort(port);
+  FitLineLimitToKeymap();
   FChannel->Open();
   FSequencer.Clear();
   FConnected = true;
@@ -632,10 +633,14 @@ void TWyKeyboardSession::SaveProject(const std::string& file_name) const {
   ini.UpdateFile();
 }
 
-// Also refuses a file that would leave the current layer or the keys unshowable.
+// Also refuses a file without a layer of keys (a picture with a line that looks like a
+// section, another program's INI file, an empty file), and one that would leave the
+// current layer or the keys unshowable.
 void TWyKeyboardSession::LoadProject(const std::string& file_name) {
-  ApplyProject(ReadProject(TIniFile(file_name)), ExtractFileName(file_name),
-               "Load " + ExtractFileName(file_name));
+  TWyProject project = ReadProject(TIniFile(file_name));
+  const std::string name = ExtractFileName(file_name);
+  CheckHoldsKeymap(project, name);
+  ApplyProject(std::move(project), name, "Load " + name);
 }
 
 std::vector<std::string> TWyKeyboardSession::OpenKeyboard(const TWyKeyboardFiles& files) {
@@ -668,6 +673,13 @@ void TWyKeyboardSession::ApplyProject(TWyProject&& project, const std::string& s
   });
   DropQueuedCommands("the keymap was replaced");
   FInFlightForReplacedState = FSequencer.InFlight();
+  FitLineLimitToKeymap();
+}
+
+// The longest reply is a layer's KMS? text, two characters a key, maybe with a CR before
+// its line feed: the channel must keep a line that long, or a big layer could never be read.
+void TWyKeyboardSession::FitLineLimitToKeymap() {
+  FChannel->SetLongestLine(2 * static_cast<std::size_t>(std::max(FKeymap->KEYMAP_SIZE, 0)) + 1);
 }
 
 // ---- Rules without state -------------------------------------------------------------------

@@ -162,6 +162,7 @@ class TWyKeyboardSession {
  private:
   // Applies `project` read from `source` as one undoable step named `text`.
   void ApplyProject(TWyProject&& project, const std::string& source, std::string text);
+  void FitLineLimitToKeymap();
   bool ActOnReply(const TWyCommandReply& reply, int32_t selected_layer, bool replaced);
   void TakeLayerReply(const TWyCommandReply& reply, int32_t selected_layer, bool replaced);
   bool TakeKeymapReply(const std::string& text, bool replaced);

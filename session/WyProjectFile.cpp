@@ -27,9 +27,26 @@ TWyProject ReadProject(const TIniFile& ini) {
   return project;
 }
 
+void CheckHoldsKeymap(const TWyProject& project, const std::string& name) {
+  const TWyKeymapSections& keymap = project.Keymap;
+  if (keymap.NUM_OF_LAYER >= 1 && keymap.KEYMAP_SIZE >= 1)
+    return;
+  throw WithDetail(Exception("not a project file: no keymap"),
+                   name + " holds no keymap: NUM_OF_LAYER=" + std::to_string(keymap.NUM_OF_LAYER) +
+                       " and KEYMAP_SIZE=" + std::to_string(keymap.KEYMAP_SIZE) +
+                       " in [keymap]; a project file holds at least one layer of keys");
+}
+
 void WriteProject(TIniFile& ini, const TWyKeymap& keymap, const TWyKeyPainter& painter,
                   const TStringList& dict) {
   keymap.SaveToIni(ini);
   painter.KeyposSaveToIni(ini);
   DictSaveToIni(ini, dict);
+}
+
+std::string NewProjectText(const TWyKeymap& keymap, const TWyKeyPainter& painter,
+                           const TStringList& dict) {
+  TIniFile ini("", "");
+  WriteProject(ini, keymap, painter, dict);
+  return ini.Text();
 }

@@ -19,7 +19,15 @@ struct TWyProject {
 // of a part passes on with its detail line naming the file and the entry.
 TWyProject ReadProject(const TIniFile& ini);
 
+// Refuses a project without a layer of keys, which no keyboard has, with Exception "not a
+// project file: no keymap" whose detail names the file `name`.
+void CheckHoldsKeymap(const TWyProject& project, const std::string& name);
+
 // Writes the store's sections, the KeyPos section and the dictionary section into `ini`
 // (the caller saves it with UpdateFile).
 void WriteProject(TIniFile& ini, const TWyKeymap& keymap, const TWyKeyPainter& painter,
                   const TStringList& dict);
+
+// The text of a new project file holding the three parts, as WriteProject writes them.
+std::string NewProjectText(const TWyKeymap& keymap, const TWyKeyPainter& painter,
+                           const TStringList& dict);

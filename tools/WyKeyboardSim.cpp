@@ -6,57 +6,22 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
-#include <cstdio>
 #include <stdexcept>
 #include <system_error>
 
 #include "keymap/WyKeymap.h"
-#include "runtime/WySysUtils.h"
 
 namespace {
 
 const char* const kVersionText = "orvane-sim 1.0";
-const char* const kOk = "OK";
 const char* const kError = "ERR";
 constexpr std::size_t kReadChunk = 4096;
 // How long the thread rests while nobody holds the other end of the line open.
 constexpr int kIdlePollMs = 20;
 
-// The byte of the hex pair at `pos`, or nothing when either digit is not hexadecimal.
-std::optional<uint8_t> HexPairAt(std::string_view text, std::size_t pos) {
-  if (pos + 2 > text.size())
-    return std::nullopt;
-  return TryHexToByte(text.substr(pos, 2));
-}
-
-// Three hex pairs RRGGBB as 0xRRGGBB, or nothing.
-std::optional<uint32_t> ParseColor(std::string_view text) {
-  if (text.size() != 6)
-    return std::nullopt;
-  uint32_t color = 0;
-  for (std::size_t pos = 0; pos < 6; pos += 2) {
-    const auto byte = HexPairAt(text, pos);
-    if (!byte)
-      return std::nullopt;
-    color = color << 8 | *byte;
-  }
-  return color;
-}
-
-std::string ColorText(uint32_t color) {
-  char text[7];
-  std::snprintf(text, sizeof text, "%06X", static_cast<unsigned>(color & 0xFFFFFF));
-  return text;
-}
-
-std::optional<int> ParseDecimal(std::string_view text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size())
-    return std::nullopt;
-  return value;
-}
+// Lines of any length Orvane may send fit the line buffer of a keyboard without a limit,
+// with this much room to spare.
+constexpr std::size_t kNoLimitRoom = 64 * 1024;
 
 }  // namespace
 
@@ -98,6 +63,7 @@ TWyKeyboardSim::TWyKeyboardSim(int fd, TWySimKeyboard keyboard)
       FLayers(FKeyboard.Keymap),
       FEeprom(FKeyboard.Keymap),
       FLeds(2 * static_cast<std::size_t>(FKeyboard.NUMPIXELS), 0) {
+  StartFirmware();
   if (pipe2(FWakeFd, O_CLOEXEC | O_NONBLOCK) != 0) {
     throw std::system_error(errno, std::generic_category(), "pipe2");
   }
@@ -180,7 +146,7 @@ bool TWyKeyboardSim::WaitReceived(std::size_t count, std::chrono::milliseconds t
 
 int TWyKeyboardSim::SelectedLayer() const {
   std::lock_guard lock(FMutex);
-  return FSelectedLayer;
+  return FOrvane.layer;
 }
 
 TWyKeyboardSim::TLayer TWyKeyboardSim::Layer(int layer) const {
@@ -202,67 +168,25 @@ uint32_t TWyKeyboardSim::LedColor(int index) const {
 }
 
 std::optional<std::string> TWyKeyboardSim::Answer(const std::string& line) {
-  const std::size_t blank = line.find(' ');
-  const std::string word = line.substr(0, blank);
-  const std::string arg = blank == std::string::npos ? "" : line.substr(blank + 1);
+  const std::string word = line.substr(0, line.find(' '));
 
   std::lock_guard lock(FMutex);
-  // The firmware's buffer holds the line and the string's end; a longer line is refused
-  // whole, whatever it is.
-  if (FKeyboard.COMMAND_LINE_MAX > 0 &&
-      line.size() + 1 > static_cast<std::size_t>(FKeyboard.COMMAND_LINE_MAX)) {
-    return std::string(kError) + " line too long";
+  if (FMisbehaviour == mbEscapesInVersion && line == "VER")
+    return std::string("orvane-sim\x1b[2J\x1b[31m 1.0\a\r\0 red", 30);
+  if (FMisbehaviour == mbRefusesLayer && word == "LAYER")
+    return std::string(kError) + " layer";
+  if (FMisbehaviour == mbStaleLayer && line == "KMS?") {
+    const std::size_t below = (FOrvane.layer + FLayers.size() - 1) % FLayers.size();
+    return LayerText(FLayers[below]);
   }
-  if (word == "LED") {
-    ApplyLed(arg);
-    return std::nullopt;
-  }
-  if (word == "LED1") {
-    ApplyLed1(arg);
-    return std::nullopt;
-  }
-  if (line == "VER") {
-    if (FMisbehaviour == mbEscapesInVersion)
-      return std::string("orvane-sim\x1b[2J\x1b[31m 1.0\a\r\0 red", 30);
-    return kVersionText;
-  }
-  if (word == "LAYER") {
-    if (FMisbehaviour == mbRefusesLayer)
-      return std::string(kError) + " layer";
-    return AnswerLayer(arg);
-  }
-  if (word == "KMS")
-    return AnswerStoreLayer(arg);
-  if (line == "KMS?") {
-    if (FMisbehaviour == mbStaleLayer)
-      return LayerText(FLayers[(FSelectedLayer + FLayers.size() - 1) % FLayers.size()]);
-    const std::string text = LayerText(FLayers[FSelectedLayer]);
+  std::optional<std::string> answer = FirmwareAnswer(line);
+  if (answer && line == "KMS?") {
     if (FMisbehaviour == mbShortLayer)
-      return text.substr(0, 100);
+      return answer->substr(0, 100);
     if (FMisbehaviour == mbLongLayer)
-      return text + text.substr(0, 8);
-    return text;
+      return *answer + answer->substr(0, 8);
   }
-  if (line == "LED?")
-    return ColorText(LedZero());
-  if (line == "NOL?")
-    return std::to_string(FLayers.size());
-  if (line == "SAVE") {
-    FEeprom = FLayers;
-    return kOk;
-  }
-  if (line == "LOAD") {
-    FLayers = FEeprom;
-    return kOk;
-  }
-  if (line == "CLRE2P") {
-    for (TLayer& layer : FEeprom)
-      std::fill(layer.begin(), layer.end(), 0);
-    return kOk;
-  }
-  if (line == "DBG1")
-    return DebugText();
-  return std::string(kError) + " unknown command";
+  return answer;
 }
 
 TWyKeyboardSim::TLayer TWyKeyboardSim::DefaultLayer(int layer) {
@@ -392,47 +316,67 @@ void TWyKeyboardSim::WakeThread() {
   [[maybe_unused]] const ssize_t ignored = write(FWakeFd[1], &byte, 1);
 }
 
-std::string TWyKeyboardSim::AnswerLayer(const std::string& arg) {
-  const std::optional<int> layer = ParseDecimal(arg);
-  if (!layer || *layer < 0 || static_cast<std::size_t>(*layer) >= FLayers.size())
-    return std::string(kError) + " layer";
-  FSelectedLayer = *layer;
-  return kOk;
-}
-
-std::string TWyKeyboardSim::AnswerStoreLayer(const std::string& arg) {
-  if (arg.size() % 2 != 0 || arg.size() > FLayers[FSelectedLayer].size() * 2)
-    return std::string(kError) + " kms";
-  TLayer codes = FLayers[FSelectedLayer];
-  for (std::size_t pos = 0; pos < arg.size(); pos += 2) {
-    const auto code = HexPairAt(arg, pos);
-    if (!code)
-      return std::string(kError) + " kms";
-    codes[pos / 2] = *code;
+// The command loop plays this keyboard: its layers, LEDs and EEPROM are the sim's state,
+// which every hook is called with FMutex held (from Answer).
+void TWyKeyboardSim::StartFirmware() {
+  const std::size_t keys = static_cast<std::size_t>(std::max(FKeyboard.KEYMAP_SIZE, 0));
+  if (FLayers.empty() || FLayers.size() > UINT16_MAX || FLeds.size() > UINT16_MAX)
+    throw std::invalid_argument("a keyboard of " + std::to_string(FLayers.size()) + " layers and " +
+                                std::to_string(FLeds.size()) + " LEDs cannot be simulated");
+  for (const TLayer& row : FLayers) {
+    if (row.size() != keys)
+      throw std::invalid_argument("a layer of " + std::to_string(row.size()) +
+                                  " keys for a keyboard of " + std::to_string(keys));
   }
-  FLayers[FSelectedLayer] = codes;
-  return kOk;
+  const std::size_t line_max = FKeyboard.COMMAND_LINE_MAX > 0
+                                   ? static_cast<std::size_t>(FKeyboard.COMMAND_LINE_MAX)
+                                   : 2 * keys + kNoLimitRoom;
+  FLineBuffer.reset(new char[line_max]);
+
+  FHooks.context = this;
+  FHooks.write = [](void* self, const char* bytes, std::size_t count) {
+    static_cast<TWyKeyboardSim*>(self)->FFirmwareOutput.append(bytes, count);
+  };
+  FHooks.get_key = [](void* self, uint16_t layer, std::size_t key) {
+    return static_cast<TWyKeyboardSim*>(self)->FLayers[layer][key];
+  };
+  FHooks.set_key = [](void* self, uint16_t layer, std::size_t key, uint8_t code) {
+    static_cast<TWyKeyboardSim*>(self)->FLayers[layer][key] = code;
+  };
+  FHooks.set_led = [](void* self, uint16_t led, uint8_t red, uint8_t green, uint8_t blue) {
+    static_cast<TWyKeyboardSim*>(self)->FLeds[led] = uint32_t{red} << 16 | green << 8 | blue;
+  };
+  FHooks.set_all_leds = [](void* self, uint8_t red, uint8_t green, uint8_t blue) {
+    std::vector<uint32_t>& leds = static_cast<TWyKeyboardSim*>(self)->FLeds;
+    std::fill(leds.begin(), leds.end(), uint32_t{red} << 16 | green << 8 | blue);
+  };
+  FHooks.eeprom_save = [](void* self) {
+    auto* sim = static_cast<TWyKeyboardSim*>(self);
+    sim->FEeprom = sim->FLayers;
+  };
+  FHooks.eeprom_load = [](void* self) {
+    auto* sim = static_cast<TWyKeyboardSim*>(self);
+    sim->FLayers = sim->FEeprom;
+  };
+  FHooks.eeprom_clear = [](void* self) {
+    for (TLayer& layer : static_cast<TWyKeyboardSim*>(self)->FEeprom)
+      std::fill(layer.begin(), layer.end(), 0);
+  };
+  FHooks.version = kVersionText;
+  const TWyOrvaneKeyboard keyboard{keys, static_cast<uint16_t>(FLayers.size()),
+                                   static_cast<uint16_t>(FLeds.size()), FLineBuffer.get(),
+                                   line_max};
+  if (WyOrvaneInit(&FOrvane, &keyboard, &FHooks) != 0)
+    throw std::invalid_argument("the firmware's command loop refused the keyboard");
 }
 
-void TWyKeyboardSim::ApplyLed(const std::string& arg) {
-  if (const auto color = ParseColor(arg))
-    std::fill(FLeds.begin(), FLeds.end(), *color);
-}
-
-void TWyKeyboardSim::ApplyLed1(const std::string& arg) {
-  const std::size_t blank = arg.find(' ');
-  if (blank == std::string::npos)
-    return;
-  const auto index = ParseDecimal(std::string_view(arg).substr(0, blank));
-  const auto color = ParseColor(std::string_view(arg).substr(blank + 1));
-  if (index && color && *index >= 0 && static_cast<std::size_t>(*index) < FLeds.size())
-    FLeds[*index] = *color;
-}
-
-uint32_t TWyKeyboardSim::LedZero() const {
-  return FLeds.empty() ? 0 : FLeds[0];
-}
-
-std::string TWyKeyboardSim::DebugText() const {
-  return "layer=" + std::to_string(FSelectedLayer) + " led0=" + ColorText(LedZero());
+std::optional<std::string> TWyKeyboardSim::FirmwareAnswer(const std::string& line) {
+  FFirmwareOutput.clear();
+  WyOrvaneReceiveBytes(&FOrvane, reinterpret_cast<const uint8_t*>(line.data()), line.size());
+  WyOrvaneReceive(&FOrvane, '\n');
+  if (FFirmwareOutput.empty())
+    return std::nullopt;
+  if (FFirmwareOutput.ends_with("\r\n"))
+    FFirmwareOutput.resize(FFirmwareOutput.size() - 2);
+  return FFirmwareOutput;
 }

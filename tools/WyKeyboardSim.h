@@ -1,23 +1,28 @@
 #pragma once
-// A stand-in for the keyboard's firmware: answers the keyboard command set on a serial line.
-// It works on a file descriptor (the master end of a pseudo-terminal, or the descriptor that
-// umockdev gives for a fake device node) and runs on its own thread once started.
+// A stand-in for the keyboard's firmware: answers the keyboard command set on a serial line
+// through the same command loop a maker builds into their firmware (firmware/WyOrvane.h), so
+// the two cannot answer differently. It works on a file descriptor (the master end of a
+// pseudo-terminal, or the descriptor that umockdev gives for a fake device node) and runs on its
+// own thread once started.
 //
 // Received lines end at LF (a CR before it is dropped); every answer is one line sent with
 // CR LF. Every sequenced command gets exactly one answer; "LED " and "LED1 " lines are applied
-// and not answered. Tests can make it silent, slow, chatty or hang up, and can read and wait
-// for what it received. It plays the built-in keyboard, or any other it is given: its layer
-// size, layers, LEDs, default keymap and command line buffer.
+// and not answered. What only the sim has stays here: tests can make it silent, slow, chatty
+// or hang up, and can read and wait for what it received. It plays the built-in keyboard, or any
+// other it is given: its layer size, layers, LEDs, default keymap and command line buffer.
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "firmware/WyOrvane.h"
 
 class TWyKeymap;
 
@@ -26,6 +31,7 @@ struct TWySimKeyboard {
   int32_t KEYMAP_SIZE = 0;
   int32_t NUMPIXELS = 0;         // LEDs on each half
   int32_t COMMAND_LINE_MAX = 0;  // the line buffer, the string's end included; 0: no limit
+                                 // (room for the longest line Orvane sends, and far more)
   std::vector<std::vector<uint8_t>> Keymap;  // the default keymap, one row per layer
 
   // The keyboard of the firmware headers built into the program.
@@ -48,7 +54,8 @@ class TWyKeyboardSim {
   // descriptor that something else closes (umockdev_testbed_get_dev_fd). -1 gives a sim
   // without a line, for calling Answer alone. Every layer starts with the keyboard's default
   // keymap, layer 0 selected, every LED off, the EEPROM image equal to the layers. The
-  // descriptor is made non-blocking.
+  // descriptor is made non-blocking. Raises std::invalid_argument for a keyboard the command
+  // loop cannot play (no layers, more than 65535 layers or LEDs, a row of another size).
   explicit TWyKeyboardSim(int fd, TWySimKeyboard keyboard = TWySimKeyboard::BuiltIn());
   ~TWyKeyboardSim();  // stops the thread and closes the descriptor
   TWyKeyboardSim(const TWyKeyboardSim&) = delete;
@@ -104,7 +111,8 @@ class TWyKeyboardSim {
   // The answer to one received line, or nothing for a line that is not answered. Applies the
   // command to the state. A line that does not fit the keyboard's line buffer is answered
   // with an error and changes nothing, as its firmware would. Used by the thread; public so the
-  // command set can be tested alone.
+  // command set can be tested alone. The firmware's command loop answers; the misbehaviour
+  // set for the sim changes that answer.
   std::optional<std::string> Answer(const std::string& line);
 
   // The default keymap of one layer of the built-in keyboard.
@@ -123,12 +131,9 @@ class TWyKeyboardSim {
 
   // The bytes that go out for `answer` (line end included), as the misbehaviour has it.
   std::string AnswerBytes(const std::string& answer, TMisbehaviour misbehaviour) const;
-  std::string AnswerLayer(const std::string& arg);
-  std::string AnswerStoreLayer(const std::string& arg);
-  void ApplyLed(const std::string& arg);
-  void ApplyLed1(const std::string& arg);
-  uint32_t LedZero() const;  // what LED? reports
-  std::string DebugText() const;
+  // The firmware's answer to `line`, without its line end; FMutex held.
+  std::optional<std::string> FirmwareAnswer(const std::string& line);
+  void StartFirmware();
 
   int FFd;
   int FWakeFd[2] = {-1, -1};  // self-pipe: a byte on [1] wakes the poll on [0]
@@ -146,7 +151,12 @@ class TWyKeyboardSim {
   std::vector<TLayer> FLayers;
   std::vector<TLayer> FEeprom;
   std::vector<uint32_t> FLeds;
-  int FSelectedLayer = 0;
+  // The firmware's command loop, its hooks on the state above, its line buffer, and the
+  // bytes it wrote for the line being answered.
+  TWyOrvane FOrvane{};
+  TWyOrvaneHooks FHooks{};
+  std::unique_ptr<char[]> FLineBuffer;
+  std::string FFirmwareOutput;
 
   std::mutex FWriteMutex;  // one writer at a time: the thread's answers and SendLine/SendRaw
 };

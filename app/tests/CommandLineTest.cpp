@@ -53,6 +53,7 @@ TEST_F(CommandLineTest, ProjectGivenIsLoadedAfterStartUp) {
 TEST_F(CommandLineTest, ProjectThatCannotBeLoadedIsReportedAndTheBuiltInStateStays) {
   const auto built_in = TForm1Access::Keymap(*Start("")).Keymap;
   std::ofstream(PathOf("picture.kmp")) << "GIF89a not a project\n";
+  std::ofstream(PathOf("other.kmp")) << "[Window]\nWidth=800\n";
   const struct {
     std::string File;
     std::string Message;
@@ -61,6 +62,7 @@ TEST_F(CommandLineTest, ProjectThatCannotBeLoadedIsReportedAndTheBuiltInStateSta
        "cannot open " + PathOf("missing.kmp") + ": No such file or directory"},
       {dir.path().toStdString(), "cannot open " + dir.path().toStdString() + ": Is a directory"},
       {PathOf("picture.kmp"), ""},  // the project file's own error
+      {PathOf("other.kmp"), "not a project file: no keymap"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.File);

@@ -2,10 +2,12 @@
 // dialogs replaced by a chosen path.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -153,6 +156,54 @@ TEST_F(ProjectFileTest, FailedLoadLeavesTheWindowAsItWas) {
     ASSERT_EQ(added.size(), 1u);
     EXPECT_NE(added[0].find("bad.kmp"), std::string::npos) << added[0];
   }
+}
+
+// A file with no layer of keys in it is no project: loading it would leave an empty
+// keyboard. The error box names the file; the window stays as it was.
+TEST_F(ProjectFileTest, FileThatHoldsNoKeymapIsRefusedAndChangesNothing) {
+  struct TShown {
+    std::string Message, Detail;
+  };
+  std::vector<TShown> shown;
+  const TDetailedErrorReporter before =
+      SetDetailedErrorReporter([&](const std::string& message, const std::string& detail) {
+        shown.push_back({message, detail});
+      });
+  auto form = NewForm();
+  auto& keymap = TForm1Access::Keymap(*form);
+  keymap.Keymap[0][0] = 0x77;
+  chosen = PathOf("mine.kmp");
+  QTest::mouseClick(form->btnSaveToFile, Qt::LeftButton);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      // A PNG whose compressed data holds a line that reads as a section header.
+      {"picture.kmp", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10", 20) +
+                          "\n[\x9C\xED]\nx\xDA\x01=\x02\n\0\0\0\0IEND\xAE\x42\x60\x82"},
+      {"other-program.kmp", "[Window]\nWidth=800\nHeight=600\n"},
+      {"empty.kmp", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    chosen = PathOf(c.name);
+    WriteFile(*chosen, c.bytes);
+    shown.clear();
+    const auto table = keymap.Keymap;
+    const auto status = form->StatusLine->text();
+
+    QTest::mouseClick(form->btnLoadFromFile, Qt::LeftButton);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Message, "not a project file: no keymap");
+    EXPECT_EQ(shown[0].Detail.rfind(std::string(c.name) + " holds no keymap", 0), 0u)
+        << shown[0].Detail;
+    EXPECT_EQ(keymap.Keymap, table);
+    EXPECT_EQ(keymap.NUM_OF_LAYER, 3);
+    EXPECT_EQ(TForm1Access::KeyPainter(*form).Objects.size(), 96u);
+    EXPECT_EQ(form->StatusLine->text(), status);  // still the project saved before
+    EXPECT_TRUE(form->UndoStack->isClean());
+  }
+  SetDetailedErrorReporter(before);
 }
 
 TEST_F(ProjectFileTest, SaveThatCannotWriteIsReportedAndKeepsTheOldFile) {
@@ -298,6 +349,40 @@ TEST_F(ProjectFileTest, FailedWritesSayWhichFileAndWhy) {
     EXPECT_EQ(LogLinesAfter(*form, log_before), std::vector<std::string>{detail});
   }
   EXPECT_TRUE(QDir(dir.path()).isEmpty());
+  SetDetailedErrorReporter(before);
+}
+
+// A save or an export over a FIFO or a read-only file says what the target is and leaves
+// it as it was; none of them waits on the FIFO.
+TEST_F(ProjectFileTest, SavesAndExportsReplaceNoFifoAndNoReadOnlyFile) {
+  std::vector<std::string> details;
+  const TDetailedErrorReporter before = SetDetailedErrorReporter(
+      [&](const std::string&, const std::string& detail) { details.push_back(detail); });
+  auto form = NewForm();
+  const std::string fifo = PathOf("fifo.png");  // a name each of the three takes
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0) << std::strerror(errno);
+  const std::string read_only = PathOf("read-only.png");
+  WriteFile(read_only, "kept");
+  ASSERT_EQ(chmod(read_only.c_str(), 0444), 0);
+  const std::pair<std::string, std::string> targets[] = {{fifo, "it is a FIFO (named pipe)"},
+                                                         {read_only, "it is read-only"}};
+  for (const auto& [target, says] : targets) {
+    for (QPushButton* button :
+         {form->btnSaveToFile, form->btnExportKeymapH, form->btnExportPicture}) {
+      SCOPED_TRACE(target + " " + button->text().toStdString());
+      details.clear();
+      chosen = target;
+      QTest::mouseClick(button, Qt::LeftButton);
+      ASSERT_EQ(details.size(), 1u);
+      EXPECT_TRUE(details[0].ends_with(target + ": " + says)) << details[0];
+    }
+  }
+  struct stat status {};
+  ASSERT_EQ(stat(fifo.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+  std::ifstream in(read_only);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "kept");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System).size(), 2);
   SetDetailedErrorReporter(before);
 }
 

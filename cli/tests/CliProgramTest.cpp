@@ -31,10 +31,12 @@ struct TProgramRun {
   std::string Out;
 };
 
-// Runs orvane-cli with `args` through the shell; stdout and stderr are kept apart by
-// sending stderr to `stderr_to`.
-TProgramRun RunProgram(const std::string& args, const std::string& stderr_to = "/dev/null") {
-  const std::string command = std::string(ORVANE_CLI_PATH) + " " + args + " 2>" + stderr_to;
+// Runs orvane-cli with `args` through the shell, started by `launcher` when one is given;
+// stdout and stderr are kept apart by sending stderr to `stderr_to`.
+TProgramRun RunProgram(const std::string& args, const std::string& stderr_to = "/dev/null",
+                       const std::string& launcher = "") {
+  const std::string command =
+      launcher + " " + std::string(ORVANE_CLI_PATH) + " " + args + " 2>" + stderr_to;
   FILE* pipe = popen(command.c_str(), "r");
   TProgramRun run;
   std::array<char, 4096> buffer;
@@ -63,6 +65,19 @@ TEST(CliProgram, ExitStatusTellsSuccessFileErrorAndUsageError) {
   EXPECT_EQ(RunProgram("bogus").Status, 2);
   const TProgramRun errors = RunProgram("bogus", "&1");
   EXPECT_EQ(errors.Out.find('\n'), errors.Out.size() - 1) << "one line on stderr: " << errors.Out;
+}
+
+// Started in a session of its own (setsid), the program has no controlling terminal, so its
+// /dev/tty leads nowhere: it says so, and not that a keyboard was unplugged.
+TEST(CliProgram, DevTtyWithoutAControllingTerminalSaysWhatItIs) {
+  const std::string says =
+      "/dev/tty stands for the controlling terminal of the program, and this one has none";
+  const TProgramRun doctor = RunProgram("doctor /dev/tty", "/dev/null", "setsid -w");
+  EXPECT_EQ(doctor.Status, 1);
+  EXPECT_EQ(doctor.Out.rfind("/dev/tty: " + says, 0), 0u) << doctor.Out;
+  const TProgramRun info = RunProgram("info /dev/tty", "&1", "setsid -w");
+  EXPECT_EQ(info.Status, 1);
+  EXPECT_NE(info.Out.find("cannot open /dev/tty: " + says), std::string::npos) << info.Out;
 }
 
 TEST(CliProgram, UsageErrorsSayWhatIsWrongInOneShortLine) {
@@ -360,6 +375,38 @@ TEST_F(CliOwnKeyboardProgramTest, PushSendsNoLineLongerThanTheFirmwareReads) {
                      "orvane-cli: a layer of 60 keys needs a KMS line of 124 characters; this "
                      "keyboard's firmware reads at most 100 (COMMAND_LINE_MAX in config.h)");
   EXPECT_EQ(Sim->ReceivedLines(), Lines{});
+}
+
+}  // namespace
+
+namespace {
+
+// A layer of 2048 keys is answered with 4096 characters, more than the line link keeps of
+// a line by itself: the limit follows the keymap, so pull reads every layer.
+TEST_F(TCliTest, PullReadsLayersOfMoreThan2047Keys) {
+  const std::string firmware = File("big");
+  std::filesystem::create_directories(firmware);
+  std::ofstream(firmware + "/config.h")
+      << "#define SPLIT_KEYBOARD 0\n#define MATRIX_ROWS 32\n#define MATRIX_COLS 64\n"
+         "#define NUM_OF_LAYER 2\n#define NUMPIXELS 1\n#define COMMAND_LINE_MAX 8192\n";
+  TWyKeymap keymap;
+  ImportFirmwareHeaders(keymap, firmware);
+  ASSERT_EQ(keymap.KEYMAP_SIZE, 2048);
+  TWyPseudoTerminal terminal;
+  const std::string node = terminal.SlavePath();
+  TWyKeyboardSim sim(terminal.ReleaseMaster(), TWySimKeyboard::Of(keymap));
+  TWyKeyboardSim::TLayer counting(2048);
+  for (std::size_t i = 0; i < counting.size(); ++i) {
+    counting[i] = static_cast<uint8_t>(i % 251 + 1);
+  }
+  sim.SetLayer(1, counting);
+  sim.Start();
+
+  const TCliRun run = RunCliProgram({"pull", node, "-o", File("big.kmp"), "--firmware", firmware});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const TIniFile pulled(File("big.kmp"));
+  EXPECT_EQ(pulled.ReadInteger("keymap", "1-0", 0), 1);
+  EXPECT_EQ(pulled.ReadInteger("keymap", "1-2047", 0), 2047 % 251 + 1);
 }
 
 }  // namespace

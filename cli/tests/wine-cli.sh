@@ -75,6 +75,19 @@ for folder in 'ファーム' 'Документы' 'my keyboard 🎹'; do
   done
   on_both push '' push % '@テスト.kmp'
 done
+# An output that is no plain file is refused before the keyboard is asked anything.
+for target in NUL 'C:\windows\con.txt'; do
+  output=$(on_windows pull "$port" -o "$target")
+  code=$?
+  if [ "$code" -ne 1 ] || [ "$output" != "orvane-cli: cannot write $target: it is a device" ]; then
+    printf 'pull -o %s: status %s, output:\n%s\n' "$target" "$code" "$output"
+    status=1
+  fi
+done
+# "-o -" gives standard output the bytes the Linux program gives, LF line ends and all.
+"${run_windows[@]}" export "$(windows_path "$project")" -o - >"$work/windows.h" 2>/dev/null
+"$cli" export "$project" -o - >"$work/linux.h"
+cmp "$work/windows.h" "$work/linux.h" || { echo "export -o - differs"; status=1; }
 
 # A port that does not exist: the Windows reason, exit status 1.
 output=$(on_windows info COM209)

@@ -42,17 +42,18 @@ class SequencerSimTest : public ::testing::Test {
 };
 
 TEST_F(SequencerSimTest, RepliesPairWithTheirCommandsInOrder) {
-  line.Sim.SetReplyDelay(20ms);
-  sequencer.Commands = {"LAYER 1", "KMS 0A0B", "KMS?", "LED?", "NOL?"};
-  StepUntilResponses(5);
-
   TWyKeyboardSim::TLayer layer1 = TWyKeyboardSim::DefaultLayer();
   layer1[0] = 0x0A;
   layer1[1] = 0x0B;
+  const std::string kms = "KMS " + TWyKeyboardSim::LayerText(layer1);
+  line.Sim.SetReplyDelay(20ms);
+  sequencer.Commands = {"LAYER 1", kms, "KMS?", "LED?", "NOL?"};
+  StepUntilResponses(5);
+
   EXPECT_EQ(ToLines(sequencer.SentCommands), (Lines{"LAYER", "KMS", "KMS?", "LED?", "NOL?"}));
   EXPECT_EQ(ToLines(sequencer.Response),
             (Lines{"OK", "OK", TWyKeyboardSim::LayerText(layer1), "000000", "3"}));
-  EXPECT_EQ(line.Sim.ReceivedLines(), (Lines{"LAYER 1", "KMS 0A0B", "KMS?", "LED?", "NOL?"}));
+  EXPECT_EQ(line.Sim.ReceivedLines(), (Lines{"LAYER 1", kms, "KMS?", "LED?", "NOL?"}));
 }
 
 TEST_F(SequencerSimTest, OnlyOneCommandIsInFlightAtATime) {

@@ -59,6 +59,7 @@ struct TFramingCase {
   std::vector<std::string> Chunks;
   std::vector<std::string> Queued;
   std::vector<std::string> Seen;
+  std::size_t LongestLine = 0;  // 0: the link's own limit
 };
 
 TEST(QueueCommTest, FramesTrimsAndQueuesLines) {
@@ -78,12 +79,17 @@ TEST(QueueCommTest, FramesTrimsAndQueuesLines) {
       {"4096 bytes dropped", nlLF, {long4096 + "\n"}, {}, {""}},
       {"4096 bytes then AB", nlLF, {long4096, "AB\n"}, {"AB"}, {"AB"}},
       {"the 4096th byte inside a piece", nlLF, {"xx", long4096 + "AB\n"}, {"xxAB"}, {"xxAB"}},
+      {"a longer limit keeps more", nlLF, {long4096 + "\n"}, {long4096}, {long4096}, 4096},
+      {"and drops the byte after it", nlLF, {long4096 + "x\n"}, {}, {""}, 4096},
+      {"a shorter one keeps 4095", nlLF, {long4095 + "\n"}, {long4095}, {long4095}, 100},
   };
   for (const TFramingCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TFeedQueueComm link;
     if (c.Mode)
       link.SetNewLine(*c.Mode);
+    if (c.LongestLine > 0)
+      link.SetLongestLine(c.LongestLine);
     TSeenLines seen;
     seen.Install(link);
     for (const std::string& chunk : c.Chunks)

@@ -34,6 +34,7 @@ TEST_F(KeyboardSimAnswerTest, AnswersEverySequencedCommandWithOneLine) {
       {"LAYER x", "ERR layer"},
       {"KMS 0G", "ERR kms"},
       {"KMS 0", "ERR kms"},
+      {"KMS 0A0BFF", "ERR kms"},  // only a whole layer is stored
       {"SAVE", "OK"},
       {"LOAD", "OK"},
       {"CLRE2P", "OK"},
@@ -55,13 +56,13 @@ TEST_F(KeyboardSimAnswerTest, DefaultLayerIsTheFirmwaresKeymap) {
 }
 
 TEST_F(KeyboardSimAnswerTest, KmsActsOnTheSelectedLayer) {
-  ASSERT_EQ(sim.Answer("LAYER 1"), "OK");
-  ASSERT_EQ(sim.Answer("KMS 0A0BFF"), "OK");
-
   TWyKeyboardSim::TLayer expected = TWyKeyboardSim::DefaultLayer();
   expected[0] = 0x0A;
   expected[1] = 0x0B;
   expected[2] = 0xFF;
+  ASSERT_EQ(sim.Answer("LAYER 1"), "OK");
+  ASSERT_EQ(sim.Answer("KMS " + TWyKeyboardSim::LayerText(expected)), "OK");
+
   EXPECT_EQ(sim.Layer(1), expected);
   EXPECT_EQ(sim.Layer(0), TWyKeyboardSim::DefaultLayer());
   EXPECT_EQ(sim.Answer("KMS?"), TWyKeyboardSim::LayerText(expected));
@@ -82,9 +83,14 @@ TEST(KeyboardSimLayersTest, AKeyboardOfMoreLayersAnswersForEachAndStartsThemEmpt
   EXPECT_EQ(sim.Layer(2), TWyKeyboardSim::DefaultLayer(2));
 }
 TEST_F(KeyboardSimAnswerTest, EepromKeepsWhatWasSavedUntilCleared) {
-  sim.Answer("KMS 11");
+  const auto layer_of = [](uint8_t first) {
+    TWyKeyboardSim::TLayer codes = TWyKeyboardSim::DefaultLayer();
+    codes[0] = first;
+    return "KMS " + TWyKeyboardSim::LayerText(codes);
+  };
+  sim.Answer(layer_of(0x11));
   sim.Answer("SAVE");
-  sim.Answer("KMS 22");
+  sim.Answer(layer_of(0x22));
   sim.Answer("LOAD");
   EXPECT_EQ(sim.Layer(0)[0], 0x11);
   sim.Answer("CLRE2P");
@@ -133,6 +139,17 @@ TEST(KeyboardSimOwnKeyboardTest, AnswersAsThatKeyboardsFirmware) {
   EXPECT_EQ(sim.Layer(0), (TWyKeyboardSim::TLayer{10, 11, 12}));
   EXPECT_EQ(sim.LedColor(1), 0u);
   EXPECT_THROW(sim.LedColor(2), std::out_of_range);  // NUMPIXELS 1 on each of two halves
+}
+
+// Without a limit the line buffer holds the longest layer text; a keyboard whose rows do not
+// have its layer size is not one the firmware's loop can play.
+TEST(KeyboardSimOwnKeyboardTest, AKeyboardWithoutALimitTakesAnyLayerAndRowsMustFit) {
+  const TWyKeyboardSim::TLayer big(40000, 0x5A);
+  TWyKeyboardSim sim(-1, TWySimKeyboard{40000, 0, 0, {TWyKeyboardSim::TLayer(40000)}});
+  EXPECT_EQ(sim.Answer("KMS " + TWyKeyboardSim::LayerText(big)), "OK");
+  EXPECT_EQ(sim.Layer(0), big);
+  EXPECT_THROW(TWyKeyboardSim(-1, TWySimKeyboard{3, 0, 0, {{1, 2, 3}, {4, 5}}}),
+               std::invalid_argument);
 }
 
 // The sim on a real pseudo-terminal; the test holds the slave end as the program would.

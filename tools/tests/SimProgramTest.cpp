@@ -152,10 +152,11 @@ TEST_F(SimProgramTest, PlaysTheKeyboardOfAFirmwareFolder) {
   const std::string layer = sim.Ask("KMS?");
   EXPECT_EQ(layer.size(), 120u);
   EXPECT_EQ(layer.substr(0, 8), "00B100C2");  // _____ KC_ESC _____ KC_F1
-  // "KMS " and 120 digits do not fit 100 characters: refused whole.
+  // "KMS " and 120 digits do not fit 100 characters: refused whole. A line that fits is no
+  // whole layer, and is refused too.
   EXPECT_EQ(sim.Ask("KMS " + std::string(120, '0')), "ERR line too long");
-  EXPECT_EQ(sim.Ask("KMS 0102"), "OK");
-  EXPECT_EQ(sim.Ask("KMS?"), "0102" + layer.substr(4));
+  EXPECT_EQ(sim.Ask("KMS 0102"), "ERR kms");
+  EXPECT_EQ(sim.Ask("KMS?"), layer);
   EXPECT_EQ(sim.Stop(), 0);
 }
 

@@ -1,0 +1,45 @@
+/*
+ * cortex-m-vectors.c - the vector table and reset code of a bare Cortex-M firmware: the
+ * reset handler fills the initialized data from flash, clears the rest and runs main().
+ * The firmware keeps its interrupts masked, so only the core's own exceptions have
+ * handlers; every fault stops the core in a loop.
+ */
+#include <stdint.h>
+#include <string.h>
+
+extern uint32_t _data_load[], _data_start[], _data_end[], _bss_start[], _bss_end[];
+extern uint32_t _stack_top[];
+int main(void);
+
+void reset_handler(void) {
+  memcpy(_data_start, _data_load, (size_t)((char*)_data_end - (char*)_data_start));
+  memset(_bss_start, 0, (size_t)((char*)_bss_end - (char*)_bss_start));
+  main();
+  for (;;) {
+  }
+}
+
+static void fault_handler(void) {
+  for (;;) {
+  }
+}
+
+/* The stack's top, then the core's exceptions; 0 for the reserved entries. */
+__attribute__((section(".vectors"), used)) static void (*const vectors[16])(void) = {
+    (void (*)(void))_stack_top,
+    reset_handler,
+    fault_handler, /* NMI */
+    fault_handler, /* hard fault */
+    fault_handler, /* memory management fault */
+    fault_handler, /* bus fault */
+    fault_handler, /* usage fault */
+    0,
+    0,
+    0,
+    0,
+    fault_handler, /* SVCall */
+    fault_handler, /* debug monitor */
+    0,
+    fault_handler, /* PendSV */
+    fault_handler, /* SysTick */
+};

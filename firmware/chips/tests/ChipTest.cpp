@@ -1,0 +1,365 @@
+// Orvane's own program against the example firmware on emulated keyboard chips: the
+// ATmega32U4 under simavr (orvane-simavr) and the LM3S6965 under QEMU, each started on a
+// pseudo-terminal of its own. Every orvane-cli command gives the chip's answers exactly as it
+// gives the simulated keyboard's (orvane-sim, driven the same way beside it).
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct TRun {
+  int Status = -1;
+  std::string Out;
+  std::string Err;
+};
+
+// Starts `args` with stdout and stderr on the pipes `out` and `err` (-1: stderr on `out`).
+pid_t Spawn(std::vector<std::string> args, int out, int err) {
+  std::vector<char*> argv;
+  for (std::string& arg : args)
+    argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, err < 0 ? out : err, STDERR_FILENO);
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  EXPECT_EQ(spawned, 0) << "cannot start " << args[0];
+  return spawned == 0 ? pid : -1;
+}
+
+// Runs `args` to its end; stdout and stderr are read as it writes, so neither pipe fills up.
+TRun RunToEnd(const std::vector<std::string>& args) {
+  int out[2];
+  int err[2];
+  EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
+  EXPECT_EQ(pipe2(err, O_CLOEXEC), 0);
+  const pid_t pid = Spawn(args, out[1], err[1]);
+  close(out[1]);
+  close(err[1]);
+  TRun run;
+  std::array<pollfd, 2> fds = {pollfd{out[0], POLLIN, 0}, pollfd{err[0], POLLIN, 0}};
+  std::array<std::string*, 2> texts = {&run.Out, &run.Err};
+  for (int open_pipes = 2; open_pipes > 0;) {
+    poll(fds.data(), fds.size(), -1);
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0)
+        continue;
+      char buffer[4096];
+      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        texts[i]->append(buffer, static_cast<std::size_t>(n));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open_pipes;
+      }
+    }
+  }
+  int status = 0;
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+    run.Status = WEXITSTATUS(status);
+  return run;
+}
+
+// A keyboard program (an emulator, or orvane-sim) that names its pseudo-terminal in its
+// output; stopped by its process id when the test ends.
+class TKeyboardProgram {
+ public:
+  explicit TKeyboardProgram(const std::vector<std::string>& args) {
+    int out[2];
+    EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
+    FPid = Spawn(args, out[1], -1);
+    close(out[1]);
+    FOut = out[0];
+    FTerminal = TerminalOfOutput();
+  }
+  ~TKeyboardProgram() {
+    if (FPid > 0) {
+      kill(FPid, SIGTERM);
+      waitpid(FPid, nullptr, 0);
+    }
+    close(FOut);
+  }
+  TKeyboardProgram(const TKeyboardProgram&) = delete;
+  TKeyboardProgram& operator=(const TKeyboardProgram&) = delete;
+
+  // "/dev/pts/N"; "" when the program named none.
+  const std::string& Terminal() const { return FTerminal; }
+
+ private:
+  // The first "/dev/pts/N" of its output: orvane-sim and orvane-simavr print the path alone,
+  // QEMU "char device redirected to /dev/pts/N (label serial0)".
+  std::string TerminalOfOutput() const {
+    static const std::regex kTerminal("/dev/pts/[0-9]+");
+    std::string text;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      const std::string lines = text.substr(0, text.rfind('\n') + 1);
+      std::smatch match;
+      if (std::regex_search(lines, match, kTerminal))
+        return match.str();
+      pollfd in = {FOut, POLLIN, 0};
+      if (poll(&in, 1, 50) <= 0)
+        continue;
+      char buffer[256];
+      const ssize_t n = read(FOut, buffer, sizeof buffer);
+      if (n <= 0)
+        break;
+      text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ADD_FAILURE() << "no pseudo-terminal named in: " << text;
+    return "";
+  }
+
+  pid_t FPid = -1;
+  int FOut = -1;
+  std::string FTerminal;
+};
+
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
+  for (std::size_t at = 0; !what.empty() && (at = text.find(what, at)) != std::string::npos;
+       at += with.size())
+    text.replace(at, what.size(), with);
+}
+
+struct TChip {
+  std::string Name;
+  std::vector<std::string> Emulator;
+  std::string Version;  // its answer to VER
+};
+
+void PrintTo(const TChip& chip, std::ostream* out) {
+  *out << chip.Name;
+}
+
+const TChip kATmega32U4{"ATmega32U4",
+                        {ORVANE_SIMAVR_PATH, ORVANE_ATMEGA32U4_FIRMWARE},
+                        "Orvane example firmware 1.0 (ATmega32U4)"};
+const TChip kLM3S6965{"LM3S6965",
+                      {ORVANE_QEMU_ARM_PATH, "-M", "lm3s6965evb", "-nographic", "-monitor", "none",
+                       "-serial", "pty", "-kernel", ORVANE_LM3S6965_FIRMWARE},
+                      "Orvane example firmware 1.0 (LM3S6965)"};
+
+class ChipTest : public testing::TestWithParam<TChip> {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(Chip.Terminal().empty());
+    ASSERT_FALSE(Sim.Terminal().empty());
+    fs::create_directories(Dir / "chip");
+    fs::create_directories(Dir / "sim");
+  }
+  void TearDown() override { fs::remove_all(Dir); }
+
+  // Runs orvane-cli with `args` against the chip and the simulated keyboard at once, PORT
+  // standing for each one's terminal and DIR for a scratch folder of each one's own, and
+  // expects the same exit status and output of both (the version line aside). Returns the
+  // chip's run, PORT and DIR put back.
+  TRun RunOnBoth(const std::vector<std::string>& args) {
+    // At the same time: a check takes seconds on either keyboard.
+    std::future<TRun> on_sim =
+        std::async(std::launch::async, [&] { return RunCli(args, Sim.Terminal(), Dir / "sim"); });
+    const TRun chip = RunCli(args, Chip.Terminal(), Dir / "chip");
+    const TRun sim = on_sim.get();
+    EXPECT_EQ(sim.Status, 0) << sim.Err;
+    EXPECT_EQ(chip.Status, sim.Status) << chip.Err;
+    EXPECT_EQ(Generic(chip.Out, Chip.Terminal(), "chip"), Generic(sim.Out, Sim.Terminal(), "sim"));
+    EXPECT_EQ(Generic(chip.Err, Chip.Terminal(), "chip"), Generic(sim.Err, Sim.Terminal(), "sim"));
+    return chip;
+  }
+  // Writes DIR/`name`: the project `pulled` (a pull's file) with key k of layer l set to
+  // code k + l + `offset`.
+  void WriteProject(const std::string& name, const std::string& pulled, int offset) const {
+    std::istringstream in(FileText(Dir / "sim" / pulled));
+    std::ofstream out(Dir / name, std::ios::binary);
+    static const std::regex kKey("([0-9]+)-([0-9]+)=[0-9]+");
+    std::smatch key;
+    for (std::string line; std::getline(in, line);) {
+      if (std::regex_match(line, key, kKey)) {
+        const int code = (std::stoi(key[1]) + std::stoi(key[2]) + offset) % 256;
+        line = key[1].str() + "-" + key[2].str() + "=" + std::to_string(code);
+      }
+      out << line << '\n';
+    }
+  }
+  // Both keyboards' copies of the file that a command wrote into DIR are the same.
+  void ExpectSameFile(const std::string& name) {
+    const std::string chip = FileText(Dir / "chip" / name);
+    EXPECT_FALSE(chip.empty()) << name;
+    EXPECT_EQ(chip, FileText(Dir / "sim" / name)) << name;
+  }
+
+  const fs::path Dir = fs::temp_directory_path() /
+                       ("orvane-chip-" + std::to_string(getpid()) + "-" + GetParam().Name);
+  TKeyboardProgram Chip{GetParam().Emulator};
+  TKeyboardProgram Sim{{ORVANE_SIM_PATH}};
+
+ private:
+  static TRun RunCli(std::vector<std::string> args, const std::string& port, const fs::path& dir) {
+    for (std::string& arg : args) {
+      ReplaceAll(arg, "PORT", port);
+      ReplaceAll(arg, "DIR", dir.string());
+    }
+    args.insert(args.begin(), ORVANE_CLI_PATH);
+    return RunToEnd(args);
+  }
+  // `text` with the keyboard's terminal and scratch folder named alike for both keyboards,
+  // and its version text left out.
+  std::string Generic(std::string text, const std::string& port, const std::string& dir) const {
+    ReplaceAll(text, port, "PORT");
+    ReplaceAll(text, (Dir / dir).string(), "DIR");
+    return std::regex_replace(text, std::regex("(^|\n)version: [^\n]*"), "$1version: …");
+  }
+};
+
+TEST_P(ChipTest, InfoShowsTheFirmwareAndTheKeyboardOfConfigH) {
+  const TRun info = RunOnBoth({"info", "PORT"});
+  EXPECT_NE(info.Out.find("version: " + GetParam().Version + "\n"), std::string::npos) << info.Out;
+  EXPECT_NE(info.Out.find("layers:  3\n"), std::string::npos) << info.Out;
+}
+
+TEST_P(ChipTest, PullPushLedAndEepromGiveTheSimulatedKeyboardsResults) {
+  RunOnBoth({"pull", "PORT", "-o", "DIR/default.kmp"});
+  ExpectSameFile("default.kmp");
+  WriteProject("counting.kmp", "default.kmp", 1);
+  WriteProject("other.kmp", "default.kmp", 100);
+  const std::string counting = (Dir / "counting.kmp").string();
+
+  const TRun push = RunOnBoth({"push", "PORT", counting, "--layers", "1"});
+  EXPECT_NE(push.Out.find("layer 1 written and verified"), std::string::npos) << push.Out;
+  RunOnBoth({"pull", "PORT", "-o", "DIR/pushed.kmp"});
+  ExpectSameFile("pushed.kmp");
+  EXPECT_NE(FileText(Dir / "chip" / "pushed.kmp"), FileText(Dir / "chip" / "default.kmp"));
+
+  RunOnBoth({"led", "PORT", "ff8000"});
+  RunOnBoth({"led", "PORT", "0000FF", "--led", "2"});
+  const TRun info = RunOnBoth({"info", "PORT"});
+  EXPECT_NE(info.Out.find("led:     FF8000\n"), std::string::npos) << info.Out;
+
+  // The pushed keymap saved, every layer overwritten, the saved keymap loaded back; then the
+  // EEPROM cleared and loaded: no key is left.
+  RunOnBoth({"eeprom", "save", "PORT"});
+  RunOnBoth({"push", "PORT", (Dir / "other.kmp").string()});
+  RunOnBoth({"eeprom", "load", "PORT"});
+  RunOnBoth({"pull", "PORT", "-o", "DIR/loaded.kmp"});
+  EXPECT_EQ(FileText(Dir / "chip" / "loaded.kmp"), FileText(Dir / "chip" / "pushed.kmp"));
+  RunOnBoth({"eeprom", "clear", "PORT"});
+  RunOnBoth({"eeprom", "load", "PORT"});
+  RunOnBoth({"pull", "PORT", "-o", "DIR/cleared.kmp", "--layers", "0"});
+  ExpectSameFile("cleared.kmp");
+}
+
+// A terminal opened raw, for lines that Orvane never sends.
+class TRawLine {
+ public:
+  explicit TRawLine(const std::string& path)
+      : FFd(open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+    EXPECT_GE(FFd, 0) << path;
+    termios settings{};
+    tcgetattr(FFd, &settings);
+    cfmakeraw(&settings);
+    tcsetattr(FFd, TCSANOW, &settings);
+  }
+  ~TRawLine() { close(FFd); }
+  TRawLine(const TRawLine&) = delete;
+  TRawLine& operator=(const TRawLine&) = delete;
+
+  // Sends `bytes` and returns what comes back up to the first line feed, or within
+  // `patience` when none comes: "" for a line that is not answered.
+  std::string Ask(const std::string& bytes, std::chrono::milliseconds patience) {
+    EXPECT_EQ(write(FFd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    std::string answer;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (answer.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      pollfd in = {FFd, POLLIN, 0};
+      char buffer[512];
+      if (poll(&in, 1, 10) > 0) {
+        const ssize_t n = read(FFd, buffer, sizeof buffer);
+        if (n > 0)
+          answer.append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+    return answer;
+  }
+
+ private:
+  int FFd;
+};
+
+// Lines Orvane never sends get the simulated keyboard's answers too, each its own line: a
+// layer text of the wrong length, a layer that is not there, a malformed LED line (no
+// answer), a line far past the line buffer, bytes that are not text, a CR before the end.
+TEST_P(ChipTest, LinesOrvaneNeverSendsGetTheSimulatedKeyboardsAnswers) {
+  TRawLine chip(Chip.Terminal());
+  TRawLine sim(Sim.Terminal());
+  // QEMU takes up to a second to see the terminal opened.
+  ASSERT_EQ(chip.Ask("VER\n", 5s), GetParam().Version + "\r\n");
+  struct TLine {
+    std::string Bytes;
+    bool Answered;
+  };
+  const std::vector<TLine> lines = {
+      {"KMS 0102\n", true},
+      {"LAYER 3\n", true},
+      {"LAYER -1\n", true},
+      {"LED 12345\n", false},
+      {"LED1 99 FF0000\n", false},
+      {std::string(1000, 'A') + "\n", true},
+      {std::string("\x00\xff\x80\x1b[2J\n", 9), true},
+      {"NOL?\r\n", true},
+      {"KMS?\n", true},
+  };
+  for (const TLine& line : lines) {
+    const std::string expected = sim.Ask(line.Bytes, 500ms);
+    EXPECT_EQ(!expected.empty(), line.Answered) << line.Bytes.substr(0, 20);
+    EXPECT_EQ(chip.Ask(line.Bytes, 500ms), expected) << line.Bytes.substr(0, 20);
+  }
+}
+
+// Every rule that Orvane relies on holds on the chip, as on the simulated keyboard, the EEPROM
+// rules too.
+TEST_P(ChipTest, CheckFindsEveryRuleHolding) {
+  // CHECK: until the check command is merged, orvane-cli has none; drop this with the merge.
+  if (RunToEnd({ORVANE_CLI_PATH, "--help"}).Out.find("\n  check ") == std::string::npos)
+    GTEST_SKIP() << "orvane-cli has no check command";
+  const TRun check = RunOnBoth({"check", "PORT", "--eeprom"});
+  EXPECT_EQ(check.Status, 0) << check.Out;
+  std::istringstream rules(check.Out);
+  for (std::string rule; std::getline(rules, rule);)
+    EXPECT_TRUE(rule.ends_with(" ok")) << rule;
+}
+
+INSTANTIATE_TEST_SUITE_P(Emulated, ChipTest, testing::Values(kATmega32U4, kLM3S6965),
+                         [](const testing::TestParamInfo<TChip>& chip) { return chip.param.Name; });
+
+}  // namespace
