@@ -68,10 +68,14 @@ TEST_F(AccessibilityTest, TheDrawingIsAListWithOneItemPerVisibleKey) {
   EXPECT_TRUE(drawing->rect().contains(esc->rect()));
   EXPECT_EQ(drawing->childAt(esc->rect().center().x(), esc->rect().center().y()), esc);
 
+  // The layer on screen, as the keyboard's reply to LAYER makes it.
+  TForm1Access::Session(*form).SelectShownLayer(1);
+  EXPECT_EQ(drawing->text(QAccessible::Name), "Keyboard, layer 1, 96 keys");
+
   painter().Objects[5]->Visible = false;
-  form->PaintBox1->KeysChanged(0);
+  form->PaintBox1->KeysChanged(1);
   EXPECT_EQ(drawing->childCount(), 95);
-  EXPECT_EQ(drawing->text(QAccessible::Name), "Keyboard, layer 0, 95 keys");
+  EXPECT_EQ(drawing->text(QAccessible::Name), "Keyboard, layer 1, 95 keys");
   EXPECT_EQ(KeyName(5), TKeyAccessible::KeyName(painter(), *painter().Objects[6]));
 }
 
@@ -94,9 +98,10 @@ TEST_F(AccessibilityTest, AKeyIsNamedAsItReadsAndByItsCode) {
 
 TEST_F(AccessibilityTest, ArrowKeysMoveTheAccessibleFocusWithTheSelection) {
   QTest::keyClick(form.get(), Qt::Key_Tab);
-  while (!form->PaintBox1->hasFocus()) {
+  for (int tabs = 0; tabs < 40 && !form->PaintBox1->hasFocus(); ++tabs) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   }
+  ASSERT_TRUE(form->PaintBox1->hasFocus()) << "Tab reaches the drawing";
   EXPECT_EQ(FocusedItem(), -1) << "the drawing itself, no key being selected";
   EXPECT_TRUE(drawing->state().focused);
 
