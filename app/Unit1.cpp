@@ -29,6 +29,7 @@
 
 #include "app/WyErrorReport.h"
 #include "app/WyKeyboardView.h"
+#include "app/WySchemeCanvas.h"
 #include "device/WyUniCom.h"
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
@@ -573,7 +574,8 @@ void TForm1::ShowTestButtons(bool visible) {
 void TForm1::PaintBox1Paint(QPainter& painter) {
   {
     TQtCanvas canvas(painter);
-    Session->KeyPainter().Draw(canvas);
+    TSchemeCanvas shown(canvas, PaintBox1->palette());
+    Session->KeyPainter().Draw(shown);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <vector>
 
+#include "app/WyAppearance.h"
 #include "app/WyErrorReport.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WyPath.h"
@@ -112,6 +113,7 @@ std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv, std::strin
   auto app = std::make_unique<QApplication>(argc, argv);
   qInstallMessageHandler(previous);
   QGuiApplication::setDesktopFileName(DesktopId);
+  new TAppearance(app.get());  // the application owns it
   for (const auto& [type, text] : StartMessages().Held)
     std::fprintf(stderr, "%s\n", qPrintable(text));
   StartMessages().Held.clear();

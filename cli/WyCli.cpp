@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "cli/WyCliCheck.h"
 #include "cli/WyCliError.h"
 #include "cli/WyCliKeyboard.h"
 #include "cli/WyCliLayout.h"
@@ -42,8 +43,9 @@ struct TCliArguments {
   std::string Color;
   int32_t Led = 0;  // 0: every LED
   std::string EepromAction;
-  std::string Project;        // pull: the project to start from
-  TWyKeyboardFiles Keyboard;  // pull: the keyboard's files to start from
+  std::string Project;        // pull, check: the project to start from
+  TWyKeyboardFiles Keyboard;  // pull, check: the keyboard's files to start from
+  bool Eeprom = false;        // check: SAVE, LOAD and CLRE2P too
 };
 
 struct TCliContext {
@@ -243,9 +245,9 @@ void LoadProjectFile(TWyKeyboardSession& session, const std::string& file) {
   }
 }
 
-// The project pull starts from: the one named, the one of the keyboard's files, or the
-// built-in keyboard's.
-void StartPullProject(TCliContext& c, TWyKeyboardSession& session) {
+// The project pull and check start from: the one named, the one of the keyboard's files, or
+// the built-in keyboard's.
+void StartProject(TCliContext& c, TWyKeyboardSession& session) {
   if (!c.Args.Project.empty()) {
     LoadProjectFile(session, c.Args.Project);
     return;
@@ -269,7 +271,7 @@ void Pull(TCliContext& c) {
   CheckOutput(c.Args.Output);
   TWyCliKeyboard keyboard;
   TWyKeyboardSession& session = keyboard.Session();
-  StartPullProject(c, session);
+  StartProject(c, session);
   const int32_t project_layers = session.Keymap().NUM_OF_LAYER;
   keyboard.Open(c.Args.Port);
   const int32_t count = keyboard.AskLayerCount();
@@ -417,6 +419,30 @@ void Eeprom(TCliContext& c) {
   keyboard.Open(c.Args.Port);
   keyboard.AskDone(command);
   c.Out << EscapeControls(CliPortName(c.Args.Port)) << ": " << done << "\n";
+}
+
+// The rules of WyCliCheck, tried on the keyboard the project describes.
+void Check(TCliContext& c) {
+  TWyCliKeyboard keyboard;
+  TWyKeyboardSession& session = keyboard.Session();
+  StartProject(c, session);
+  const TWyKeymap& keymap = session.Keymap();
+  if (keymap.NUM_OF_LAYER < 1 || keymap.KEYMAP_SIZE < 1) {
+    throw ECliError(
+        "the keyboard to check against has no keymap: " + std::to_string(keymap.NUM_OF_LAYER) +
+        " layers of " + std::to_string(keymap.KEYMAP_SIZE) + " keys");
+  }
+  const TWyCheckTarget target{keymap.NUM_OF_LAYER, keymap.KEYMAP_SIZE, keymap.COMMAND_LINE_MAX,
+                              c.Args.Eeprom};
+  keyboard.Open(c.Args.Port);
+  const std::string port = CliPortName(c.Args.Port);
+  const std::vector<TWyRuleResult> results =
+      CheckKeyboard(session.Channel(), port, target, TWyCliKeyboard::ReplyTimeout);
+  c.Out << (c.Args.Json ? CheckJson(port, target, results) : CheckTable(results));
+  if (const std::size_t broken = BrokenRules(results); broken > 0) {
+    throw ECliError(port + ": " + std::to_string(broken) + " of " + std::to_string(results.size()) +
+                    " rules do not hold");
+  }
 }
 
 // ---- Files ---------------------------------------------------------------------------------
@@ -613,6 +639,22 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
       ->type_name("N")
       ->check(NumberFrom(1, "LED"));
   commands[led] = [&] { Led(c); };
+
+  CLI::App* check = AddPortCommand(
+      app, "check", "Tell whether the keyboard's firmware answers as Orvane relies on", c);
+  CLI::Option* check_project =
+      check->add_option("--project", c.Args.Project, "the keyboard is the one of this project");
+  check
+      ->add_option("--firmware", c.Args.Keyboard.Firmware,
+                   "the keyboard is the one of this firmware folder (default: the built-in one)")
+      ->excludes(check_project);
+  check->add_flag("--eeprom", c.Args.Eeprom,
+                  "try SAVE, LOAD and CLRE2P too; the EEPROM is restored afterwards");
+  check->add_flag("--json", c.Args.Json, "print a JSON object");
+  check->footer(
+      "One line per rule: ok, or what went wrong. Every layer written is written back. Exit "
+      "status 0 when every rule holds, 1 when one does not or the keyboard cannot be reached.");
+  commands[check] = [&] { Check(c); };
 
   CLI::App* eeprom = app.add_subcommand("eeprom", "Save, load or clear the keyboard's EEPROM");
   eeprom->add_option("ACTION", c.Args.EepromAction, "save, load or clear")

@@ -10,11 +10,14 @@
 #include <system_error>
 
 #include "keymap/WyKeymap.h"
+#include "runtime/WySysUtils.h"
 
 namespace {
 
 const char* const kVersionText = "orvane-sim 1.0";
 const char* const kError = "ERR";
+// What the misbehaviours that stand in for the firmware answer for done.
+const char* const kOk = "OK";
 constexpr std::size_t kReadChunk = 4096;
 // How long the thread rests while nobody holds the other end of the line open.
 constexpr int kIdlePollMs = 20;
@@ -110,8 +113,15 @@ void TWyKeyboardSim::HangUp() {
 }
 
 void TWyKeyboardSim::SetMisbehaviour(TMisbehaviour misbehaviour) {
-  std::lock_guard lock(FMutex);
-  FMisbehaviour = misbehaviour;
+  {
+    std::lock_guard lock(FMutex);
+    const bool line_limit_changes =
+        (misbehaviour == mbIgnoresLineLimit) != (FMisbehaviour == mbIgnoresLineLimit);
+    FMisbehaviour = misbehaviour;
+    if (line_limit_changes)
+      StartFirmware();
+  }
+  WakeThread();  // a chatterer starts at once, not with the next line
 }
 
 void TWyKeyboardSim::SetSilent(bool silent) {
@@ -179,7 +189,14 @@ std::optional<std::string> TWyKeyboardSim::Answer(const std::string& line) {
     const std::size_t below = (FOrvane.layer + FLayers.size() - 1) % FLayers.size();
     return LayerText(FLayers[below]);
   }
+  if (std::optional<std::string> answer = MisbehavingAnswer(line, word))
+    return answer;
   std::optional<std::string> answer = FirmwareAnswer(line);
+  if (FMisbehaviour == mbTakesPastEnd && word == "LAYER" &&
+      answer == std::string(kError) + " layer")
+    return kOk;
+  if (FMisbehaviour == mbAnswersLed && (word == "LED" || word == "LED1"))
+    return kOk;
   if (answer && line == "KMS?") {
     if (FMisbehaviour == mbShortLayer)
       return answer->substr(0, 100);
@@ -187,6 +204,54 @@ std::optional<std::string> TWyKeyboardSim::Answer(const std::string& line) {
       return *answer + answer->substr(0, 8);
   }
   return answer;
+}
+
+// The answers of the misbehaviours that stand in for the firmware's whole answer, or
+// nothing where the firmware answers.
+std::optional<std::string> TWyKeyboardSim::MisbehavingAnswer(const std::string& line,
+                                                             const std::string& word) {
+  const std::string arg = line.substr(std::min(line.size(), word.size() + 1));
+  const std::size_t digits = FLayers[FOrvane.layer].size() * 2;
+  switch (FMisbehaviour) {
+    case mbOneLayer: {
+      const bool digits = !arg.empty() && arg.find_first_not_of("0123456789") == std::string::npos;
+      const std::optional<int32_t> layer = digits ? TryStrToInt(arg) : std::nullopt;
+      if (word == "LAYER" && layer && static_cast<std::size_t>(*layer) < FLayers.size())
+        return kOk;  // and stays on the layer it is on
+      break;
+    }
+    case mbIgnoresKms:
+      if (word == "KMS" && arg.size() == digits)
+        return kOk;
+      break;
+    case mbTakesShortKms:
+      if (word == "KMS" && arg.size() < digits && arg.size() % 2 == 0) {
+        TLayer& layer = FLayers[FOrvane.layer];
+        for (std::size_t pos = 0; pos < arg.size(); pos += 2) {
+          const std::optional<uint8_t> code = TryHexToByte(std::string_view(arg).substr(pos, 2));
+          if (!code)
+            return std::string(kError) + " kms";
+          layer[pos / 2] = *code;
+        }
+        return kOk;
+      }
+      break;
+    case mbNoLedColour:
+      if (line == "LED?")
+        return kOk;
+      break;
+    case mbWrongLayerCount:
+      if (line == "NOL?")
+        return std::to_string(FLayers.size() + 1);
+      break;
+    case mbForgetsSave:
+      if (line == "SAVE")
+        return kOk;
+      break;
+    default:
+      break;
+  }
+  return std::nullopt;
 }
 
 TWyKeyboardSim::TLayer TWyKeyboardSim::DefaultLayer(int layer) {
@@ -208,7 +273,7 @@ void TWyKeyboardSim::Run() {
   char buffer[kReadChunk];
   for (;;) {
     pollfd fds[2] = {{FWakeFd[0], POLLIN, 0}, {FFd, POLLIN, 0}};
-    if (poll(fds, 2, -1) < 0 && errno != EINTR)
+    if (poll(fds, 2, ChatterWaitMs()) < 0 && errno != EINTR)
       return;
     if (fds[0].revents & POLLIN) {
       while (read(FWakeFd[0], buffer, sizeof buffer) > 0) {
@@ -229,6 +294,20 @@ void TWyKeyboardSim::Run() {
       poll(fds, 1, kIdlePollMs);
     }
   }
+}
+
+int TWyKeyboardSim::ChatterWaitMs() {
+  {
+    std::lock_guard lock(FMutex);
+    if (FMisbehaviour != mbChatters)
+      return -1;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  if (now >= FNextChatter) {
+    SendLine("tick");
+    FNextChatter = now + ChatterInterval;
+  }
+  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(FNextChatter - now).count());
 }
 
 void TWyKeyboardSim::HandleBytes(std::string_view bytes) {
@@ -328,7 +407,8 @@ void TWyKeyboardSim::StartFirmware() {
       throw std::invalid_argument("a layer of " + std::to_string(row.size()) +
                                   " keys for a keyboard of " + std::to_string(keys));
   }
-  const std::size_t line_max = FKeyboard.COMMAND_LINE_MAX > 0
+  // A keyboard that ignores its line limit has a buffer larger than it says.
+  const std::size_t line_max = FKeyboard.COMMAND_LINE_MAX > 0 && FMisbehaviour != mbIgnoresLineLimit
                                    ? static_cast<std::size_t>(FKeyboard.COMMAND_LINE_MAX)
                                    : 2 * keys + kNoLimitRoom;
   FLineBuffer.reset(new char[line_max]);

@@ -78,10 +78,21 @@ class TWyKeyboardSim {
     mbFloods,            // every answer is 64 KiB of text without a line end
     mbEscapesInVersion,  // VER is answered with escape sequences, BEL, CR and NUL in it
     mbAnswersLate,       // every answer comes LateAnswerDelay after its line
+    mbChatters,          // sends "tick" every ChatterInterval, asked or not
+    mbWrongLayerCount,   // NOL? is answered with one layer more than it has
+    mbTakesPastEnd,      // LAYER past the last layer is answered "OK" and selects nothing
+    mbOneLayer,          // LAYER is answered "OK" and selects nothing: all is layer 0
+    mbIgnoresKms,        // KMS is answered "OK" and stores nothing
+    mbTakesShortKms,     // a KMS shorter than a layer is stored as far as it goes
+    mbIgnoresLineLimit,  // a line longer than the line buffer is carried out whole
+    mbNoLedColour,       // LED? is answered "OK"
+    mbAnswersLed,        // LED and LED1 lines are carried out and answered "OK"
+    mbForgetsSave,       // SAVE is answered "OK" and saves nothing
     mbStaleLayer         // KMS? is answered with the layer below the selected one (of layer
                          // 0: the last one), as a keyboard a layer behind
   };
   static constexpr std::chrono::milliseconds LateAnswerDelay{150};
+  static constexpr std::chrono::milliseconds ChatterInterval{200};
   // Applies to lines received from now on.
   void SetMisbehaviour(TMisbehaviour misbehaviour);
   // Silent: lines received from now on are logged and applied, not answered.
@@ -110,9 +121,9 @@ class TWyKeyboardSim {
 
   // The answer to one received line, or nothing for a line that is not answered. Applies the
   // command to the state. A line that does not fit the keyboard's line buffer is answered
-  // with an error and changes nothing, as its firmware would. Used by the thread; public so the
-  // command set can be tested alone. The firmware's command loop answers; the misbehaviour
-  // set for the sim changes that answer.
+  // with an error and changes nothing, as its firmware would; so is a KMS that is not one
+  // whole layer. Used by the thread; public so the command set can be tested alone. The
+  // firmware's command loop answers; the misbehaviour set for the sim changes that answer.
   std::optional<std::string> Answer(const std::string& line);
 
   // The default keymap of one layer of the built-in keyboard.
@@ -122,6 +133,9 @@ class TWyKeyboardSim {
 
  private:
   void Run();
+  // How long the thread may wait for bytes before it has something to say unasked (-1: for
+  // ever); says it when the time has come.
+  int ChatterWaitMs();
   void HandleBytes(std::string_view bytes);
   void HandleLine(const std::string& line);
   bool WaitUnlessStopping(std::chrono::milliseconds delay);
@@ -133,12 +147,14 @@ class TWyKeyboardSim {
   std::string AnswerBytes(const std::string& answer, TMisbehaviour misbehaviour) const;
   // The firmware's answer to `line`, without its line end; FMutex held.
   std::optional<std::string> FirmwareAnswer(const std::string& line);
+  std::optional<std::string> MisbehavingAnswer(const std::string& line, const std::string& word);
   void StartFirmware();
 
   int FFd;
   int FWakeFd[2] = {-1, -1};  // self-pipe: a byte on [1] wakes the poll on [0]
   std::thread FThread;
   std::string FPending;  // bytes after the last LF; touched by the thread only
+  std::chrono::steady_clock::time_point FNextChatter;  // mbChatters: when "tick" is due; ditto
 
   mutable std::mutex FMutex;  // guards everything below
   mutable std::condition_variable FChanged;

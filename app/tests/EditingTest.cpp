@@ -70,11 +70,15 @@ class EditingTest : public testing::Test {
     return {area.left() - 2, area.top() + 10, 5, area.height() - 20};
   }
 
-  // Whether any pixel of the drawing in `area` is clearly red.
+  // Whether any pixel of the drawing in `area` (the drawing's coordinates) is clearly red,
+  // at any scale.
   bool HasRedIn(QRect area) {
     const QImage image = form->PaintBox1->grab().toImage();
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-      for (int x = area.left(); x <= area.right(); ++x) {
+    const double ratio = image.devicePixelRatio();
+    const QRect pixels =
+        QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toRect();
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+      for (int x = pixels.left(); x <= pixels.right(); ++x) {
         const QColor c = image.pixelColor(x, y);
         if (c.red() > c.green() + 80 && c.red() > c.blue() + 80) {
           return true;

@@ -6,10 +6,13 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QSplitter>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolTip>
@@ -34,6 +37,11 @@ class WindowLayoutTest : public testing::Test {
   }
 
   TWyKeyPainter& painter() { return TForm1Access::KeyPainter(*form); }
+  // The drawing's pixel at `at`, in the drawing's coordinates, at any scale.
+  QColor DrawnPixel(QPoint at) {
+    const QImage image = form->PaintBox1->grab().toImage();
+    return image.pixelColor((QPointF(at) * image.devicePixelRatio()).toPoint());
+  }
   double Scale() { return form->PaintBox1->KeyTransform().m11(); }
 
   std::shared_ptr<TFakeChannelState> channel = std::make_shared<TFakeChannelState>();
@@ -86,9 +94,9 @@ TEST_F(WindowLayoutTest, ClicksTooltipsAndTheTintFindTheKeyWhereItIsDrawn) {
     // The tint lies over the key under the pointer: a pixel inside the key changes.
     const QRectF key1 = KeyArea(*form, 1);
     const QPoint inside = (key1.topLeft() + QPointF(key1.width() / 6, key1.height() / 6)).toPoint();
-    const QColor plain = form->PaintBox1->grab().toImage().pixelColor(inside);
+    const QColor plain = DrawnPixel(inside);
     QTest::mouseMove(form->PaintBox1, inside);
-    EXPECT_NE(form->PaintBox1->grab().toImage().pixelColor(inside), plain);
+    EXPECT_NE(DrawnPixel(inside), plain);
     QTest::mouseMove(form->PaintBox1, {1, 1});
   }
   EXPECT_TRUE(errors.Messages.empty());
@@ -124,6 +132,39 @@ TEST_F(WindowLayoutTest, SmallestWindowFitsASmallScreenWithEveryControlWhole) {
   }
   EXPECT_GE(form->TrackBarR->width(), 100);
   EXPECT_GE(form->Memo1->height(), 50);
+}
+
+// Run at 125 %, 150 % and 200 % too (QT_SCALE_FACTOR, app/CMakeLists.txt): the text is laid
+// out in the fonts of that scale.
+TEST_F(WindowLayoutTest, AtTheSmallestSizeEveryCaptionFitsItsControl) {
+  ResizeTo(form->minimumSize());
+  for (QPushButton* button : form->findChildren<QPushButton*>()) {
+    if (!button->isVisible())
+      continue;
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
+    EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + margin, button->width())
+        << button->objectName().toStdString();
+    EXPECT_LE(button->fontMetrics().height(), button->height())
+        << button->objectName().toStdString();
+  }
+  for (QLabel* label : form->findChildren<QLabel*>()) {
+    if (label->isVisible() && !label->text().isEmpty() && !label->wordWrap()) {
+      EXPECT_LE(label->minimumSizeHint().width(), label->width())
+          << label->objectName().toStdString();
+    }
+  }
+}
+
+// The window's icon is drawn from the PNG that covers the screen's pixels, never enlarged.
+TEST_F(WindowLayoutTest, TheIconFitsEveryPixelRatio) {
+  for (const double ratio : {1.0, 1.25, 1.5, 2.0}) {
+    SCOPED_TRACE(ratio);
+    const QPixmap pixmap = form->windowIcon().pixmap(QSize(48, 48), ratio);
+    EXPECT_EQ(pixmap.size(), QSize(48, 48) * ratio);
+    EXPECT_EQ(pixmap.deviceIndependentSize(), QSizeF(48, 48));
+  }
 }
 
 TEST_F(WindowLayoutTest, AtTheUsualSizeThePortBoxShowsAWholeEntryAndTheSlidersTheirWidth) {

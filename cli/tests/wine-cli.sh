@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # orvane-cli.exe under Wine against the simulated keyboard on a COM port gives what the
 # Linux orvane-cli gives against the same keyboard: the same lines (the port named as the
-# command names it) and byte for byte the same project files. Runs inside
-# cmake/wine-with-sim.sh, which puts the keyboard on $ORVANE_SIM_PORT.
+# command names it) and byte for byte the same project files; check finds every rule
+# holding on both. Runs inside cmake/wine-with-sim.sh, which puts the keyboard on
+# $ORVANE_SIM_PORT.
 # Usage: wine-cli.sh <Linux orvane-cli> <project> <command that runs orvane-cli.exe...>
 set -u -o pipefail
 cli=$1 project=$2
@@ -41,6 +42,12 @@ cmp "$work/windows-after.kmp" "$work/linux-after.kmp" ||
   { echo "the projects pulled after push differ"; status=1; }
 
 same "led" "$(on_windows led "$port" FF8000)" "$(on_linux led "$node" FF8000)"
+check=$(on_windows check "$port" --eeprom)
+same "check" "$check" "$(on_linux check "$node" --eeprom)"
+if grep -qv ' ok$' <<<"$check"; then
+  printf 'check under Wine found a rule that does not hold:\n%s\n' "$check"
+  status=1
+fi
 same "led 2" "$(on_windows led "$port" 0000ff --led 2)" "$(on_linux led "$node" 0000ff --led 2)"
 
 # Folders and files named in Japanese, in Cyrillic and with blanks and an emoji: every

@@ -126,6 +126,7 @@ TEST(KeyboardSimOwnKeyboardTest, AnswersAsThatKeyboardsFirmware) {
       {"LAYER 2", "ERR layer"},
       {"KMS 0A0B0C", "OK"},        // 10 characters and the end: fits 12
       {"KMS 0A0B0C0", "ERR kms"},  // fits the buffer, is no layer text
+      {"KMS 0102", "ERR kms"},     // a layer is stored whole or not at all
       {"KMS 0A0B0C0D0E", "ERR line too long"},
       {"KMS?", "0A0B0C"},
       {"LED1 1 0000FF", "ERR line too long"},

@@ -349,9 +349,6 @@ TEST_P(ChipTest, LinesOrvaneNeverSendsGetTheSimulatedKeyboardsAnswers) {
 // Every rule that Orvane relies on holds on the chip, as on the simulated keyboard, the EEPROM
 // rules too.
 TEST_P(ChipTest, CheckFindsEveryRuleHolding) {
-  // CHECK: until the check command is merged, orvane-cli has none; drop this with the merge.
-  if (RunToEnd({ORVANE_CLI_PATH, "--help"}).Out.find("\n  check ") == std::string::npos)
-    GTEST_SKIP() << "orvane-cli has no check command";
   const TRun check = RunOnBoth({"check", "PORT", "--eeprom"});
   EXPECT_EQ(check.Status, 0) << check.Out;
   std::istringstream rules(check.Out);

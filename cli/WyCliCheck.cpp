@@ -1,0 +1,697 @@
+#include "cli/WyCliCheck.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "cli/WyCliError.h"
+#include "device/WyUniCom.h"
+#include "runtime/WyControlEscape.h"
+#include "runtime/WyExceptions.h"
+#include "runtime/WySysUtils.h"
+#include "session/WyKeyboardSession.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using TClock = std::chrono::steady_clock;
+
+// More lines than this to one command, or in one drain, are not waited for.
+constexpr std::size_t MaxLines = 8;
+// Longer replies and commands are shown cut, with "…".
+constexpr std::size_t ShownLength = 40;
+
+// The rule does not hold; what() says why.
+class ERuleBroken : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The rule cannot be tried; what() says why.
+class ERuleNotTried : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+void Need(bool condition, const std::string& why) {
+  if (!condition) {
+    throw ERuleNotTried(why);
+  }
+}
+
+// The keyboard's answer that it did not carry a command out.
+bool Refused(const std::string& reply) {
+  return IsErrorAnswer(reply);
+}
+
+std::string Quoted(const std::string& text) {
+  if (text.size() <= ShownLength) {
+    return "'" + EscapeControls(text) + "'";
+  }
+  return "'" + EscapeControls(text.substr(0, ShownLength)) + "…'";
+}
+
+std::string QuotedLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text += (text.empty() ? "" : ", ") + Quoted(line);
+  }
+  return text;
+}
+
+// "1 line" or "2 lines"; "1 more line" with `more`.
+std::string LineCount(std::size_t count, const char* more = "") {
+  return std::to_string(count) + more + (count == 1 ? " line" : " lines");
+}
+
+// A command as a message names it: a KMS line by its keys, a long line by its length.
+std::string Shown(const std::string& command) {
+  if (command.starts_with("KMS ")) {
+    return "KMS of " + std::to_string((command.size() - 4) / 2) + " keys";
+  }
+  if (command.size() > ShownLength) {
+    return "a line of " + std::to_string(command.size()) + " characters";
+  }
+  return command;
+}
+
+std::string Duration(std::chrono::milliseconds time) {
+  return time.count() % 1000 == 0 ? std::to_string(time.count() / 1000) + " s"
+                                  : std::to_string(time.count()) + " ms";
+}
+
+bool IsHex(const std::string& text, const char* digits) {
+  return text.find_first_not_of(digits) == std::string::npos;
+}
+
+constexpr const char* UpperHexDigits = "0123456789ABCDEF";
+constexpr const char* HexDigits = "0123456789ABCDEFabcdef";
+
+// Two upper-case hex digits per key, as Orvane writes a layer and compares it read back.
+bool IsWholeLayer(const std::string& text, int32_t keys) {
+  return text.size() == 2 * static_cast<std::size_t>(keys) && IsHex(text, UpperHexDigits);
+}
+
+std::string LayerTextProblem(const std::string& text, int32_t keys) {
+  const std::size_t digits = 2 * static_cast<std::size_t>(keys);
+  if (!text.empty() && IsHex(text, HexDigits) && text.size() % 2 == 0 && text.size() != digits) {
+    return std::to_string(text.size() / 2) + " keys; the layer has " + std::to_string(keys);
+  }
+  if (text.size() == digits && IsHex(text, HexDigits)) {
+    return Quoted(text) + " in lower case; Orvane compares the layer it wrote in upper case";
+  }
+  return Quoted(text) + ", which is no layer text (two upper-case hex digits per key)";
+}
+
+// The first keys where `got` differs from `wanted` (both layer texts of the same length).
+std::string KeyDifferences(const std::string& wanted, const std::string& got) {
+  std::string text;
+  int differing = 0;
+  for (std::size_t at = 0; at + 1 < wanted.size(); at += 2) {
+    if (wanted.compare(at, 2, got, at, 2) != 0 && ++differing <= 3) {
+      text += (text.empty() ? "" : ", ") + std::string("key ") + std::to_string(at / 2) +
+              ": wanted " + wanted.substr(at, 2) + ", read " + got.substr(at, 2);
+    }
+  }
+  if (differing > 3) {
+    text += " and " + std::to_string(differing - 3) + " more keys";
+  }
+  return text;
+}
+
+const char* OutcomeText(TWyRuleResult::TOutcome outcome) {
+  switch (outcome) {
+    case TWyRuleResult::roHolds:
+      return "ok";
+    case TWyRuleResult::roBroken:
+      return "broken";
+    case TWyRuleResult::roNotTried:
+      break;
+  }
+  return "not tried";
+}
+
+// The check's line over the device channel of orvane-cli.
+class TWyChannelLine : public TWyCheckLine {
+ public:
+  TWyChannelLine(TWyUniCom& channel, const std::string& port) : FChannel(channel), FPort(port) {}
+
+  void Send(const std::string& line) override {
+    try {
+      FChannel.SendLine(line);
+    } catch (const Exception& e) {
+      throw ECliError("the link to " + FPort + " broke: " + e.Message());
+    }
+  }
+
+  std::optional<std::string> Receive(std::chrono::milliseconds within) override {
+    const TClock::time_point deadline = TClock::now() + within;
+    std::string line;
+    do {
+      try {
+        if (FChannel.ReceiveLine(line) == TWaitResult::wrSignaled) {
+          return line;
+        }
+      } catch (const Exception& e) {
+        throw ECliError("the link to " + FPort + " broke: " + e.Message());
+      }
+      if (!FChannel.GetConnected()) {
+        const std::string reason = FChannel.LinkLostReason();
+        throw ECliError("the keyboard on " + FPort + " went away" +
+                        (reason.empty() ? "" : ": " + reason));
+      }
+    } while (TClock::now() < deadline);
+    return std::nullopt;
+  }
+
+ private:
+  TWyUniCom& FChannel;
+  std::string FPort;
+};
+
+}  // namespace
+
+TWyFirmwareCheck::TWyFirmwareCheck(TWyCheckLine& line, const TWyCheckTarget& target,
+                                   std::chrono::milliseconds reply_timeout)
+    : FLine(line), FTarget(target), FReplyTimeout(reply_timeout) {}
+
+std::vector<TWyRuleResult> TWyFirmwareCheck::Run() {
+  FResults.clear();
+  Try("nothing is sent unasked", &TWyFirmwareCheck::NothingUnasked);
+  Try("VER is answered by one line", &TWyFirmwareCheck::VersionLine);
+  Try("NOL? gives the number of layers", &TWyFirmwareCheck::LayerCount);
+  Try("LAYER n selects every layer", &TWyFirmwareCheck::EveryLayerSelected);
+  Try("LAYER past the last layer is refused", &TWyFirmwareCheck::LayerPastTheEndRefused);
+  Try("KMS? gives a whole layer on every layer", &TWyFirmwareCheck::WholeLayers);
+  Try("KMS is read back by KMS?", &TWyFirmwareCheck::KmsReadBack);
+  Try("layers are kept apart", &TWyFirmwareCheck::LayersKeptApart);
+  Try("KMS of the wrong length is refused", &TWyFirmwareCheck::WrongLengthRefused);
+  Try("a line too long is answered once and changes nothing", &TWyFirmwareCheck::OverlongLine);
+  Try("LED? gives a colour", &TWyFirmwareCheck::LedColour);
+  Try("LED lines are not answered", &TWyFirmwareCheck::LedLinesUnanswered);
+  Try("DBG1 is answered by one line", &TWyFirmwareCheck::DebugLine);
+  const std::size_t saved = Try("SAVE and LOAD keep the keymap", &TWyFirmwareCheck::SaveAndLoad);
+  Try("CLRE2P is answered by one line", &TWyFirmwareCheck::ClearEeprom);
+  try {
+    RestoreEeprom();
+  } catch (const ERuleBroken& e) {
+    Amend(saved, std::string("the EEPROM could not be given back what it held: ") + e.what());
+  }
+  try {
+    if (FLayersChanged) {
+      RestoreLayers(FLayers);
+    }
+  } catch (const ERuleBroken& e) {
+    Amend(saved, std::string("the layers could not be given back their keys: ") + e.what());
+  }
+  return FResults;
+}
+
+// Runs one rule and drains the line after it. A rule that changed layer 0 gets it written
+// back here, so the next rule starts from the keyboard as it was.
+std::size_t TWyFirmwareCheck::Try(const std::string& rule, TRule body) {
+  FResults.push_back({rule, TWyRuleResult::roHolds, ""});
+  const std::size_t index = FResults.size() - 1;
+  if (!FGaveUp.empty()) {
+    FResults[index] = {rule, TWyRuleResult::roNotTried, FGaveUp};
+    return index;
+  }
+  try {
+    (this->*body)();
+  } catch (const ERuleBroken& e) {
+    FResults[index] = {rule, TWyRuleResult::roBroken, e.what()};
+  } catch (const ERuleNotTried& e) {
+    FResults[index] = {rule, TWyRuleResult::roNotTried, e.what()};
+  }
+  const std::vector<std::string> extra = Settle();
+  if (!extra.empty() && FResults[index].Outcome == TWyRuleResult::roHolds) {
+    Amend(index, CameAfterLastCommand(extra));
+  }
+  // Written back once: when the keyboard does not take it, the next rules compare with what
+  // they read themselves.
+  if (FLayer0Changed) {
+    try {
+      RestoreLayers({FLayers.at(0)});
+    } catch (const ERuleBroken& e) {
+      Amend(index, std::string("layer 0's own keys could not be written back: ") + e.what());
+    }
+    FLayer0Changed = false;
+    Settle();
+  }
+  return index;
+}
+
+void TWyFirmwareCheck::Amend(std::size_t result, const std::string& why) {
+  TWyRuleResult& amended = FResults.at(result);
+  if (amended.Outcome == TWyRuleResult::roBroken) {
+    amended.Why += "; " + why;
+    return;
+  }
+  amended.Outcome = TWyRuleResult::roBroken;
+  amended.Why = why;
+}
+
+// ---- The rules --------------------------------------------------------------------------
+
+// Orvane takes any line as the answer to the command in flight, or to the next one sent.
+void TWyFirmwareCheck::NothingUnasked() {
+  if (const std::optional<std::string> line = FLine.Receive(IdleWatch)) {
+    throw ERuleBroken("while nothing was asked, the keyboard sent " + Quoted(*line));
+  }
+}
+
+void TWyFirmwareCheck::VersionLine() {
+  try {
+    Ask("VER");
+  } catch (const ERuleBroken&) {
+    if (FUnanswered > 0) {
+      FGaveUp = "the keyboard did not answer VER";
+      throw ERuleBroken("no answer to VER within " + Duration(FReplyTimeout) +
+                        ": is this the keyboard's port?");
+    }
+    throw;
+  }
+}
+
+void TWyFirmwareCheck::LayerCount() {
+  const std::string reply = Ask("NOL?");
+  const std::optional<int32_t> count = TryStrToInt(reply);
+  if (!count) {
+    throw ERuleBroken("NOL? was answered " + Quoted(reply) + ", which is no whole number");
+  }
+  if (*count != FTarget.NUM_OF_LAYER) {
+    throw ERuleBroken("NOL? answered " + std::to_string(*count) + "; NUM_OF_LAYER is " +
+                      std::to_string(FTarget.NUM_OF_LAYER));
+  }
+}
+
+void TWyFirmwareCheck::EveryLayerSelected() {
+  for (int32_t layer = 0; layer < FTarget.NUM_OF_LAYER; ++layer) {
+    SelectLayer(layer);
+  }
+}
+
+void TWyFirmwareCheck::LayerPastTheEndRefused() {
+  const std::string command = "LAYER " + std::to_string(FTarget.NUM_OF_LAYER);
+  const std::string reply = Ask(command);
+  if (!Refused(reply)) {
+    throw ERuleBroken(command + " was answered " + Quoted(reply) +
+                      ", not with an error, though the last layer is " +
+                      std::to_string(FTarget.NUM_OF_LAYER - 1));
+  }
+}
+
+void TWyFirmwareCheck::WholeLayers() {
+  std::vector<std::string> layers;
+  for (int32_t layer = 0; layer < FTarget.NUM_OF_LAYER; ++layer) {
+    SelectLayer(layer);
+    layers.push_back(ReadLayer(layer));
+  }
+  FLayers = layers;
+}
+
+// A layer that differs from every layer at every key is written to layer 0 and read back.
+void TWyFirmwareCheck::KmsReadBack() {
+  Need(!FLayers.empty(), "KMS? gave no whole layer to write back afterwards");
+  const std::string written = UnusedLayerText(FLayers);
+  if (const std::string why = KmsLineTooLong("KMS " + written, FTarget.COMMAND_LINE_MAX);
+      !why.empty()) {
+    throw ERuleBroken(why);
+  }
+  WriteLayer(0, written);
+  FKmsReadBack = true;
+}
+
+// What is written to layer 0 does not show on the others, and they keep their keys.
+void TWyFirmwareCheck::LayersKeptApart() {
+  Need(FTarget.NUM_OF_LAYER > 1, "the keyboard has one layer");
+  Need(FKmsReadBack, "KMS is not read back by KMS?");
+  const std::string written = UnusedLayerText(FLayers);
+  WriteLayer(0, written);
+  for (int32_t layer = 1; layer < FTarget.NUM_OF_LAYER; ++layer) {
+    SelectLayer(layer);
+    const std::string text = ReadLayer(layer);
+    if (text == written) {
+      throw ERuleBroken("layer " + std::to_string(layer) + " shows the keys written to layer 0");
+    }
+    if (text != LayerRead(layer)) {
+      throw ERuleBroken("layer " + std::to_string(layer) + " changed when layer 0 was written: " +
+                        KeyDifferences(LayerRead(layer), text));
+    }
+  }
+}
+
+// A layer text one key short (a line cut on its way) and one key long.
+void TWyFirmwareCheck::WrongLengthRefused() {
+  Need(!FLayers.empty(), "KMS? gave no whole layer to compare with");
+  const std::string keys = UnusedLayerText(FLayers);
+  std::vector<std::string> wrong = {keys.substr(0, keys.size() - 2)};
+  if (KmsLineTooLong("KMS " + keys + "00", FTarget.COMMAND_LINE_MAX).empty()) {
+    wrong.push_back(keys + keys.substr(0, 2));
+  }
+  SelectLayer(0);
+  const std::string before = ReadLayer(0);
+  for (const std::string& text : wrong) {
+    const std::string command = "KMS " + text;
+    FLayer0Changed = true;
+    const std::string reply = Ask(command);
+    const std::string after = ReadLayer(0);
+    if (after != before) {
+      throw ERuleBroken("a " + Shown(command) + " was answered " + Quoted(reply) +
+                        " and stored: " + KeyDifferences(before, after));
+    }
+    FLayer0Changed = false;
+    if (!Refused(reply)) {
+      throw ERuleBroken("a " + Shown(command) + " was answered " + Quoted(reply) +
+                        ", not with an error");
+    }
+  }
+}
+
+// A line of COMMAND_LINE_MAX characters, which leaves no room for the string's end. It
+// reads "LAYER 0…01": a firmware that carries it out anyway selects layer 1. Layer 0 gets
+// keys of its own first, so that layer 1 cannot look the same.
+void TWyFirmwareCheck::OverlongLine() {
+  const int32_t max = FTarget.COMMAND_LINE_MAX;
+  Need(max > 0, "COMMAND_LINE_MAX is not known (the firmware's config.h does not define it)");
+  Need(max >= 8, "COMMAND_LINE_MAX " + std::to_string(max) + " leaves no room for a command");
+  Need(FKmsReadBack, "KMS is not read back by KMS?");
+  const std::string before = UnusedLayerText(FLayers);
+  WriteLayer(0, before);
+  const std::string line = "LAYER " + std::string(static_cast<std::size_t>(max) - 7, '0') + "1";
+  const std::string shown = Shown(line) + " (COMMAND_LINE_MAX " + std::to_string(max) + ")";
+  const std::vector<std::string> lines = Exchange(line);
+  if (lines.empty()) {
+    throw ERuleBroken("no answer to " + shown + " within " + Duration(FReplyTimeout));
+  }
+  if (lines.size() > 1) {
+    throw ERuleBroken(shown + " was answered by " + LineCount(lines.size()) + ": " +
+                      QuotedLines(lines));
+  }
+  const std::string after = ReadLayer(0);
+  if (after != before && FTarget.NUM_OF_LAYER > 1 && after == LayerRead(1)) {
+    throw ERuleBroken(shown + " was carried out: it selected layer 1");
+  }
+  if (after != before) {
+    throw ERuleBroken(shown + " changed layer 0: " + KeyDifferences(before, after));
+  }
+}
+
+void TWyFirmwareCheck::LedColour() {
+  const std::string reply = Ask("LED?");
+  if (reply.size() < 6 || !IsHex(reply.substr(0, 6), HexDigits)) {
+    throw ERuleBroken("LED? was answered " + Quoted(reply) +
+                      ", which does not start with a colour RRGGBB (three hex pairs)");
+  }
+  FColour = UpperCase(reply.substr(0, 6));
+}
+
+// Both LED lines give the first LED the colour it has; the second gives it to every LED,
+// as connecting the window does.
+void TWyFirmwareCheck::LedLinesUnanswered() {
+  Need(!FColour.empty(), "LED? gave no colour to send back");
+  SendUnanswered("LED1 0 " + FColour);
+  SendUnanswered("LED " + FColour);
+}
+
+void TWyFirmwareCheck::DebugLine() {
+  Ask("DBG1");
+}
+
+// LOAD first, to learn what the EEPROM holds; then a layer 0 of its own is saved, layer 0
+// overwritten and loaded back.
+void TWyFirmwareCheck::SaveAndLoad() {
+  Need(FTarget.Eeprom, "it changes the keyboard's EEPROM (--eeprom tries it)");
+  Need(FKmsReadBack, "KMS is not read back by KMS?");
+  FLayersChanged = true;
+  AskAccepted("LOAD");
+  std::vector<std::string> eeprom;
+  for (int32_t layer = 0; layer < FTarget.NUM_OF_LAYER; ++layer) {
+    SelectLayer(layer);
+    eeprom.push_back(ReadLayer(layer));
+  }
+  FEepromLayers = eeprom;
+  std::vector<std::string> every = FLayers;
+  every.insert(every.end(), eeprom.begin(), eeprom.end());
+  const std::string saved = UnusedLayerText(every);
+  WriteLayer(0, saved);
+  FEepromChanged = true;
+  AskAccepted("SAVE");
+  WriteLayer(0, LayerRead(0));
+  AskAccepted("LOAD");
+  SelectLayer(0);
+  const std::string loaded = ReadLayer(0);
+  if (loaded != saved) {
+    throw ERuleBroken("after SAVE and LOAD layer 0 holds other keys than were saved: " +
+                      KeyDifferences(saved, loaded));
+  }
+  FSaveKept = true;
+}
+
+void TWyFirmwareCheck::ClearEeprom() {
+  Need(FTarget.Eeprom, "it changes the keyboard's EEPROM (--eeprom tries it)");
+  Need(FSaveKept, "SAVE and LOAD do not keep the keymap, so the EEPROM could not be restored");
+  FEepromChanged = true;
+  AskAccepted("CLRE2P");
+}
+
+// ---- Writing back --------------------------------------------------------------------------
+
+void TWyFirmwareCheck::RestoreLayers(const std::vector<std::string>& layers) {
+  for (std::size_t layer = 0; layer < layers.size(); ++layer) {
+    WriteLayer(static_cast<int32_t>(layer), layers[layer]);
+  }
+}
+
+// The EEPROM gets back what LOAD read from it: saved, then loaded and compared. The layers
+// are written back afterwards (Run).
+void TWyFirmwareCheck::RestoreEeprom() {
+  if (!FEepromChanged) {
+    return;
+  }
+  FLayersChanged = true;
+  RestoreLayers(FEepromLayers);
+  AskAccepted("SAVE");
+  AskAccepted("LOAD");
+  for (int32_t layer = 0; layer < FTarget.NUM_OF_LAYER; ++layer) {
+    SelectLayer(layer);
+    const std::string loaded = ReadLayer(layer);
+    const std::string& saved = FEepromLayers[static_cast<std::size_t>(layer)];
+    if (loaded != saved) {
+      throw ERuleBroken("layer " + std::to_string(layer) + " was saved and loaded back with " +
+                        "other keys: " + KeyDifferences(saved, loaded));
+    }
+  }
+}
+
+// ---- Talking to the keyboard ----------------------------------------------------------------
+
+// Sends `command` and takes its answer: no line when none came within the reply time-out,
+// more than one when more came right after it.
+std::vector<std::string> TWyFirmwareCheck::Exchange(const std::string& command) {
+  TakeLinesOutOfTurn();
+  FLine.Send(command);
+  FLastCommand = command;
+  std::vector<std::string> lines;
+  const std::optional<std::string> first = FLine.Receive(FReplyTimeout);
+  if (!first) {
+    if (++FUnanswered >= 2) {
+      FGaveUp = "the keyboard stopped answering";
+    }
+    return lines;
+  }
+  FUnanswered = 0;
+  lines.push_back(*first);
+  while (lines.size() < MaxLines) {
+    const std::optional<std::string> more = FLine.Receive(AfterReplyWait);
+    if (!more) {
+      break;
+    }
+    lines.push_back(*more);
+  }
+  return lines;
+}
+
+// Exactly one line.
+std::string TWyFirmwareCheck::Ask(const std::string& command) {
+  const std::vector<std::string> lines = Exchange(command);
+  if (lines.empty()) {
+    throw ERuleBroken("no answer to " + Shown(command) + " within " + Duration(FReplyTimeout));
+  }
+  if (lines.size() > 1) {
+    throw ERuleBroken(Shown(command) + " was answered by " + LineCount(lines.size()) + ": " +
+                      QuotedLines(lines));
+  }
+  return lines.front();
+}
+
+// Exactly one line, and no error.
+std::string TWyFirmwareCheck::AskAccepted(const std::string& command) {
+  const std::string reply = Ask(command);
+  if (Refused(reply)) {
+    throw ERuleBroken(Shown(command) + " was refused: " + Quoted(reply));
+  }
+  return reply;
+}
+
+void TWyFirmwareCheck::SendUnanswered(const std::string& line) {
+  TakeLinesOutOfTurn();
+  FLine.Send(line);
+  FLastCommand = line;
+  if (const std::optional<std::string> answer = FLine.Receive(LedQuietTime)) {
+    throw ERuleBroken(line + " was answered " + Quoted(*answer));
+  }
+}
+
+// Lines that wait before a command goes out came after the answer to the one before.
+void TWyFirmwareCheck::TakeLinesOutOfTurn() {
+  std::vector<std::string> lines;
+  while (lines.size() < MaxLines) {
+    const std::optional<std::string> line = FLine.Receive(0ms);
+    if (!line) {
+      break;
+    }
+    lines.push_back(*line);
+  }
+  if (!lines.empty()) {
+    throw ERuleBroken(CameAfterLastCommand(lines));
+  }
+}
+
+std::string TWyFirmwareCheck::CameAfterLastCommand(const std::vector<std::string>& lines) const {
+  if (FLastCommand.empty()) {
+    return "while nothing was asked, the keyboard sent " + QuotedLines(lines);
+  }
+  const bool unanswered = FLastCommand.starts_with("LED ") || FLastCommand.starts_with("LED1 ");
+  return (unanswered ? "after " : "after the answer to ") + Shown(FLastCommand) + " came " +
+         LineCount(lines.size(), unanswered ? "" : " more") + ": " + QuotedLines(lines);
+}
+
+// Takes lines until the keyboard has been quiet for SettleTime. One that talks on for the
+// reply time-out gets the remaining rules not tried.
+std::vector<std::string> TWyFirmwareCheck::Settle() {
+  const TClock::time_point give_up = TClock::now() + FReplyTimeout;
+  std::vector<std::string> lines;
+  for (;;) {
+    const std::optional<std::string> line = FLine.Receive(SettleTime);
+    if (!line) {
+      return lines;
+    }
+    if (lines.size() < MaxLines) {
+      lines.push_back(*line);
+    }
+    if (TClock::now() >= give_up) {
+      FGaveUp = "the keyboard does not stop sending lines";
+      return lines;
+    }
+  }
+}
+
+void TWyFirmwareCheck::SelectLayer(int32_t layer) {
+  AskAccepted("LAYER " + std::to_string(layer));
+}
+
+// KMS? of the selected layer, `layer`: a whole layer.
+std::string TWyFirmwareCheck::ReadLayer(int32_t layer) {
+  const std::string text = Ask("KMS?");
+  if (!IsWholeLayer(text, FTarget.KEYMAP_SIZE)) {
+    throw ERuleBroken("layer " + std::to_string(layer) + ": KMS? gave " +
+                      LayerTextProblem(text, FTarget.KEYMAP_SIZE));
+  }
+  return text;
+}
+
+// Selects `layer`, writes `text` to it and reads it back.
+void TWyFirmwareCheck::WriteLayer(int32_t layer, const std::string& text) {
+  SelectLayer(layer);
+  if (layer == 0) {
+    FLayer0Changed = true;
+  }
+  AskAccepted("KMS " + text);
+  const std::string back = ReadLayer(layer);
+  if (back != text) {
+    throw ERuleBroken("layer " + std::to_string(layer) +
+                      " read back other keys than written: " + KeyDifferences(text, back));
+  }
+  if (layer == 0 && text == LayerRead(0)) {
+    FLayer0Changed = false;
+  }
+}
+
+std::string TWyFirmwareCheck::LayerRead(int32_t layer) const {
+  return FLayers.at(static_cast<std::size_t>(layer));
+}
+
+// A layer text that differs at every key from each of `layers`.
+std::string TWyFirmwareCheck::UnusedLayerText(const std::vector<std::string>& layers) const {
+  std::string text;
+  for (int32_t key = 0; key < FTarget.KEYMAP_SIZE; ++key) {
+    const auto code_of = [key](const std::string& layer) {
+      return TryHexToByte(std::string_view(layer).substr(2 * static_cast<std::size_t>(key), 2))
+          .value_or(0);
+    };
+    uint8_t code = static_cast<uint8_t>(code_of(layers.front()) + 1);
+    while (std::any_of(layers.begin(), layers.end(),
+                       [&](const std::string& layer) { return code_of(layer) == code; })) {
+      ++code;
+    }
+    text += IntToHex(code, 2);
+  }
+  return text;
+}
+
+// ---- Reports -----------------------------------------------------------------------------
+
+std::string CheckTable(const std::vector<TWyRuleResult>& results) {
+  std::size_t width = 0;
+  for (const TWyRuleResult& result : results) {
+    width = std::max(width, result.Rule.size());
+  }
+  std::string table;
+  for (const TWyRuleResult& result : results) {
+    table += result.Rule + std::string(width + 2 - result.Rule.size(), ' ');
+    switch (result.Outcome) {
+      case TWyRuleResult::roHolds:
+        table += "ok";
+        break;
+      case TWyRuleResult::roBroken:
+        table += result.Why;
+        break;
+      case TWyRuleResult::roNotTried:
+        table += "not tried: " + result.Why;
+        break;
+    }
+    table += "\n";
+  }
+  return table;
+}
+
+std::string CheckJson(const std::string& port, const TWyCheckTarget& target,
+                      const std::vector<TWyRuleResult>& results) {
+  nlohmann::ordered_json rules = nlohmann::ordered_json::array();
+  for (const TWyRuleResult& result : results) {
+    rules.push_back(
+        {{"rule", result.Rule}, {"result", OutcomeText(result.Outcome)}, {"why", result.Why}});
+  }
+  const nlohmann::ordered_json report = {{"port", port},
+                                         {"keyboard",
+                                          {{"layers", target.NUM_OF_LAYER},
+                                           {"keys", target.KEYMAP_SIZE},
+                                           {"command_line_max", target.COMMAND_LINE_MAX}}},
+                                         {"holds", BrokenRules(results) == 0},
+                                         {"rules", rules}};
+  return report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+std::size_t BrokenRules(const std::vector<TWyRuleResult>& results) {
+  return static_cast<std::size_t>(std::count_if(
+      results.begin(), results.end(),
+      [](const TWyRuleResult& result) { return result.Outcome == TWyRuleResult::roBroken; }));
+}
+
+std::vector<TWyRuleResult> CheckKeyboard(TWyUniCom& channel, const std::string& port,
+                                         const TWyCheckTarget& target,
+                                         std::chrono::milliseconds reply_timeout) {
+  TWyChannelLine line(channel, port);
+  return TWyFirmwareCheck(line, target, reply_timeout).Run();
+}
