@@ -837,8 +837,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   }
   const int key = static_cast<QKeyEvent*>(event)->key();
   const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-  // The first line is selected before the list takes the focus, which would make it
-  // current without selecting it, so that Enter on the drawing assigns it too.
+  // Down selects the first line before the list takes the focus (which would make the line
+  // current without selecting it), so that Enter on the drawing assigns it as well.
   if (watched == Edit2 && key == Qt::Key_Down) {
     if (lbKeycode->currentRow() < 0 && lbKeycode->count() > 0) {
       lbKeycode->setCurrentRow(0);
