@@ -312,10 +312,16 @@ class ScreenReaderWalk:
             if result:
                 return result
             time.sleep(0.05)
-        seen = ["%s %s %r" % (event.type, event.source.getRoleName(), event.source.name)
-                for event in self.events]
+        seen = [describe(event) for event in self.events]
         fail("timed out waiting for %s; events since the last key press:\n  %s\n"
-             "the log ends:\n  %s" % (what, "\n  ".join(seen) or "none", self.log_tail()))
+             "windows: %s\nthe log ends:\n  %s" %
+             (what, "\n  ".join(seen) or "none", self.windows(), self.log_tail()))
+
+    def windows(self):
+        if self.window is None:
+            return "(none)"
+        return ", ".join("%s %r (%s)" % (window.getRoleName(), window.name, state_text(window))
+                         for window in refreshed(self.window.parent))
 
     def log_tail(self):
         if self.window is None:
@@ -323,6 +329,13 @@ class ScreenReaderWalk:
         log = pyatspi.findDescendant(self.window, lambda o: o.name == "Log")
         text = log.queryText()
         return "\n  ".join(text.getText(0, text.characterCount).splitlines()[-8:])
+
+
+def describe(event):
+    try:
+        return "%s %s %r" % (event.type, event.source.getRoleName(), event.source.name)
+    except GLib.GError:  # an object gone since
+        return event.type + " (gone)"
 
 
 def refreshed(accessible):
