@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/WyDesktop.h"
 #include "app/WyErrorReport.h"
 #include "app/WyProgram.h"
 #include "runtime/WyExceptions.h"

@@ -4,9 +4,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,68 +19,25 @@
 #include <QSlider>
 #include <QSocketNotifier>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QUndoStack>
 #include <thread>
 
 #include "app/WyErrorReport.h"
 #include "app/WyKeyboardView.h"
+#include "app/WyQtText.h"
 #include "app/WySchemeCanvas.h"
+#include "app/WyStatusLine.h"
+#include "app/WyUndoEdit.h"
 #include "device/WyUniCom.h"
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
-#include "keys/WyKeycodeDict.h"
-#include "render/WyLayerPicture.h"
 #include "render/WyQtCanvas.h"
-#include "runtime/WyExceptions.h"
-#include "runtime/WyIniFile.h"
 #include "runtime/WySysUtils.h"
-#include "session/WyKeyboardFiles.h"
-#include "session/WyKeymapHeader.h"
 
 namespace {
 
 constexpr std::chrono::milliseconds ConnectWait{300};
-constexpr const char* KeymapDialogFilter = "Keymap(*.kmp)|*.kmp";
-constexpr const char* HeaderDialogFilter = "Keymap header(*.h)|*.h";
-constexpr const char* LayoutDialogFilter =
-    "Key layout (*.json *.csv *.txt)|*.json *.csv *.txt|All files (*)|*";
-constexpr const char* PictureDialogFilter =
-    "PDF, every layer(*.pdf)|*.pdf|PNG picture(*.png)|*.png|SVG picture(*.svg)|*.svg";
-
-QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string S(const QString& text) {
-  return text.toStdString();
-}
-
-// "Keymap(*.kmp)|*.kmp" (description|pattern pairs) as Qt name filters: "Keymap (*.kmp)".
-QStringList QtNameFilters(std::string_view filter) {
-  const QStringList parts = Q(filter).split(QLatin1Char('|'));
-  QStringList filters;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QString description = parts[i];
-    const QString pattern = parts[i + 1];
-    const QString suffix = QStringLiteral("(%1)").arg(pattern);
-    if (description.endsWith(suffix)) {
-      description.chop(suffix.size());
-    }
-    filters << QStringLiteral("%1 (%2)").arg(description.trimmed(), pattern);
-  }
-  return filters;
-}
-
-QFileDialog* MakeFileDialog(QWidget* parent, const char* name, QFileDialog::AcceptMode mode) {
-  auto* dialog = new QFileDialog(parent);
-  dialog->setObjectName(QString::fromUtf8(name));
-  dialog->setAcceptMode(mode);
-  dialog->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
-                                                      : QFileDialog::ExistingFile);
-  return dialog;
-}
 
 // A click position in the general number format with the user's decimal separator.
 std::string LocaleFloatToStr(double value) {
@@ -92,36 +46,6 @@ std::string LocaleFloatToStr(double value) {
     text.replace(point, 1, S(QLocale().decimalPoint()));
   }
   return text;
-}
-
-std::optional<std::string> ExecFileDialog(QFileDialog& dialog) {
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-    return std::nullopt;
-  }
-  return S(dialog.selectedFiles().first());
-}
-
-// The suffix a name filter such as "PNG picture (*.png)" stands for: "png".
-QString SuffixOfNameFilter(const QString& filter) {
-  const qsizetype star = filter.indexOf(QStringLiteral("*."));
-  if (star < 0) {
-    return {};
-  }
-  qsizetype end = star + 2;
-  while (end < filter.size() && filter[end].isLetterOrNumber()) {
-    ++end;
-  }
-  return filter.mid(star + 2, end - star - 2);
-}
-
-// Runs `write`; a failure keeps its reason as the detail line under `message`.
-template <class TWrite>
-void ExportFile(const char* message, TWrite&& write) {
-  try {
-    write();
-  } catch (const Exception& e) {
-    throw WithDetail(Exception(message), e.Detail().empty() ? e.Message() : e.Detail());
-  }
 }
 
 // Erasing the keyboard's only stored keymap cannot be undone: Clear or Cancel.
@@ -138,44 +62,6 @@ bool ConfirmWithMessageBox(QWidget* parent) {
   return box.clickedButton() == clear;
 }
 
-QMessageBox::StandardButton AskWithMessageBox(QWidget* parent) {
-  return QMessageBox::question(
-      parent, QStringLiteral("Orvane"),
-      QStringLiteral("The keymap has changes that are not saved. Save them first?"),
-      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
-}
-
-// Runs one keymap edit's undo or redo through QUndoStack. The edit is already applied
-// when it is pushed, so the push's own redo does nothing.
-class TUndoEdit : public QUndoCommand {
- public:
-  TUndoEdit(std::shared_ptr<TWyKeymapEdit> edit, std::function<void(const TWyKeymapEdit&)> shown)
-      : QUndoCommand(Q(edit->Text())), FEdit(std::move(edit)), FShown(std::move(shown)) {}
-
-  void undo() override {
-    Guard([&] {
-      FEdit->Undo();
-      FShown(*FEdit);
-    });
-  }
-
-  void redo() override {
-    if (FApplied) {
-      FApplied = false;
-      return;
-    }
-    Guard([&] {
-      FEdit->Redo();
-      FShown(*FEdit);
-    });
-  }
-
- private:
-  std::shared_ptr<TWyKeymapEdit> FEdit;
-  std::function<void(const TWyKeymapEdit&)> FShown;
-  bool FApplied = true;
-};
-
 }  // namespace
 
 TForm1::TForm1(TUniComFactory uni_com_factory, QWidget* parent)
@@ -186,6 +72,7 @@ TForm1::TForm1(TUniComFactory uni_com_factory, QWidget* parent)
       ConfirmClearE2P([this] { return ConfirmWithMessageBox(this); }),
       UndoStack(new QUndoStack(this)) {
   SetupControls(this);
+  Status = std::make_unique<TWyStatusLine>(*StatusLine);
   ConnectHandlers();
   ConnectEditing();
   ConnectShortcuts();
@@ -293,7 +180,10 @@ void TForm1::FormCreate(TUniComFactory uni_com_factory) {
   TWyKeyboardSessionListener& listener = *this;
   Session = std::make_unique<TWyKeyboardSession>(
       uni_com_factory ? uni_com_factory() : CreateUniCom(), *MemoLines, listener);
-  PaintBox1->SetKeyPainter(&Session->KeyPainter());
+  TWyProjectWindow& window = *this;
+  ProjectDialogs = std::make_unique<TWyProjectDialogs>(*this, *this, *Session, *UndoStack, window,
+                                                       RunFileDialog, AskToSaveChanges);
+  PaintBox1->SetKeyPainter(&Shown().KeyPainter());
   RefreshPortList();
   UpdateControlStates(true);
   {
@@ -302,7 +192,6 @@ void TForm1::FormCreate(TUniComFactory uni_com_factory) {
   }
   ShowTestButtons(false);
   RefreshViews();
-  DialogFilter = KeymapDialogFilter;
   WatchPortChanges();
 }
 
@@ -314,12 +203,13 @@ void TForm1::FormDestroy() {
   delete UndoStack;
   UndoStack = nullptr;
   PaintBox1->SetKeyPainter(nullptr);
+  ProjectDialogs.reset();
   Session.reset();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
   bool resolved = false;
-  Guard([&] { resolved = ResolveUnsavedChanges(); });
+  Guard([&] { resolved = ProjectDialogs->ResolveUnsavedChanges(); });
   event->setAccepted(resolved);
 }
 
@@ -359,25 +249,25 @@ void TForm1::LayerMaximumChanged(int32_t maximum) {
 void TForm1::ConnectionLost() {
   Timer1->stop();
   UpdateControlStates(true);
-  ShowOverdueReply({});
-  ShowStepState({});
+  Status->ShowOverdueReply({});
+  Status->ShowStepState({});
 }
 
 void TForm1::ReplyReceived(const TWyCommandReply& /*reply*/) {
-  ShowOverdueReply({});
+  Status->ShowOverdueReply({});
 }
 
 void TForm1::CommandOverdue(const std::string& command) {
-  ShowOverdueReply(Session->Channel().GetPort() + ": no reply to " + command);
+  Status->ShowOverdueReply(Shown().Channel().GetPort() + ": no reply to " + command);
 }
 
 void TForm1::OutOfStep(const std::string& reason) {
-  ShowStepState(Session->Channel().GetPort() + ": out of step with the keyboard (" + reason +
-                "), reading it again");
+  Status->ShowStepState(Shown().Channel().GetPort() + ": out of step with the keyboard (" + reason +
+                        "), reading it again");
 }
 
 void TForm1::BackInStep() {
-  ShowStepState(Session->Channel().GetPort() + ": back in step with the keyboard");
+  Status->ShowStepState(Shown().Channel().GetPort() + ": back in step with the keyboard");
 }
 
 void TForm1::EditMade(std::shared_ptr<TWyKeymapEdit> edit) {
@@ -399,14 +289,14 @@ void TForm1::RefreshPortList() {
 
 // Linux tells through a descriptor that ports came or went; Windows is asked now and then.
 void TForm1::WatchPortChanges() {
-  const int fd = Session->Channel().DeviceChangeFd();
+  const int fd = Shown().Channel().DeviceChangeFd();
   if (fd >= 0) {
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this,
             [this] { Guard([this] { PortsChanged(); }); });
     return;
   }
-  const std::chrono::milliseconds interval = Session->Channel().DeviceChangePollInterval();
+  const std::chrono::milliseconds interval = Shown().Channel().DeviceChangePollInterval();
   if (interval.count() > 0) {
     auto* poll = new QTimer(this);
     connect(poll, &QTimer::timeout, this, [this] { Guard([this] { PortsChanged(); }); });
@@ -416,7 +306,7 @@ void TForm1::WatchPortChanges() {
 
 // The list follows the hardware; the chosen entry stays chosen while it is there.
 void TForm1::PortsChanged() {
-  if (!Session->Channel().TakeDeviceChanges()) {
+  if (!Session->TakeDeviceChanges()) {
     return;
   }
   const QString chosen = cmbPortList->currentText();
@@ -449,7 +339,7 @@ void TForm1::btnConnectClick() {
   if (!Session->Open(S(cmbPortList->currentText()), spinLayer->value())) {
     return;
   }
-  ShowStepState({});
+  Status->ShowStepState({});
   Timer1->start();
   BlockingWait(ConnectWait);
   QueueCommand("VER");
@@ -464,8 +354,8 @@ void TForm1::btnDisconnectClick() {
   Timer1->stop();
   Session->Disconnect();
   UpdateControlStates(true);
-  ShowOverdueReply({});
-  ShowStepState({});
+  Status->ShowOverdueReply({});
+  Status->ShowStepState({});
 }
 
 void TForm1::Timer1Timer() {
@@ -522,7 +412,7 @@ void TForm1::btnKmsClick() {
 void TForm1::FillLedList() {
   ListBoxLED->clear();
   ListBoxLED->addItem(QStringLiteral("All"));
-  for (int n = 1; n <= 2 * Session->Keymap().NUMPIXELS; ++n) {
+  for (int n = 1; n <= 2 * Shown().Keymap().NUMPIXELS; ++n) {
     ListBoxLED->addItem(QStringLiteral("LED%1").arg(n));
   }
   ListBoxLED->setCurrentRow(0);
@@ -557,7 +447,7 @@ void TForm1::RefreshViews() {
   FillLedList();
   FillKeycodeList(S(Edit2->text()));  // the list shows what the filter box says
   // The minimum stays 0: a count of 0 or below selects layer 0 only.
-  SetLayerMaxima(std::max(Session->Keymap().NUM_OF_LAYER - 1, 0));
+  SetLayerMaxima(std::max(Shown().Keymap().NUM_OF_LAYER - 1, 0));
   if (Session->CurrentLayer() != spinLayer->value()) {
     Session->SelectShownLayer(spinLayer->value());
   }
@@ -575,15 +465,15 @@ void TForm1::PaintBox1Paint(QPainter& painter) {
   {
     TQtCanvas canvas(painter);
     TSchemeCanvas shown(canvas, PaintBox1->palette());
-    Session->KeyPainter().Draw(shown);
+    Shown().KeyPainter().Draw(shown);
   }
 }
 
 void TForm1::PaintBox1MouseDown(QPointF position) {
   Memo("x=" + LocaleFloatToStr(position.x()) + " y=" + LocaleFloatToStr(position.y()));
-  TWyKeyPainter& painter = Session->KeyPainter();
-  if (painter.HitCheck(static_cast<float>(position.x()), static_cast<float>(position.y()))) {
-    Memo(std::to_string(painter.SelectedKey->Code));
+  if (const TWyKey* key = Session->SelectKeyAt(static_cast<float>(position.x()),
+                                               static_cast<float>(position.y()))) {
+    Memo(std::to_string(key->Code));
   }
   KeysChanged();
 }
@@ -603,208 +493,48 @@ void TForm1::btnCopyClick() {
   Session->CopyLayerIntoView(spinCopy->value());
 }
 
-// The file dialogs are made when first used: building them costs more than the rest of
-// the start-up.
-QFileDialog& TForm1::FileDialog(QFileDialog*& dialog, const char* name, bool save,
-                                const std::string& filter, const char* suffix) {
-  if (dialog == nullptr) {
-    dialog = MakeFileDialog(this, name, save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog->setNameFilters(QtNameFilters(filter));
-    dialog->setDefaultSuffix(QString::fromUtf8(suffix));
-    // A name typed without a suffix gets the one of the chosen type.
-    connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& name_filter) {
-      dialog->setDefaultSuffix(SuffixOfNameFilter(name_filter));
-    });
-  }
-  dialog->setDirectory(DialogFolder());
-  return *dialog;
-}
-
-// The folder of the project in use, else where the user last saved or loaded a file in
-// this run, else the user's documents (their home without one): never the program's own
-// folder, which a standard user cannot write to.
-QString TForm1::DialogFolder() const {
-  if (!ProjectFileName.empty()) {
-    return QFileInfo(Q(ProjectFileName)).absolutePath();
-  }
-  if (!LastFileFolder.empty()) {
-    return Q(LastFileFolder);
-  }
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  return QDir(documents).exists() ? documents : QDir::homePath();
-}
-
-// The file or folder the user chose, named with the platform's separators as messages and
-// the log show it; its folder is where the next dialog opens when no project is in use.
-std::optional<std::string> TForm1::ChooseFile(QFileDialog& dialog) {
-  const std::optional<std::string> chosen = RunFileDialog(dialog);
-  if (!chosen) {
-    return std::nullopt;
-  }
-  const QFileInfo file(Q(*chosen));
-  const bool folder = dialog.fileMode() == QFileDialog::Directory;
-  LastFileFolder =
-      S(QDir::toNativeSeparators(folder ? file.absoluteFilePath() : file.absolutePath()));
-  return S(QDir::toNativeSeparators(Q(*chosen)));
-}
-
-// The keymap as the firmware's keymap.h, which the firmware build and the import read.
-void TForm1::btnExportKeymapHClick() {
-  if (const auto file_name = ChooseFile(
-          FileDialog(ExportKeymapDialog, "ExportKeymapDialog", true, HeaderDialogFilter, "h"))) {
-    ExportFile("The keymap could not be exported.",
-               [&] { SaveKeymapHeader(Session->Keymap(), *file_name); });
-    Memo("exported the keymap to " + *file_name);
-  }
-}
-
-// A PNG or SVG of the layer on screen, or a PDF of every layer.
-void TForm1::btnExportPictureClick() {
-  const auto file_name = ChooseFile(
-      FileDialog(ExportPictureDialog, "ExportPictureDialog", true, PictureDialogFilter, "pdf"));
-  if (!file_name) {
-    return;
-  }
-  std::vector<int32_t> layers{Session->CurrentLayer()};
-  if (PictureFormatOf(*file_name) == TWyPictureFormat::pfPdf) {
-    layers.clear();
-    for (int32_t layer = 0; layer < Session->Keymap().NUM_OF_LAYER; ++layer) {
-      layers.push_back(layer);
-    }
-  }
-  ExportFile("The picture could not be exported.", [&] {
-    WriteLayerPicture(Session->KeyPainter(), Session->Keymap(), layers, *file_name);
-  });
-  Memo("exported a picture to " + *file_name);
-}
-
-// The key layout as KLE JSON with the labels of the layer on screen, for the layout editor
-// and for "Open keyboard…" or orvane-cli new to read back.
-void TForm1::btnExportLayoutClick() {
-  if (const auto file_name = ChooseFile(
-          FileDialog(ExportLayoutDialog, "ExportLayoutDialog", true, LayoutDialogFilter, "json"))) {
-    ExportFile("The key layout could not be exported.", [&] {
-      SaveTextFile(*file_name, KeyLayoutJson(Session->KeyPainter(), Session->Keymap().MATRIX_COLS));
-    });
-    Memo("exported the key layout to " + *file_name);
-  }
-}
-
-// A keyboard of the maker's own: the firmware folder, then (optionally: Cancel for none)
-// its key layout file.
-void TForm1::btnOpenKeyboardClick() {
-  if (!ResolveUnsavedChanges()) {
-    return;
-  }
-  QFileDialog& folders = FileDialog(FirmwareFolderDialog, "FirmwareFolderDialog", false, "", "");
-  folders.setFileMode(QFileDialog::Directory);
-  folders.setOption(QFileDialog::ShowDirsOnly);
-  folders.setWindowTitle(QStringLiteral("Firmware folder (config.h, keycode.h, keymap.h)"));
-  const auto folder = ChooseFile(folders);
-  if (!folder) {
-    return;
-  }
-  QFileDialog& layouts =
-      FileDialog(LayoutFileDialog, "LayoutFileDialog", false, LayoutDialogFilter, "json");
-  layouts.setWindowTitle(QStringLiteral("Key layout file (Cancel: none)"));
-  layouts.setDirectory(Q(*folder));
-  OpenKeyboard({*folder, ChooseFile(layouts).value_or(""), ""});
-}
-
-void TForm1::OpenKeyboard(const TWyKeyboardFiles& files) {
-  for (const std::string& warning : Session->OpenKeyboard(files)) {
-    Memo(warning);
-  }
-  RefreshViews();
-  ProjectFileName.clear();
-  KeyboardTitle = KeyboardName(files) + " keyboard";
-  ShowProjectState();
-  Memo("opened the " + KeyboardTitle);
-}
-
 void TForm1::btnSaveToFileClick() {
-  SaveProjectAs();
+  ProjectDialogs->SaveProjectAs();
 }
 
 void TForm1::btnLoadFromFileClick() {
-  if (!ResolveUnsavedChanges()) {
-    return;
-  }
-  if (const auto file_name =
-          ChooseFile(FileDialog(OpenDialog1, "OpenDialog1", false, DialogFilter, "kmp"))) {
-    LoadProjectFile(*file_name);
-  }
+  ProjectDialogs->LoadProjectFromDialog();
+}
+
+void TForm1::btnExportKeymapHClick() {
+  ProjectDialogs->ExportKeymapHeader();
+}
+
+void TForm1::btnExportPictureClick() {
+  ProjectDialogs->ExportPicture();
+}
+
+void TForm1::btnExportLayoutClick() {
+  ProjectDialogs->ExportLayout();
+}
+
+void TForm1::btnOpenKeyboardClick() {
+  ProjectDialogs->OpenKeyboardFromDialogs();
 }
 
 void TForm1::LoadProjectFile(const std::string& file_name) {
-  Session->LoadProject(file_name);
-  RefreshViews();
-  ProjectFileName = file_name;
-  UndoStack->setClean();
-  ShowProjectState();
+  ProjectDialogs->LoadProjectFile(file_name);
 }
 
-// True when the project was saved; false when the user cancelled the dialog.
-bool TForm1::SaveProjectAs() {
-  const auto file_name =
-      ChooseFile(FileDialog(SaveDialog1, "SaveDialog1", true, DialogFilter, "kmp"));
-  if (!file_name) {
-    return false;
-  }
-  Session->SaveProject(*file_name);
-  ProjectFileName = *file_name;
-  UndoStack->setClean();
-  ShowProjectState();
-  return true;
+void TForm1::OpenKeyboard(const TWyKeyboardFiles& files) {
+  ProjectDialogs->OpenKeyboard(files);
 }
 
-bool TForm1::ResolveUnsavedChanges() {
-  if (UndoStack->isClean()) {
-    return true;
-  }
-  switch (AskToSaveChanges()) {
-    case QMessageBox::Save:
-      return SaveProjectAs();
-    case QMessageBox::Discard:
-      return true;
-    default:
-      return false;
-  }
-}
+// ---- Status line ---------------------------------------------------------------------------
 
 void TForm1::ShowProjectState() {
-  const std::string name =
-      ProjectFileName.empty() ? KeyboardTitle : ExtractFileName(ProjectFileName);
-  std::string text = "Project: " + name + (UndoStack->isClean() ? "" : "*");
-  for (const std::string* state : {&StepState, &OverdueReply}) {
-    if (!state->empty()) {
-      text += "    " + *state;
-    }
-  }
-  StatusLine->setText(Q(text));
-}
-
-void TForm1::ShowOverdueReply(const std::string& text) {
-  ShowStatusPart(OverdueReply, text);
-}
-
-void TForm1::ShowStepState(const std::string& text) {
-  ShowStatusPart(StepState, text);
-}
-
-void TForm1::ShowStatusPart(std::string& part, const std::string& text) {
-  if (text != part) {
-    part = text;
-    ShowProjectState();
-  }
+  Status->ShowProject(ProjectDialogs->ProjectName(), UndoStack->isClean());
 }
 
 // ---- Keys chosen and codes dropped on the drawing ------------------------------------------
 
 void TForm1::SelectKey(int index) {
-  TWyKeyPainter& painter = Session->KeyPainter();
-  if (index >= 0 && index < static_cast<int>(painter.Objects.size())) {
-    painter.SelectedKey = painter.Objects[index].get();
+  if (Session->SelectKey(index)) {
     KeysChanged();
   }
 }
@@ -812,8 +542,7 @@ void TForm1::SelectKey(int index) {
 // A keycode list line dropped on a key: that key is selected and gets the code, as by a
 // double-click.
 void TForm1::DropKeycode(QPointF position, const std::string& line) {
-  TWyKeyPainter& painter = Session->KeyPainter();
-  if (painter.HitCheck(static_cast<float>(position.x()), static_cast<float>(position.y()))) {
+  if (Session->SelectKeyAt(static_cast<float>(position.x()), static_cast<float>(position.y()))) {
     Session->AssignKeycode(line);
   }
   KeysChanged();
@@ -867,26 +596,18 @@ std::string TForm1::ExeDirFile(const char* name) const {
 }
 
 void TForm1::btnTestKeymapSaveClick() {
-  const std::string file_name = ExeDirFile("test.keymap");
-  Session->Keymap().SaveToFile(file_name);
-  Session->Keymap().LoadFromFile(file_name);
+  Session->SaveAndLoadKeymapFile(ExeDirFile("test.keymap"));
 }
 
 void TForm1::btnTestKeyposSaveClick() {
-  TIniFile ini(ExeDirFile("test.keypos"));
-  Session->KeyPainter().KeyposSaveToIni(ini);
-  ini.UpdateFile();
+  Session->SaveKeyPositions(ExeDirFile("test.keypos"));
 }
 
 void TForm1::btnTestKeyposLoadClick() {
-  TIniFile ini(ExeDirFile("test.keypos"));
-  Session->KeyPainter().KeyposLoadFromIni(ini);
-  Session->ShowCurrentLayer();
+  Session->LoadKeyPositions(ExeDirFile("test.keypos"));
   KeysChanged();
 }
 
 void TForm1::btnTestSaveDictClick() {
-  TIniFile ini(ExeDirFile("test.dict"));
-  DictSaveToIni(ini, Session->KeycodeDictText());
-  ini.UpdateFile();
+  Session->SaveKeycodeDict(ExeDirFile("test.dict"));
 }

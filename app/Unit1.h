@@ -1,46 +1,45 @@
 #pragma once
 // The main window of Orvane: shows one layer of the keymap for editing, the port list and
 // the command panel, and turns the user's actions into calls of the keyboard session
-// (session/WyKeyboardSession.h), which holds the rules. The controls are built in
-// Unit1Controls; here they are wired.
+// (session/WyKeyboardSession.h), which holds the rules, and of the project dialogs
+// (app/WyProjectDialogs.h). The controls are built in Unit1Controls; here they are wired.
+// What the window shows it reads from the session's read-only views.
 
-#include <QMessageBox>
 #include <QWidget>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/Unit1Controls.h"
 #include "app/WyMemoLines.h"
+#include "app/WyProjectDialogs.h"
 #include "session/WyKeyboardSession.h"
 
-class QFileDialog;
 class QUndoStack;
+class TWyStatusLine;
 class TWyUniCom;
 
 // Makes the device channel; tests hand in a channel of their own.
 using TUniComFactory = std::function<std::unique_ptr<TWyUniCom>()>;
-// Runs a file dialog and returns the chosen file, or nothing when the user cancelled.
-using TFileDialogRunner = std::function<std::optional<std::string>(QFileDialog& dialog)>;
 // Blocks the GUI thread for the given time.
 using TBlockingWait = std::function<void(std::chrono::milliseconds)>;
-// Asks whether to save unsaved changes: Save, Discard or Cancel.
-using TSaveQuestion = std::function<QMessageBox::StandardButton()>;
 // Asks before a command that cannot be undone; true to go ahead.
 using TConfirmation = std::function<bool()>;
 
-class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSessionListener {
+class TForm1 : public QWidget,
+               public TForm1Controls,
+               private TWyKeyboardSessionListener,
+               private TWyProjectWindow {
  public:
   // Runs the whole start-up; an error ends the creation of the window.
   explicit TForm1(TUniComFactory uni_com_factory = {}, QWidget* parent = nullptr);
   ~TForm1() override;
 
   // Appends `str` as one line to the log and scrolls to it.
-  void Memo(std::string_view str);
+  void Memo(std::string_view str) override;
   // Loads a project file as "LoadFromFile" does once its dialog has named the file.
   void LoadProjectFile(const std::string& file_name);
   // Replaces the working state with the keyboard of `files`, as "Open keyboard…" does once
@@ -56,14 +55,6 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
 
   // Every change of the keymap made in the window, to undo and redo.
   QUndoStack* UndoStack;
-
-  QFileDialog* SaveDialog1 = nullptr;  // made when first used
-  QFileDialog* OpenDialog1 = nullptr;
-  QFileDialog* ExportKeymapDialog = nullptr;
-  QFileDialog* ExportPictureDialog = nullptr;
-  QFileDialog* ExportLayoutDialog = nullptr;
-  QFileDialog* FirmwareFolderDialog = nullptr;
-  QFileDialog* LayoutFileDialog = nullptr;
 
   // Event handlers; each runs through the error report.
   void FormShow();
@@ -134,7 +125,7 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
   void QueueCommand(const std::string& line);
   void FillLedList();
   void FillKeycodeList(std::string_view filter);
-  void RefreshViews();
+  void RefreshViews() override;
   void ShowTestButtons(bool visible);
   void SetLayerMaxima(int32_t maximum);
   std::string ExeDirFile(const char* name) const;
@@ -144,27 +135,14 @@ class TForm1 : public QWidget, public TForm1Controls, private TWyKeyboardSession
   void DropKeycode(QPointF position, const std::string& line);
   void AssignCurrentKeycodeLine();
   void ShowEditUndone(const TWyKeymapEdit& edit);
-  // False when the user cancelled: unsaved changes are saved or discarded first.
-  bool ResolveUnsavedChanges();
-  bool SaveProjectAs();
   // The status line: the project file, "*" while unsaved, whether Orvane is in step with
   // the keyboard, and an unanswered command.
-  void ShowProjectState();
-  void ShowOverdueReply(const std::string& text);
-  void ShowStepState(const std::string& text);
-  void ShowStatusPart(std::string& part, const std::string& text);
-  QFileDialog& FileDialog(QFileDialog*& dialog, const char* name, bool save,
-                          const std::string& filter, const char* suffix);
-  QString DialogFolder() const;
-  // Runs the dialog through RunFileDialog.
-  std::optional<std::string> ChooseFile(QFileDialog& dialog);
+  void ShowProjectState() override;
+  // The session as the window reads what it shows: read-only.
+  const TWyKeyboardSession& Shown() const { return *Session; }
 
   std::unique_ptr<TMemoLines> MemoLines;  // the log as the session sees it
   std::unique_ptr<TWyKeyboardSession> Session;
-  std::string DialogFilter;     // filter of both file dialogs
-  std::string ProjectFileName;  // last loaded or saved; empty for the embedded keymap
-  std::string LastFileFolder;   // folder of the file last chosen in a dialog, for this run only
-  std::string KeyboardTitle = "embedded keymap";  // the project while it has no file
-  std::string OverdueReply;  // "COM200: no reply to VER" until a reply or a disconnect
-  std::string StepState;     // "COM200: out of step ..." or "COM200: back in step"
+  std::unique_ptr<TWyProjectDialogs> ProjectDialogs;
+  std::unique_ptr<TWyStatusLine> Status;
 };

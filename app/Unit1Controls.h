@@ -3,6 +3,7 @@
 // name, caption, place and size. TForm1 inherits them and wires their signals.
 
 class QComboBox;
+class QFileDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -71,6 +72,14 @@ struct TForm1Controls {
   QPushButton* btnTestKeyposLoad;
   QPushButton* btnTestSaveDict;
   QTimer* Timer1;
+  // The file dialogs, made when first used (app/WyProjectDialogs.h).
+  QFileDialog* SaveDialog1 = nullptr;
+  QFileDialog* OpenDialog1 = nullptr;
+  QFileDialog* ExportKeymapDialog = nullptr;
+  QFileDialog* ExportPictureDialog = nullptr;
+  QFileDialog* ExportLayoutDialog = nullptr;
+  QFileDialog* FirmwareFolderDialog = nullptr;
+  QFileDialog* LayoutFileDialog = nullptr;
 
  private:
   void CreateButtonBar(QWidget* form);

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "app/Unit1.h"
-#include "app/WyDesktop.h"
 
 // What the command line of orvane asks for.
 struct TOrvaneCommandLine {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/WyDesktop.h"
 #include "app/WyProgram.h"
 
 int main(int argc, char* argv[]) {

@@ -7,7 +7,8 @@
 #include <chrono>
 
 #include "device/WyCommandSequencer.h"
-#include "device/WyUniComLinux.h"
+#include "device/WySerialChannel.h"
+#include "device/tests/FakeUniCom.h"
 #include "serial/WyComPortList.h"
 #include "tools/WyKeyboardSim.h"
 #include "tools/WyPseudoTerminal.h"
@@ -39,23 +40,11 @@ void BM_CommandRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_CommandRoundTrip)->Unit(benchmark::kMicrosecond);
 
 // A channel whose queue always holds the reply: what one send step plus one take step cost.
-class TEchoUniCom : public TWyUniCom {
- public:
-  TEchoUniCom() { RxQueue = &FQueue; }
-  std::string GetPort() const override { return ""; }
-  void SetPort(const std::string&) override {}
-  bool GetConnected() const override { return true; }
-  void EnumDevice(TStringList&) override {}
-  void Open() override {}
-  void Close() override {}
-  void SendLine(const std::string&) override { FQueue.PushItem("OK"); }
-
- private:
-  TThreadedQueue FQueue{10, 10ms, 10ms};
-};
-
 void BM_SequencerStep(benchmark::State& state) {
-  TEchoUniCom channel;
+  auto echo = std::make_shared<TFakeChannelState>(10, 10ms);
+  echo->OnSend = [queue = &echo->RxQueue](const std::string&) { queue->PushItem("OK"); };
+  TFakeUniCom channel(echo);
+  channel.Open();
   TWyCommandSequencer sequencer;
   sequencer.Comm = &channel;
   for (auto _ : state) {

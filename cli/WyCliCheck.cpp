@@ -10,6 +10,7 @@
 #include "runtime/WyExceptions.h"
 #include "runtime/WySysUtils.h"
 #include "session/WyKeyboardSession.h"
+#include "session/WyKmsLine.h"
 
 namespace {
 
@@ -314,9 +315,8 @@ void TWyFirmwareCheck::WholeLayers() {
 void TWyFirmwareCheck::KmsReadBack() {
   Need(!FLayers.empty(), "KMS? gave no whole layer to write back afterwards");
   const std::string written = UnusedLayerText(FLayers);
-  if (const std::string why = KmsLineTooLong("KMS " + written, FTarget.COMMAND_LINE_MAX);
-      !why.empty()) {
-    throw ERuleBroken(why);
+  if (const TWyKmsLine kms(written, FTarget.COMMAND_LINE_MAX); !kms.TooLong.empty()) {
+    throw ERuleBroken(kms.TooLong);
   }
   WriteLayer(0, written);
   FKmsReadBack = true;
@@ -346,13 +346,13 @@ void TWyFirmwareCheck::WrongLengthRefused() {
   Need(!FLayers.empty(), "KMS? gave no whole layer to compare with");
   const std::string keys = UnusedLayerText(FLayers);
   std::vector<std::string> wrong = {keys.substr(0, keys.size() - 2)};
-  if (KmsLineTooLong("KMS " + keys + "00", FTarget.COMMAND_LINE_MAX).empty()) {
+  if (TWyKmsLine(keys + "00", FTarget.COMMAND_LINE_MAX).TooLong.empty()) {
     wrong.push_back(keys + keys.substr(0, 2));
   }
   SelectLayer(0);
   const std::string before = ReadLayer(0);
   for (const std::string& text : wrong) {
-    const std::string command = "KMS " + text;
+    const std::string command = TWyKmsLine(text, FTarget.COMMAND_LINE_MAX).Line;
     FLayer0Changed = true;
     const std::string reply = Ask(command);
     const std::string after = ReadLayer(0);
@@ -607,7 +607,7 @@ void TWyFirmwareCheck::WriteLayer(int32_t layer, const std::string& text) {
   if (layer == 0) {
     FLayer0Changed = true;
   }
-  AskAccepted("KMS " + text);
+  AskAccepted(TWyKmsLine(text, FTarget.COMMAND_LINE_MAX).Line);
   const std::string back = ReadLayer(layer);
   if (back != text) {
     throw ERuleBroken("layer " + std::to_string(layer) +

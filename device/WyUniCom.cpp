@@ -1,6 +1,6 @@
 #include "device/WyUniCom.h"
 
-#include "device/WyUniComLinux.h"
+#include "device/WySerialChannel.h"
 
 std::unique_ptr<TWyUniCom> CreateUniCom() {
   return std::make_unique<TWyUniComLinux>();

@@ -5,6 +5,7 @@
 // back to the same keys.
 
 #include "fuzz/FuzzCheck.h"
+#include "keys/WyKleLayout.h"
 #include "keys/WyLayoutFile.h"
 #include "runtime/WyStringList.h"
 
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t rows = 1 + (data[0] & 7);
   const int32_t cols = 1 + ((data[0] >> 3) & 7);
   const bool split = (data[0] & 0x40) != 0;
-  const TWyLayoutGeometry geometry{rows, cols, split, rows * cols * (split ? 2 : 1)};
+  const TWyKeymapGeometry geometry{rows, cols, split, rows * cols * (split ? 2 : 1)};
   const std::string layout_name = (data[0] & 0x80) != 0 ? "LAYOUT" : "";
   const std::string_view text = FuzzText(data + 1, size - 1);
   TWyKeyList keys;

@@ -20,7 +20,7 @@
 #include <map>
 #include <set>
 
-#include "device/WyUniCom.h"
+#include "device/tests/FakeUniCom.h"
 #include "fuzz/FuzzCheck.h"
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
@@ -255,27 +255,13 @@ TScriptedKeyboard* Keyboard = nullptr;  // the keyboard of the input being run
 TClock::time_point Now;                 // the session's clock, moved by the script
 
 // The channel: lines sent go to the scripted keyboard, its answers come back through the
-// receive queue without waiting.
-class TScriptedChannel : public TWyUniCom {
- public:
-  TScriptedChannel() { RxQueue = &FReceived; }
-  std::string GetPort() const override { return "COM200"; }
-  void SetPort(const std::string&) override {}
-  bool GetConnected() const override { return FConnected; }
-  void EnumDevice(TStringList& list) override { list.Clear(); }
-  void Open() override { FConnected = true; }
-  void Close() override {
-    FConnected = false;
-    std::string line;
-    while (FReceived.PopItem(line) == TWaitResult::wrSignaled) {
-    }
-  }
-  void SendLine(const std::string& line) override { Keyboard->Receive(line); }
-
- private:
-  bool FConnected = false;
-  TThreadedQueue FReceived{4096, std::chrono::milliseconds(0), std::chrono::milliseconds(0)};
-};
+// receive queue without waiting; a closed link drops what was not taken.
+std::shared_ptr<TFakeChannelState> ScriptedChannel() {
+  auto state = std::make_shared<TFakeChannelState>(4096, std::chrono::milliseconds(0));
+  state->EmptyQueueOnClose = true;
+  state->OnSend = [](const std::string& line) { Keyboard->Receive(line); };
+  return state;
+}
 
 // What the window does when the session reports: the spin box follows the layer count.
 class TWindowListener : public TWyKeyboardSessionListener {
@@ -303,7 +289,8 @@ class TWindowListener : public TWyKeyboardSessionListener {
 // The session and what it starts from, made once per process; each input starts from it.
 struct TFixture {
   TWindowListener Listener;
-  TWyKeyboardSession Session{std::make_unique<TScriptedChannel>(), Trace, Listener};
+  std::shared_ptr<TFakeChannelState> Channel = ScriptedChannel();
+  TWyKeyboardSession Session{std::make_unique<TFakeUniCom>(Channel), Trace, Listener};
   TWyKeymapTable Rows;
   int32_t Layers = 0;
   std::vector<std::string> KeycodeLines;

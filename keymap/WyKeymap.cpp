@@ -281,13 +281,8 @@ void WriteList(TIniFile& ini, const char* section, const TStringList& list) {
 }
 
 TStringList ReadList(const TIniFile& ini, const char* section) {
-  int32_t count = ini.ReadInteger(section, "Count", 0);
-  if (count > KEYMAP_MAX_LIST_COUNT) {
-    throw WithDetail(ERangeError(std::string(section) + " Count = " + std::to_string(count) +
-                                 " exceeds the limit of " + std::to_string(KEYMAP_MAX_LIST_COUNT)),
-                     ini.Where(section, "Count") + ": at most " +
-                         std::to_string(KEYMAP_MAX_LIST_COUNT) + " entries");
-  }
+  const int32_t count = ReadCount(
+      ini, section, 0, {KEYMAP_MAX_LIST_COUNT, std::string(section) + " Count = ", "", "entries"});
   TStringList list;
   for (int32_t i = 0; i < count; ++i) {
     std::string entry = ini.ReadString(section, std::to_string(i), "");
@@ -393,16 +388,15 @@ void TWyKeymap::CheckKeymapSize(int64_t layers, int64_t cells) {
     throw ERangeError();
   }
   if (layers > KEYMAP_MAX_LAYERS) {
-    throw ERangeError("NUM_OF_LAYER = " + std::to_string(layers) + " exceeds the limit of " +
-                      std::to_string(KEYMAP_MAX_LAYERS));
+    throw LimitExceeded("NUM_OF_LAYER = " + std::to_string(layers), KEYMAP_MAX_LAYERS);
   }
   if (cells > KEYMAP_MAX_LAYER_CELLS) {
-    throw ERangeError("KEYMAP_SIZE = " + std::to_string(cells) + " exceeds the limit of " +
-                      std::to_string(KEYMAP_MAX_LAYER_CELLS));
+    throw LimitExceeded("KEYMAP_SIZE = " + std::to_string(cells), KEYMAP_MAX_LAYER_CELLS);
   }
   if (layers * cells > KEYMAP_MAX_CELLS) {
-    throw ERangeError("keymap of " + std::to_string(layers) + " x " + std::to_string(cells) +
-                      " cells exceeds the limit of " + std::to_string(KEYMAP_MAX_CELLS) + " cells");
+    throw LimitExceeded(
+        "keymap of " + std::to_string(layers) + " x " + std::to_string(cells) + " cells",
+        KEYMAP_MAX_CELLS, " cells");
   }
 }
 
@@ -453,8 +447,7 @@ void TWyKeymap::LoadConfig(const TStringList& lines) {
   int32_t pixels = 1;
   read_integer(NumPixelsPattern(), "NUMPIXELS", pixels);
   if (pixels > KEYMAP_MAX_PIXELS) {
-    throw WithDetail(ERangeError("NUMPIXELS = " + std::to_string(pixels) +
-                                 " exceeds the limit of " + std::to_string(KEYMAP_MAX_PIXELS)),
+    throw WithDetail(LimitExceeded("NUMPIXELS = " + std::to_string(pixels), KEYMAP_MAX_PIXELS),
                      "#define NUMPIXELS " + std::to_string(pixels) + ": expected 0 to " +
                          std::to_string(KEYMAP_MAX_PIXELS) + " LEDs on each half");
   }
@@ -470,8 +463,7 @@ void TWyKeymap::LoadConfig(const TStringList& lines) {
                                " = KEYMAP_SIZE " + std::to_string(size);
   if (size > std::numeric_limits<int32_t>::max()) {
     throw WithDetail(
-        ERangeError("KEYMAP_SIZE = " + std::to_string(size) + " exceeds the limit of " +
-                    std::to_string(std::numeric_limits<int32_t>::max())),
+        LimitExceeded("KEYMAP_SIZE = " + std::to_string(size), std::numeric_limits<int32_t>::max()),
         geometry + ": the size does not fit 32 bits");
   }
   KEYMAP_SIZE = static_cast<int32_t>(size);
@@ -600,13 +592,7 @@ TWyKeymapSections TWyKeymap::ReadFromIni(const TIniFile& ini) {
 void TWyKeymap::Apply(TWyKeymapSections&& sections) noexcept {
   kcxx_to_kcxx = std::move(sections.kcxx_to_kcxx);
   kcxx_to_kc = std::move(sections.kcxx_to_kc);
-  SPLIT_KEYBOARD = sections.SPLIT_KEYBOARD;
-  NUM_OF_LAYER = sections.NUM_OF_LAYER;
-  MATRIX_ROWS = sections.MATRIX_ROWS;
-  MATRIX_COLS = sections.MATRIX_COLS;
-  KEYMAP_SIZE = sections.KEYMAP_SIZE;
-  NUMPIXELS = sections.NUMPIXELS;
-  COMMAND_LINE_MAX = sections.COMMAND_LINE_MAX;
+  static_cast<TWyKeymapGeometry&>(*this) = sections;
   Keymap = std::move(sections.Keymap);
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "keymap/WyKeymapGeometry.h"
 #include "runtime/WyStringList.h"
 
 class TIniFile;
@@ -24,16 +25,9 @@ inline constexpr int32_t KEYMAP_MAX_PIXELS = 4096;  // NUMPIXELS of a project fi
 using TWyKeymapTable = std::vector<std::vector<uint8_t>>;
 
 // The store's sections of a project file, read but not yet applied to a store.
-struct TWyKeymapSections {
+struct TWyKeymapSections : TWyKeymapGeometry {
   TStringList kcxx_to_kcxx;
   TStringList kcxx_to_kc;
-  bool SPLIT_KEYBOARD = true;
-  int32_t NUM_OF_LAYER = 0;
-  int32_t MATRIX_ROWS = 0;
-  int32_t MATRIX_COLS = 0;
-  int32_t KEYMAP_SIZE = 0;
-  int32_t NUMPIXELS = 0;
-  int32_t COMMAND_LINE_MAX = 0;
   TWyKeymapTable Keymap;
 };
 
@@ -44,20 +38,11 @@ struct TWyConfigDefaults {
   int32_t COMMAND_LINE_MAX = 0;
 };
 
-class TWyKeymap {
+class TWyKeymap : public TWyKeymapGeometry {
  public:
   TWyKeymap() = default;
 
   TWyLines* MemoLog = nullptr;  // not owned
-  bool SPLIT_KEYBOARD = false;
-  int32_t NUM_OF_LAYER = 0;
-  int32_t MATRIX_ROWS = 0;
-  int32_t MATRIX_COLS = 0;
-  int32_t KEYMAP_SIZE = 0;
-  int32_t NUMPIXELS = 0;
-  // The firmware's command line buffer in characters, the string's end included; 0: no
-  // limit known (a config.h without COMMAND_LINE_MAX).
-  int32_t COMMAND_LINE_MAX = 0;
   TWyKeymapTable Keymap;
 
   // NUMPIXELS and COMMAND_LINE_MAX as the built-in config.h gives them.

@@ -104,14 +104,8 @@ void TWyKeyPainter::KeyposSaveToIni(TIniFile& ini) const {
 }
 
 TWyKeyList TWyKeyPainter::ReadKeyposFromIni(const TIniFile& ini) {
-  const int32_t count = ini.ReadInteger(KeyposSection, "Count", DefaultKeyposCount);
-  if (count > MaxKeyposCount) {
-    throw WithDetail(
-        ERangeError("KeyPos Count " + std::to_string(count) + " exceeds the limit of " +
-                    std::to_string(MaxKeyposCount) + " keys"),
-        ini.Where(KeyposSection, "Count") + ": at most " + std::to_string(MaxKeyposCount) +
-            " keys");
-  }
+  const int32_t count = ReadCount(ini, KeyposSection, DefaultKeyposCount,
+                                  {MaxKeyposCount, "KeyPos Count ", " keys", "keys"});
   TWyKeyList keys;
   for (int32_t i = 0; i < count; ++i) {
     const std::string index = std::to_string(i);

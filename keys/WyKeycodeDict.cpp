@@ -17,14 +17,8 @@ void DictSaveToIni(TIniFile& ini, const TStringList& dict) {
 }
 
 TStringList ReadDictFromIni(const TIniFile& ini) {
-  const int32_t count = ini.ReadInteger(DictSection, "Count", 0);
-  if (count > MaxDictLineCount) {
-    throw WithDetail(
-        ERangeError("SECT_KEYCODE_DICT Count " + std::to_string(count) + " exceeds the limit of " +
-                    std::to_string(MaxDictLineCount) + " lines"),
-        ini.Where(DictSection, "Count") + ": at most " + std::to_string(MaxDictLineCount) +
-            " lines");
-  }
+  const int32_t count = ReadCount(
+      ini, DictSection, 0, {MaxDictLineCount, "SECT_KEYCODE_DICT Count ", " lines", "lines"});
   TStringList lines;
   for (int32_t i = 0; i < count; ++i)
     lines.Add(ini.ReadString(DictSection, std::to_string(i), ""));

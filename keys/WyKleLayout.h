@@ -8,12 +8,7 @@
 #include <vector>
 
 #include "keys/WyKey.h"
-#include "runtime/WyExceptions.h"
-
-// A layout file that cannot be read: the message says where and what.
-class ELayoutError : public Exception {
-  using Exception::Exception;
-};
+#include "keys/WyLayoutError.h"
 
 // Legend positions of a KLE key.
 enum TWyKleLegend : uint8_t {

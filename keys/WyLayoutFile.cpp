@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "keys/WyKleLayout.h"
 #include "keys/WyLenientJson.h"
 #include "runtime/WyStringList.h"
 #include "runtime/WySysUtils.h"
@@ -61,7 +62,7 @@ std::string MatrixText(const std::pair<int64_t, int64_t>& matrix) {
 }
 
 // Every key on the cell of its matrix position.
-TWyKeyList KeysByMatrix(const std::vector<TPlacedKey>& placed, const TWyLayoutGeometry& geometry) {
+TWyKeyList KeysByMatrix(const std::vector<TPlacedKey>& placed, const TWyKeymapGeometry& geometry) {
   TWyKeyList keys = InvisibleKeys(geometry.KEYMAP_SIZE);
   std::vector<const TPlacedKey*> owner(keys.size(), nullptr);
   const int64_t cols = geometry.MATRIX_COLS;
@@ -87,7 +88,7 @@ TWyKeyList KeysByMatrix(const std::vector<TPlacedKey>& placed, const TWyLayoutGe
 }
 
 // The keys on cells 0, 1, 2, ... in file order.
-TWyKeyList KeysInOrder(const std::vector<TPlacedKey>& placed, const TWyLayoutGeometry& geometry) {
+TWyKeyList KeysInOrder(const std::vector<TPlacedKey>& placed, const TWyKeymapGeometry& geometry) {
   const auto cells = static_cast<std::size_t>(std::max(geometry.KEYMAP_SIZE, 0));
   if (placed.size() > cells) {
     Fail(placed[cells].Where, std::to_string(placed.size()) + " keys, but the keymap has " +
@@ -305,7 +306,7 @@ std::vector<TPlacedKey> QmkKeys(const TJson& json, const std::string& layout_nam
 
 // ---- The forms together
 
-TWyKeyList KeysOfJson(const TJson& json, const TWyLayoutGeometry& geometry,
+TWyKeyList KeysOfJson(const TJson& json, const TWyKeymapGeometry& geometry,
                       const std::string& layout_name) {
   if (json.is_array()) {
     std::vector<TPlacedKey> placed = KleKeys(ReadKleRows(json, ""), false);
@@ -332,7 +333,7 @@ bool LooksLikeJson(std::string_view text) {
 }  // namespace
 
 TWyKeyList ReadLayoutFile(std::string_view text, const std::string& file_name,
-                          const TWyLayoutGeometry& geometry, const std::string& layout_name) {
+                          const TWyKeymapGeometry& geometry, const std::string& layout_name) {
   try {
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
       text.remove_prefix(3);
@@ -347,7 +348,7 @@ TWyKeyList ReadLayoutFile(std::string_view text, const std::string& file_name,
   }
 }
 
-TWyKeyList MatrixGridLayout(const TWyLayoutGeometry& geometry) {
+TWyKeyList MatrixGridLayout(const TWyKeymapGeometry& geometry) {
   TWyKeyList keys = InvisibleKeys(geometry.KEYMAP_SIZE);
   const int32_t rows = geometry.MATRIX_ROWS;
   const int32_t cols = geometry.MATRIX_COLS;

@@ -4,6 +4,10 @@ EArgumentOutOfRangeException::EArgumentOutOfRangeException() : Exception("引数
 
 ERangeError::ERangeError() : Exception("範囲チェックエラー") {}
 
+ERangeError LimitExceeded(const std::string& subject, long long limit, const std::string& unit) {
+  return ERangeError(subject + " exceeds the limit of " + std::to_string(limit) + unit);
+}
+
 EResNotFound::EResNotFound(const std::string& name)
     : Exception("リソース " + name + " が見つかりません") {}
 

@@ -48,6 +48,11 @@ class ERangeError : public Exception {
   using Exception::Exception;
 };
 
+// The error of a size beyond its limit: "<subject> exceeds the limit of <limit><unit>", as
+// "NUM_OF_LAYER = 257 exceeds the limit of 256" or "... of 65536 keys" (unit " keys").
+ERangeError LimitExceeded(const std::string& subject, long long limit,
+                          const std::string& unit = "");
+
 // No embedded resource of that name.
 class EResNotFound : public Exception {
  public:

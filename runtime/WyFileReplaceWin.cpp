@@ -4,7 +4,7 @@
 
 #include "runtime/WyFileReplace.h"
 #include "runtime/WySystemError.h"
-#include "runtime/WyWinText.h"
+#include "runtime/WyWideTextWin.h"
 
 namespace {
 

@@ -394,3 +394,14 @@ void TIniFile::WriteBool(std::string_view section, std::string_view key, bool va
 void TIniFile::UpdateFile() {
   FImpl->UpdateFile();
 }
+
+int32_t ReadCount(const TIniFile& ini, std::string_view section, int32_t fallback,
+                  const TWyCountLimit& limit) {
+  const int32_t count = ini.ReadInteger(section, "Count", fallback);
+  if (count > limit.Most) {
+    throw WithDetail(LimitExceeded(limit.Subject + std::to_string(count), limit.Most, limit.Unit),
+                     ini.Where(section, "Count") + ": at most " + std::to_string(limit.Most) + " " +
+                         limit.Items);
+  }
+  return count;
+}

@@ -67,3 +67,18 @@ class TIniFile {
   class TImpl;
   std::unique_ptr<TImpl> FImpl;
 };
+
+// The most a Count entry may say, and the words of its error.
+struct TWyCountLimit {
+  int32_t Most;
+  std::string Subject;  // the message's words before the count: "KeyPos Count "
+  std::string Unit;     // the message's words after the limit: " keys", or none
+  std::string Items;    // what the detail line allows at most: "keys"
+};
+
+// The Count entry of `section` (`fallback` when it has none), which says how many numbered
+// entries follow. A count above limit.Most raises ERangeError "<Subject><count> exceeds the
+// limit of <Most><Unit>", its detail naming the entry: "Count=70000 in [KeyPos] of a.kmp: at
+// most 65536 keys".
+int32_t ReadCount(const TIniFile& ini, std::string_view section, int32_t fallback,
+                  const TWyCountLimit& limit);

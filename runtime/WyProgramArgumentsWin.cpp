@@ -3,7 +3,7 @@
 #include <shellapi.h>
 
 #include "runtime/WyProgramArguments.h"
-#include "runtime/WyWinText.h"
+#include "runtime/WyWideTextWin.h"
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
   int count = 0;

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 #include "runtime/WyExceptions.h"
+#include "runtime/WyLocalTime.h"
 
 namespace {
 
@@ -224,4 +226,43 @@ std::string FloatToStr(double value) {
   }
   std::snprintf(buffer, sizeof buffer, "%.15G", value);
   return buffer;
+}
+
+namespace {
+
+std::string TwoDigits(int value) {
+  return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
+}
+
+}  // namespace
+
+std::string FormatLocalTime(const std::string& pattern) {
+  const std::tm local = LocalTime(std::time(nullptr));
+  std::string text;
+  for (size_t i = 0; i < pattern.size();) {
+    std::string_view rest = std::string_view(pattern).substr(i);
+    if (rest.starts_with("yyyy")) {
+      text += std::to_string(local.tm_year + 1900);
+      i += 4;
+      continue;
+    }
+    int value = -1;
+    if (rest.starts_with("mm"))
+      value = local.tm_mon + 1;
+    if (rest.starts_with("dd"))
+      value = local.tm_mday;
+    if (rest.starts_with("hh"))
+      value = local.tm_hour;
+    if (rest.starts_with("nn"))
+      value = local.tm_min;
+    if (rest.starts_with("ss"))
+      value = local.tm_sec;
+    if (value >= 0) {
+      text += TwoDigits(value);
+      i += 2;
+    } else {
+      text += pattern[i++];
+    }
+  }
+  return text;
 }

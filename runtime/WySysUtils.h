@@ -50,3 +50,7 @@ std::string IntToHex(uint32_t value, int digits);
 // exponent below 1e15, no decimal part for whole numbers; a NaN and the infinities as
 // "NAN", "INF" and "-INF".
 std::string FloatToStr(double value);
+
+// The local time now in `pattern`: yyyy year, mm month, dd day, hh hour (00-23), nn minute,
+// ss second, ":" the time separator; every other character stands for itself.
+std::string FormatLocalTime(const std::string& pattern);

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "runtime/WyWinText.h"
+#include "runtime/WyWideTextWin.h"
 
 std::string SystemErrorText(int code) {
   wchar_t* text = nullptr;

@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "runtime/WyTextCodec.h"
-#include "runtime/WyWinText.h"
+#include "runtime/WyWideTextWin.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "runtime/WySysUtils.h"
-#include "runtime/WyWinText.h"
-#include "serial/WySerialCommKey.h"
+#include "runtime/WyWideTextWin.h"
+#include "serial/WySerialCommKeyWin.h"
 
 // Port discovery on Windows: the Ports device class through SetupAPI, the same devices and
 // texts WMI's Win32_PNPEntity gives; where it lists no port (Wine), the ports the serial

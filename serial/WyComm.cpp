@@ -5,11 +5,16 @@
 
 #include "runtime/WyDebugOutput.h"
 #include "runtime/WySystemError.h"
+#include "serial/WyCommWatch.h"
 
-// What both platforms share: the errors, the stored settings and the notifiers. Opening,
-// reading, writing and the watch thread live in WyCommLinux.cpp and WyCommWin.cpp.
+// What both platforms share: the errors, the stored settings, the steps of opening and
+// closing, the guards of reading and writing, and the notifiers. What the device does
+// lives in WyCommLinux.cpp and WyCommWin.cpp.
 
 namespace {
+
+// The read and write time-outs Open sets.
+constexpr uint32_t OpenTimeOut = 100;
 
 std::string FormatCode(const char* prefix, long long code) {
   return prefix + std::to_string(code);
@@ -34,6 +39,85 @@ EWyCommReadWriteError::EWyCommReadWriteError(uint32_t ReadWriteErrorCode)
     : EWyCommError(
           FormatCode("入出力エラー ErrorCode = ", static_cast<int32_t>(ReadWriteErrorCode))),
       FErrorCode(ReadWriteErrorCode) {}
+
+TWyComm::TWyComm() = default;
+
+TWyComm::~TWyComm() {
+  Close();
+}
+
+void TWyComm::Open() {
+  if (IsOpen())
+    return;
+  std::unique_ptr<TWyCommWatch> watch = OpenDevice();
+  FReadTimeOut = OpenTimeOut;
+  FWriteTimeOut = OpenTimeOut;
+  ApplyTimeOuts();
+  SetFlowControls(FFlowControls);  // also applies speed, data bits, parity and stop bits
+  TWyCommEventMask mask = FEventMask;
+  mask.Include(evRxchar);
+  FActiveMask = mask.Bits();
+  FWatch = std::move(watch);
+  if (!CallerWaits)
+    FWatch->StartThread();
+  SetDtrLine(true);
+}
+
+void TWyComm::Close() {
+  if (!IsOpen())
+    return;
+  FWatch->StopThread();
+  FWatch.reset();
+  CloseDevice();
+  SetLinkLostReason("");
+}
+
+void TWyComm::Write(const void* Buffer, int32_t Size) {
+  if (!IsOpen())
+    throw EWyCommError();
+  if (Size > 0)
+    WriteDevice(static_cast<const uint8_t*>(Buffer), static_cast<std::size_t>(Size));
+}
+
+void TWyComm::Read(void* Buffer, int32_t Size, uint32_t& NumberOfBytesRead) {
+  if (!IsOpen())
+    throw EWyCommError();
+  NumberOfBytesRead = 0;
+  if (Size > 0)
+    NumberOfBytesRead = ReadDevice(static_cast<uint8_t*>(Buffer), static_cast<uint32_t>(Size));
+}
+
+void TWyComm::SetEventMask(TWyCommEventMask value) {
+  FEventMask = value;
+  if (!IsOpen())
+    return;
+  FActiveMask = value.Bits();
+  FWatch->Wake();
+}
+
+void TWyComm::SetRts(bool value) {
+  FRts = value;
+  if (IsOpen())
+    SetRtsLine(value);
+}
+
+void TWyComm::SetDtr(bool value) {
+  FDtr = value;
+  if (IsOpen())
+    SetDtrLine(value);
+}
+
+void TWyComm::SetReadTimeOut(uint32_t value) {
+  FReadTimeOut = value;
+  if (IsOpen())
+    ApplyTimeOuts();
+}
+
+void TWyComm::SetWriteTimeOut(uint32_t value) {
+  FWriteTimeOut = value;
+  if (IsOpen())
+    ApplyTimeOuts();
+}
 
 void TWyComm::SetBaudRate(int32_t value) {
   FBaudRate = value;
@@ -86,6 +170,10 @@ void TWyComm::RunWatch(const std::function<std::string()>& loop) {
     SetLinkLostReason(reason);
 }
 
+std::string TWyComm::AwaitDevice(uint32_t timeout_ms) {
+  return FWatch->WaitOnce(timeout_ms);
+}
+
 bool TWyComm::WaitForDevice(std::chrono::milliseconds timeout) {
   if (!IsOpen() || !CallerWaits || !LinkLostReason().empty())
     return false;
@@ -109,6 +197,15 @@ void TWyComm::SendString(const std::string& S) {
 void TWyComm::NotifyCommEvent(TWyCommEventMask EventMask) {
   if (IsOpen() && OnCommEvent)
     OnCommEvent(this, EventMask);
+}
+
+void TWyComm::NotifyCommReceive() {
+  if (!IsOpen() || !OnCommReceive)
+    return;
+  const uint32_t waiting = InputWaiting();
+  // Clamped rather than truncated: a count of 65536 must not be reported as 0.
+  if (waiting > 0)
+    OnCommReceive(this, static_cast<uint16_t>(std::min<uint32_t>(waiting, 0xFFFF)));
 }
 
 void TWyComm::NotifyCommTransmit() {

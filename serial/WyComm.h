@@ -9,7 +9,8 @@
 // slave with SetComPortDeviceNode. On Windows Open opens \\.\COMn itself.
 //
 // One header, one source file per platform: WyCommLinux.cpp (termios) and WyCommWin.cpp
-// (the Win32 communications functions); WyComm.cpp holds what both share.
+// (the Win32 communications functions) hold the open, the settings and the wait of the
+// watch; WyComm.cpp holds the rest, which both share, and WyCommWatch.cpp the watch's thread.
 //
 // Threads: every public operation runs on the caller's thread; the three callbacks run on
 // the watch thread. Close waits for the watch thread, so it must not be called from a
@@ -19,6 +20,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -241,8 +243,6 @@ class TWyComm {
   friend class TWyCommWatch;
 
   bool IsOpen() const { return FHandle != -1; }
-  void ApplyLineSettings();
-  void CloseDevice();
   // The watch thread's body: runs `loop`, which returns why it ended on its own ("" when
   // told to end), and keeps that reason; an exception from a callback ends it too.
   void RunWatch(const std::function<std::string()>& loop);
@@ -250,6 +250,27 @@ class TWyComm {
   // ended, "" while it works.
   std::string AwaitDevice(uint32_t timeout_ms);
   void SetLinkLostReason(const std::string& reason);
+
+  // What each platform does its own way (WyCommLinux.cpp, WyCommWin.cpp). The device is
+  // open whenever these are called, but for OpenDevice.
+  //
+  // Opens the device of FPort for this port alone into FHandle (FNode names it) and empties
+  // its queues; returns its watch, not yet started. Raises EWyCommOpenError, leaving
+  // nothing open.
+  std::unique_ptr<TWyCommWatch> OpenDevice();
+  // Lowers DTR, drops what the queues hold and closes the device.
+  void CloseDevice();
+  void ApplyLineSettings();
+  // Hands the read and write time-outs to the device.
+  void ApplyTimeOuts();
+  void SetRtsLine(bool on);
+  void SetDtrLine(bool on);
+  // Hands all `size` bytes to the device (Write's rules).
+  void WriteDevice(const uint8_t* bytes, std::size_t size);
+  // Reads what is waiting, up to `size` bytes; returns the count.
+  uint32_t ReadDevice(uint8_t* buffer, uint32_t size);
+  // The bytes waiting to be read.
+  uint32_t InputWaiting() const;
 
   TWyCommHandle FHandle = -1;
   std::string FNode;  // the device node (Linux) or path (Windows) opened last
@@ -264,7 +285,7 @@ class TWyComm {
   int32_t FSendNotifySize = 1024;
   TWyCommEventMask FEventMask;
   std::atomic<uint16_t> FActiveMask{0};  // the mask the watch thread honours
-  std::unique_ptr<TWyCommWatch> FThread;
+  std::unique_ptr<TWyCommWatch> FWatch;
   bool FRts = false;
   bool FDtr = false;
   uint32_t FReadTimeOut = 0;

@@ -14,9 +14,10 @@
 #include <thread>
 
 #include "serial/WyComPortList.h"
+#include "serial/WyCommWatch.h"
 #include "serial/WyPortDoctor.h"
-#include "serial/WyPortHolders.h"
-#include "serial/WyTermios.h"
+#include "serial/WyPortHoldersLinux.h"
+#include "serial/WyTermiosLinux.h"
 
 // The Linux side of the serial port: a termios tty opened non-blocking, a watch thread that
 // waits in poll() on the device and on an eventfd that Close signals.
@@ -28,7 +29,6 @@ namespace {
 // A write that hands nothing to the kernel for this long gives up.
 constexpr std::chrono::milliseconds WriteStallLimit{2000};
 constexpr std::chrono::milliseconds BreakDuration{500};
-constexpr uint32_t OpenTimeOut = 100;
 
 // Bytes waiting in the input queue; -1 when the device cannot tell.
 int WaitingBytes(int fd) {
@@ -90,46 +90,41 @@ std::string OpenFailureReason(const std::string& port, int error) {
   return std::strerror(error);
 }
 
-}  // namespace
-
-// The watch of one open port: waits in poll() on the device and on the wake descriptor, and
-// reports through the port's notifiers. With its own thread it watches until it is ended;
-// without one (CallerWaits) the caller waits through WaitOnce, and there is no wake
-// descriptor. Owns the wake descriptor.
-class TWyCommWatch {
+// The watch on Linux: waits in poll() on the device and on the wake descriptor (none when
+// the caller waits). Owns the wake descriptor.
+class TDeviceWatch final : public TWyCommWatch {
  public:
-  // Watches on a thread of its own.
-  TWyCommWatch(TWyComm* owner, int comdev, int wake_fd)
-      : FComDev(comdev),
-        FOwner(owner),
-        FWakeFd(wake_fd),
-        FThread([this] { FOwner->RunWatch([this] { return WatchLoop(); }); }) {}
-  // Watches only when the caller waits.
-  TWyCommWatch(TWyComm* owner, int comdev) : FComDev(comdev), FOwner(owner), FWakeFd(-1) {}
-
-  // Ends the thread, if any, and waits for it.
-  ~TWyCommWatch() {
-    if (FThread.joinable()) {
-      FTerminated = true;
-      Wake();
-      FThread.join();
-    }
+  TDeviceWatch(TWyComm* owner, int comdev, int wake_fd)
+      : TWyCommWatch(owner), FComDev(comdev), FWakeFd(wake_fd) {}
+  ~TDeviceWatch() override {
     if (FWakeFd >= 0)
       close(FWakeFd);
   }
 
-  // Makes a pending poll() return so the loop rereads the mask and the terminate flag.
-  void Wake() {
+  void Wake() override {
     uint64_t one = 1;
     if (FWakeFd >= 0) [[maybe_unused]]
       ssize_t n = write(FWakeFd, &one, sizeof one);
   }
 
+  std::string WaitOnce(uint32_t timeout_ms) override {
+    return Wait(static_cast<int>(std::min<uint32_t>(timeout_ms, INT32_MAX)));
+  }
+
+ private:
+  std::string WatchLoop() override {
+    while (!Ending()) {
+      if (std::string lost = Wait(-1); !lost.empty())
+        return lost;
+    }
+    return "";
+  }
+
   // One wait of at most `timeout_ms` (-1: no limit) and the report of what came. Returns
   // why the link ended, "" while it works.
-  std::string WaitOnce(int timeout_ms) {
-    TWyCommEventMask mask = TWyCommEventMask::FromBits(FOwner->FActiveMask.load());
-    bool want_input = mask.Contains(evRxchar) && FOwner->OnCommReceive;
+  std::string Wait(int timeout_ms) {
+    TWyCommEventMask mask = ActiveMask();
+    bool want_input = mask.Contains(evRxchar) && HasReceiver();
     // poll() passes over a negative descriptor: without a wake descriptor only the device
     // counts.
     pollfd fds[2] = {{FComDev, static_cast<short>(want_input ? POLLIN : 0), 0},
@@ -148,39 +143,22 @@ class TWyCommWatch {
     bool hung_up = events & (POLLHUP | POLLERR | POLLNVAL);
     // A hung-up tty also reports POLLIN but has nothing left to read.
     if ((events & POLLIN) && (!hung_up || WaitingBytes(FComDev) > 0)) {
-      FOwner->NotifyCommReceive();
+      ReportReceive();
     } else if (hung_up) {
       // A hung-up line stays hung up: report it once and stop watching. The hang-up is
       // noticed whether or not the mask asks for evErr.
       if (mask.Contains(evErr))
-        FOwner->NotifyCommEvent({evErr});
+        ReportEvent({evErr});
       return events & POLLHUP ? "the device hung up (unplugged?)" : "the device reported an error";
     }
     return "";
   }
 
- private:
-  // Returns why it ended on its own, or "" when told to end.
-  std::string WatchLoop() {
-    while (!FTerminated) {
-      if (std::string lost = WaitOnce(-1); !lost.empty())
-        return lost;
-    }
-    return "";
-  }
-
   const int FComDev;
-  TWyComm* const FOwner;
   const int FWakeFd;
-  std::atomic<bool> FTerminated{false};
-  std::thread FThread;
 };
 
-TWyComm::TWyComm() = default;
-
-TWyComm::~TWyComm() {
-  Close();
-}
+}  // namespace
 
 void TWyComm::SetFlowControls(TWyCommFlowControls value) {
   FFlowControls = value;
@@ -189,37 +167,23 @@ void TWyComm::SetFlowControls(TWyCommFlowControls value) {
   ApplyLineSettings();
   // Without the RTS/CTS handshake RTS is held on; DTR is held on either way.
   if (!FFlowControls.Contains(cfcRtsCts))
-    SetModemLine(FHandle, ModemLineRts, true);
-  SetModemLine(FHandle, ModemLineDtr, true);
-}
-
-void TWyComm::SetEventMask(TWyCommEventMask value) {
-  FEventMask = value;
-  if (!IsOpen())
-    return;
-  FActiveMask = value.Bits();
-  FThread->Wake();
+    SetRtsLine(true);
+  SetDtrLine(true);
 }
 
 bool TWyComm::DsrState() const {
   return IsOpen() && ModemLineIsOn(FHandle, ModemLineDsr);
 }
 
-void TWyComm::SetRts(bool value) {
-  FRts = value;
-  if (IsOpen())
-    SetModemLine(FHandle, ModemLineRts, value);
+void TWyComm::SetRtsLine(bool on) {
+  SetModemLine(FHandle, ModemLineRts, on);
 }
 
-void TWyComm::SetDtr(bool value) {
-  FDtr = value;
-  if (IsOpen())
-    SetModemLine(FHandle, ModemLineDtr, value);
+void TWyComm::SetDtrLine(bool on) {
+  SetModemLine(FHandle, ModemLineDtr, on);
 }
 
-void TWyComm::Open() {
-  if (IsOpen())
-    return;
+std::unique_ptr<TWyCommWatch> TWyComm::OpenDevice() {
   int wake_fd = -1;
   if (!CallerWaits) {
     wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -239,61 +203,31 @@ void TWyComm::Open() {
   }
   SetExclusive(fd, true);
   FlushQueues(fd);
-  FReadTimeOut = OpenTimeOut;
-  FWriteTimeOut = OpenTimeOut;
-
   FHandle = fd;
-  SetFlowControls(FFlowControls);  // also applies speed, data bits, parity and stop bits
-  TWyCommEventMask mask = FEventMask;
-  mask.Include(evRxchar);
-  FActiveMask = mask.Bits();
-  FThread = CallerWaits ? std::make_unique<TWyCommWatch>(this, fd)
-                        : std::make_unique<TWyCommWatch>(this, fd, wake_fd);
-  SetModemLine(fd, ModemLineDtr, true);
-}
-
-std::string TWyComm::AwaitDevice(uint32_t timeout_ms) {
-  return FThread->WaitOnce(static_cast<int>(std::min<uint32_t>(timeout_ms, INT32_MAX)));
-}
-
-void TWyComm::Close() {
-  if (!IsOpen())
-    return;
-  FThread.reset();
-  SetModemLine(FHandle, ModemLineDtr, false);
-  FlushQueues(FHandle);
-  CloseDevice();
-  SetLinkLostReason("");
+  return std::make_unique<TDeviceWatch>(this, fd, wake_fd);
 }
 
 // The exclusive flag belongs to the tty, not to a descriptor: while another process holds
 // the node it may have set the flag itself (root opens exclusive nodes), so it stays. It
 // goes away with the tty when the last descriptor closes.
 void TWyComm::CloseDevice() {
+  SetDtrLine(false);
+  FlushQueues(FHandle);
   if (FindPortHolders(FNode).empty())
     SetExclusive(FHandle, false);
   close(FHandle);  // also releases the lock
   FHandle = -1;
 }
 
-void TWyComm::SetReadTimeOut(uint32_t value) {
-  FReadTimeOut = value;
-}
+// Reads never block and writes wait in poll(): the time-outs are kept, not applied.
+void TWyComm::ApplyTimeOuts() {}
 
-void TWyComm::SetWriteTimeOut(uint32_t value) {
-  FWriteTimeOut = value;
-}
-
-void TWyComm::Write(const void* Buffer, int32_t Size) {
-  if (!IsOpen())
-    throw EWyCommError();
-  if (Size <= 0)
-    return;
+void TWyComm::WriteDevice(const uint8_t* bytes, std::size_t size) {
   if (OutQueueSize == 0)
     throw EWyCommReadWriteError(EINVAL);
 
-  auto position = static_cast<const uint8_t*>(Buffer);
-  size_t remaining = static_cast<size_t>(Size);
+  const uint8_t* position = bytes;
+  size_t remaining = size;
   auto last_progress = std::chrono::steady_clock::now();
   while (remaining > 0) {
     ssize_t written = write(FHandle, position, std::min<size_t>(remaining, OutQueueSize));
@@ -315,19 +249,12 @@ void TWyComm::Write(const void* Buffer, int32_t Size) {
   }
 }
 
-void TWyComm::Read(void* Buffer, int32_t Size, uint32_t& NumberOfBytesRead) {
-  if (!IsOpen())
-    throw EWyCommError();
-  NumberOfBytesRead = 0;
-  if (Size <= 0)
-    return;
-  ssize_t count = read(FHandle, Buffer, static_cast<size_t>(Size));
-  if (count >= 0) {
-    NumberOfBytesRead = static_cast<uint32_t>(count);
-    return;
-  }
+uint32_t TWyComm::ReadDevice(uint8_t* buffer, uint32_t size) {
+  ssize_t count = read(FHandle, buffer, size);
+  if (count >= 0)
+    return static_cast<uint32_t>(count);
   if (errno == EAGAIN || errno == EINTR)
-    return;
+    return 0;
   throw EWyCommReadWriteError(errno);
 }
 
@@ -338,16 +265,10 @@ void TWyComm::SendBreak() {
   SetBreakState(FHandle, false);
 }
 
-void TWyComm::NotifyCommReceive() {
-  if (!IsOpen() || !OnCommReceive)
-    return;
-  int waiting = WaitingBytes(FHandle);
+uint32_t TWyComm::InputWaiting() const {
+  const int waiting = WaitingBytes(FHandle);
   // A device that cannot count its input (umockdev's ttys) is read up to the queue size.
-  if (waiting < 0)
-    waiting = InQueueSize;
-  // Clamped rather than truncated: a count of 65536 must not be reported as 0.
-  if (waiting > 0)
-    OnCommReceive(this, static_cast<uint16_t>(std::min(waiting, 0xFFFF)));
+  return waiting < 0 ? InQueueSize : static_cast<uint32_t>(waiting);
 }
 
 void TWyComm::ApplyLineSettings() {

@@ -8,7 +8,8 @@
 #include <thread>
 
 #include "runtime/WySystemError.h"
-#include "runtime/WyWinText.h"
+#include "runtime/WyWideTextWin.h"
+#include "serial/WyCommWatch.h"
 #include "serial/WyPortDoctor.h"
 
 // The Windows side of the serial port: \\.\COMn opened for overlapped I/O with no sharing,
@@ -23,7 +24,6 @@ namespace {
 // A write that hands nothing to the driver for this long gives up.
 constexpr std::chrono::milliseconds WriteStallLimit{2000};
 constexpr DWORD BreakDuration = 500;
-constexpr uint32_t OpenTimeOut = 100;
 
 HANDLE Device(TWyCommHandle handle) {
   return reinterpret_cast<HANDLE>(handle);
@@ -67,16 +67,6 @@ std::optional<DWORD> Transfer(HANDLE device, TOverlapped& record, TOperation ope
   return count;
 }
 
-// Every read and write call ends at the latest after its time-out; a read ends as soon as
-// its buffer is full, which for the watch thread's one byte is at the first byte.
-void ApplyTimeOuts(HANDLE device, uint32_t read, uint32_t write) {
-  COMMTIMEOUTS timeouts{};
-  timeouts.ReadIntervalTimeout = MAXDWORD;
-  timeouts.ReadTotalTimeoutConstant = read;
-  timeouts.WriteTotalTimeoutConstant = write;
-  SetCommTimeouts(device, &timeouts);
-}
-
 DWORD WaitingBytes(HANDLE device) {
   DWORD errors = 0;
   COMSTAT status{};
@@ -91,36 +81,19 @@ std::string OpenFailureReason(const std::string& port, DWORD error) {
   return SystemErrorText(static_cast<int>(error));
 }
 
-}  // namespace
-
-// The watch of one open port: keeps an overlapped one-byte read pending on the device and
-// waits for it or for the wake event; a byte read waits in FFirstByte until the receiver
-// reads it. With its own thread it watches until it is ended; without one (CallerWaits) the
-// caller waits through WaitOnce, and there is no wake event. Owns the wake event.
-class TWyCommWatch {
+// The watch on Windows: keeps an overlapped one-byte read pending on the device and waits
+// for it or for the wake event (none when the caller waits); a byte read waits in
+// FFirstByte until the receiver reads it. Owns the wake event.
+class TDeviceWatch final : public TWyCommWatch {
  public:
-  // Watches on a thread of its own.
-  TWyCommWatch(TWyComm* owner, HANDLE device, HANDLE wake)
-      : FComDev(device),
-        FOwner(owner),
-        FWake(wake),
-        FThread([this] { FOwner->RunWatch([this] { return WatchLoop(); }); }) {}
-  // Watches only when the caller waits.
-  TWyCommWatch(TWyComm* owner, HANDLE device) : FComDev(device), FOwner(owner), FWake(nullptr) {}
-
-  // Ends the thread, if any, and waits for it.
-  ~TWyCommWatch() {
-    if (FThread.joinable()) {
-      FTerminated = true;
-      Wake();
-      FThread.join();
-    }
+  TDeviceWatch(TWyComm* owner, HANDLE device, HANDLE wake)
+      : TWyCommWatch(owner), FComDev(device), FWake(wake) {}
+  ~TDeviceWatch() override {
     if (FWake)
       CloseHandle(FWake);
   }
 
-  // Makes a pending wait return so the loop rereads the mask and the terminate flag.
-  void Wake() {
+  void Wake() override {
     if (FWake)
       SetEvent(FWake);
   }
@@ -137,9 +110,7 @@ class TWyCommWatch {
     return 1;
   }
 
-  // The caller's wait: at most `timeout` ms for a byte, then the report of what came.
-  // Returns why the link ended, "" while it works.
-  std::string WaitOnce(DWORD timeout) {
+  std::string WaitOnce(uint32_t timeout) override {
     if (!FRead.Valid())
       return "the port has no event to read with";
     if (!WantsInput()) {
@@ -151,24 +122,20 @@ class TWyCommWatch {
         return failure;
     }
     if (FFirstByte)
-      FOwner->NotifyCommReceive();
+      ReportReceive();
     return "";
   }
 
  private:
-  bool WantsInput() const {
-    const TWyCommEventMask mask = TWyCommEventMask::FromBits(FOwner->FActiveMask.load());
-    return mask.Contains(evRxchar) && FOwner->OnCommReceive;
-  }
+  bool WantsInput() const { return ActiveMask().Contains(evRxchar) && HasReceiver(); }
 
-  // Returns why it ended on its own, or "" when told to end.
-  std::string WatchLoop() {
+  std::string WatchLoop() override {
     if (!FRead.Valid())
       return "the watch thread has no event to read with";
-    while (!FTerminated) {
+    while (!Ending()) {
       const bool want_input = WantsInput();
       if (want_input && FFirstByte) {
-        FOwner->NotifyCommReceive();
+        ReportReceive();
         if (FFirstByte)  // the receiver left it: wait for a change of mind
           WaitForSingleObject(FWake, INFINITE);
         continue;
@@ -215,19 +182,12 @@ class TWyCommWatch {
   }
 
   const HANDLE FComDev;
-  TWyComm* const FOwner;
   const HANDLE FWake;
   TOverlapped FRead;
   std::optional<uint8_t> FFirstByte;
-  std::atomic<bool> FTerminated{false};
-  std::thread FThread;
 };
 
-TWyComm::TWyComm() = default;
-
-TWyComm::~TWyComm() {
-  Close();
-}
+}  // namespace
 
 void TWyComm::SetFlowControls(TWyCommFlowControls value) {
   FFlowControls = value;
@@ -235,34 +195,20 @@ void TWyComm::SetFlowControls(TWyCommFlowControls value) {
     ApplyLineSettings();
 }
 
-void TWyComm::SetEventMask(TWyCommEventMask value) {
-  FEventMask = value;
-  if (!IsOpen())
-    return;
-  FActiveMask = value.Bits();
-  FThread->Wake();
-}
-
 bool TWyComm::DsrState() const {
   DWORD status = 0;
   return IsOpen() && GetCommModemStatus(Device(FHandle), &status) && (status & MS_DSR_ON);
 }
 
-void TWyComm::SetRts(bool value) {
-  FRts = value;
-  if (IsOpen())
-    EscapeCommFunction(Device(FHandle), value ? SETRTS : CLRRTS);
+void TWyComm::SetRtsLine(bool on) {
+  EscapeCommFunction(Device(FHandle), on ? SETRTS : CLRRTS);
 }
 
-void TWyComm::SetDtr(bool value) {
-  FDtr = value;
-  if (IsOpen())
-    EscapeCommFunction(Device(FHandle), value ? SETDTR : CLRDTR);
+void TWyComm::SetDtrLine(bool on) {
+  EscapeCommFunction(Device(FHandle), on ? SETDTR : CLRDTR);
 }
 
-void TWyComm::Open() {
-  if (IsOpen())
-    return;
+std::unique_ptr<TWyCommWatch> TWyComm::OpenDevice() {
   const HANDLE wake = CallerWaits ? nullptr : CreateEventW(nullptr, FALSE, FALSE, nullptr);
   if (!CallerWaits && !wake) {
     const DWORD error = GetLastError();
@@ -280,54 +226,27 @@ void TWyComm::Open() {
   SetupComm(device, InQueueSize, OutQueueSize);
   PurgeComm(device, PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR);
   FHandle = reinterpret_cast<TWyCommHandle>(device);
-  FReadTimeOut = OpenTimeOut;
-  FWriteTimeOut = OpenTimeOut;
-  ApplyTimeOuts(device, FReadTimeOut, FWriteTimeOut);
-  ApplyLineSettings();
-  TWyCommEventMask mask = FEventMask;
-  mask.Include(evRxchar);
-  FActiveMask = mask.Bits();
-  FThread = CallerWaits ? std::make_unique<TWyCommWatch>(this, device)
-                        : std::make_unique<TWyCommWatch>(this, device, wake);
-  EscapeCommFunction(device, SETDTR);
-}
-
-std::string TWyComm::AwaitDevice(uint32_t timeout_ms) {
-  return FThread->WaitOnce(timeout_ms);
-}
-
-void TWyComm::Close() {
-  if (!IsOpen())
-    return;
-  FThread.reset();
-  EscapeCommFunction(Device(FHandle), CLRDTR);
-  PurgeComm(Device(FHandle), PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR);
-  CloseDevice();
-  SetLinkLostReason("");
+  return std::make_unique<TDeviceWatch>(this, device, wake);
 }
 
 void TWyComm::CloseDevice() {
+  SetDtrLine(false);
+  PurgeComm(Device(FHandle), PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR);
   CloseHandle(Device(FHandle));
   FHandle = -1;
 }
 
-void TWyComm::SetReadTimeOut(uint32_t value) {
-  FReadTimeOut = value;
-  if (IsOpen())
-    ApplyTimeOuts(Device(FHandle), FReadTimeOut, FWriteTimeOut);
+// Every read and write call ends at the latest after its time-out; a read ends as soon as
+// its buffer is full, which for the watch thread's one byte is at the first byte.
+void TWyComm::ApplyTimeOuts() {
+  COMMTIMEOUTS timeouts{};
+  timeouts.ReadIntervalTimeout = MAXDWORD;
+  timeouts.ReadTotalTimeoutConstant = FReadTimeOut;
+  timeouts.WriteTotalTimeoutConstant = FWriteTimeOut;
+  SetCommTimeouts(Device(FHandle), &timeouts);
 }
 
-void TWyComm::SetWriteTimeOut(uint32_t value) {
-  FWriteTimeOut = value;
-  if (IsOpen())
-    ApplyTimeOuts(Device(FHandle), FReadTimeOut, FWriteTimeOut);
-}
-
-void TWyComm::Write(const void* Buffer, int32_t Size) {
-  if (!IsOpen())
-    throw EWyCommError();
-  if (Size <= 0)
-    return;
+void TWyComm::WriteDevice(const uint8_t* bytes, std::size_t size) {
   if (OutQueueSize == 0)
     throw EWyCommReadWriteError(ERROR_INVALID_PARAMETER);
 
@@ -335,8 +254,8 @@ void TWyComm::Write(const void* Buffer, int32_t Size) {
   if (!record.Valid())
     throw EWyCommReadWriteError(GetLastError());
   const HANDLE device = Device(FHandle);
-  auto position = static_cast<const uint8_t*>(Buffer);
-  size_t remaining = static_cast<size_t>(Size);
+  const uint8_t* position = bytes;
+  size_t remaining = size;
   auto last_progress = std::chrono::steady_clock::now();
   while (remaining > 0) {
     const DWORD chunk = static_cast<DWORD>(std::min<size_t>(remaining, OutQueueSize));
@@ -356,17 +275,11 @@ void TWyComm::Write(const void* Buffer, int32_t Size) {
   }
 }
 
-void TWyComm::Read(void* Buffer, int32_t Size, uint32_t& NumberOfBytesRead) {
-  if (!IsOpen())
-    throw EWyCommError();
-  NumberOfBytesRead = 0;
-  if (Size <= 0)
-    return;
-  auto bytes = static_cast<uint8_t*>(Buffer);
-  DWORD count = FThread->TakeHeld(bytes, static_cast<DWORD>(Size));
+uint32_t TWyComm::ReadDevice(uint8_t* bytes, uint32_t size) {
+  DWORD count = static_cast<TDeviceWatch&>(*FWatch).TakeHeld(bytes, size);
   // Only what waits is asked for, so the read ends at once.
   const HANDLE device = Device(FHandle);
-  const DWORD wanted = std::min<DWORD>(static_cast<DWORD>(Size) - count, WaitingBytes(device));
+  const DWORD wanted = std::min<DWORD>(size - count, WaitingBytes(device));
   if (wanted > 0) {
     TOverlapped record;
     DWORD error = 0;
@@ -378,7 +291,7 @@ void TWyComm::Read(void* Buffer, int32_t Size, uint32_t& NumberOfBytesRead) {
       throw EWyCommReadWriteError(record.Valid() ? error : GetLastError());
     count += *read;
   }
-  NumberOfBytesRead = count;
+  return count;
 }
 
 void TWyComm::SendBreak() {
@@ -388,13 +301,8 @@ void TWyComm::SendBreak() {
   ClearCommBreak(Device(FHandle));
 }
 
-void TWyComm::NotifyCommReceive() {
-  if (!IsOpen() || !OnCommReceive)
-    return;
-  const DWORD waiting = FThread->Held() + WaitingBytes(Device(FHandle));
-  // Clamped rather than truncated: a count of 65536 must not be reported as 0.
-  if (waiting > 0)
-    OnCommReceive(this, static_cast<uint16_t>(std::min<DWORD>(waiting, 0xFFFF)));
+uint32_t TWyComm::InputWaiting() const {
+  return static_cast<const TDeviceWatch&>(*FWatch).Held() + WaitingBytes(Device(FHandle));
 }
 
 // Read, change, write back the device's settings, as the Linux side applies them.

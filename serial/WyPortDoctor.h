@@ -5,10 +5,16 @@
 // udev rule and the processes holding it (WyPortDoctorLinux.cpp); Windows names the
 // system's refusal: no such port, access denied, in use (WyPortDoctorWin.cpp).
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
-#include "serial/WyPortHolders.h"
+// A process that holds a device node open (Linux: serial/WyPortHoldersLinux.h finds them).
+struct TWyPortHolder {
+  pid_t Pid = 0;
+  std::string Name;  // the process name, from /proc/<pid>/comm
+};
 
 struct TWyPortDiagnosis {
   enum TKind {
@@ -27,5 +33,5 @@ struct TWyPortDiagnosis {
 
 // `port` is a COM name ("COM200") or, on Linux, a device node ("/dev/ttyACM0"). Opens the
 // device briefly to try it, as Open would, and sets nothing on it. On Linux other users'
-// processes are seen as holders only when running as root (serial/WyPortHolders.h).
+// processes are seen as holders only when running as root (serial/WyPortHoldersLinux.h).
 TWyPortDiagnosis DiagnosePort(const std::string& port);

@@ -14,7 +14,8 @@
 
 #include "runtime/WyControlEscape.h"
 #include "serial/WyComPortList.h"
-#include "serial/WyTermios.h"
+#include "serial/WyPortHoldersLinux.h"
+#include "serial/WyTermiosLinux.h"
 #include "serial/WyUdevRule.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "runtime/WyControlEscape.h"
 #include "runtime/WySystemError.h"
-#include "runtime/WyWinText.h"
+#include "runtime/WyWideTextWin.h"
 
 // The doctor on Windows: opens the port as Open does and names the system's refusal.
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "serial/WySerialCommKey.h"
+#include "serial/WySerialCommKeyWin.h"
 
 // The serial drivers enter each port present in the SERIALCOMM key and remove it when the
 // device goes: reading that small key once a second notices a plugged or unplugged port.

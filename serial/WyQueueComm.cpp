@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <ctime>
 #include <set>
 #include <vector>
 
@@ -12,45 +11,6 @@
 #include "runtime/WyTextCodec.h"
 
 namespace {
-
-std::string TwoDigits(int value) {
-  return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
-}
-
-// The local time in `pattern`: yyyy year, mm month, dd day, hh hour (00-23), nn minute,
-// ss second, ":" the time separator; every other character stands for itself.
-std::string FormatLocalTime(const std::string& pattern) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  std::string text;
-  for (size_t i = 0; i < pattern.size();) {
-    std::string_view rest = std::string_view(pattern).substr(i);
-    if (rest.starts_with("yyyy")) {
-      text += std::to_string(local.tm_year + 1900);
-      i += 4;
-      continue;
-    }
-    int value = -1;
-    if (rest.starts_with("mm"))
-      value = local.tm_mon + 1;
-    if (rest.starts_with("dd"))
-      value = local.tm_mday;
-    if (rest.starts_with("hh"))
-      value = local.tm_hour;
-    if (rest.starts_with("nn"))
-      value = local.tm_min;
-    if (rest.starts_with("ss"))
-      value = local.tm_sec;
-    if (value >= 0) {
-      text += TwoDigits(value);
-      i += 2;
-    } else {
-      text += pattern[i++];
-    }
-  }
-  return text;
-}
 
 // The ports whose last link broke during a write: the keyboard may hold the half line
 // that went out, and the next link's first line would be glued to it.

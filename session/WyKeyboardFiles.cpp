@@ -91,15 +91,11 @@ std::vector<std::string> ImportFirmwareHeaders(TWyKeymap& keymap, const std::str
 
 namespace {
 
-TWyLayoutGeometry GeometryOf(const TWyKeymap& keymap) {
-  return {keymap.MATRIX_ROWS, keymap.MATRIX_COLS, keymap.SPLIT_KEYBOARD, keymap.KEYMAP_SIZE};
-}
-
-bool IsBuiltInGeometry(const TWyLayoutGeometry& geometry) {
+bool IsBuiltInGeometry(const TWyKeymapGeometry& geometry) {
   return geometry.MATRIX_ROWS == 6 && geometry.MATRIX_COLS == 8 && geometry.SPLIT_KEYBOARD;
 }
 
-TWyKeyList ReadLayout(const std::string& file, const TWyLayoutGeometry& geometry,
+TWyKeyList ReadLayout(const std::string& file, const TWyKeymapGeometry& geometry,
                       const std::string& layout_name) {
   try {
     return ReadLayoutFile(ReadTextFile(file), file, geometry, layout_name);
@@ -108,7 +104,7 @@ TWyKeyList ReadLayout(const std::string& file, const TWyLayoutGeometry& geometry
   }
 }
 
-TWyKeyList ChooseLayout(const TWyKeyboardFiles& files, const TWyLayoutGeometry& geometry,
+TWyKeyList ChooseLayout(const TWyKeyboardFiles& files, const TWyKeymapGeometry& geometry,
                         std::string& source) {
   if (!files.Layout.empty()) {
     source = files.Layout;
@@ -161,8 +157,7 @@ std::string KeyboardName(const TWyKeyboardFiles& files) {
 std::unique_ptr<TWyKeyboardProject> ReadKeyboardFiles(const TWyKeyboardFiles& files) {
   auto project = std::make_unique<TWyKeyboardProject>();
   project->Warnings = ImportFirmwareHeaders(project->Keymap, files.Firmware);
-  project->Painter.Objects =
-      ChooseLayout(files, GeometryOf(project->Keymap), project->LayoutSource);
+  project->Painter.Objects = ChooseLayout(files, project->Keymap, project->LayoutSource);
   project->Dict.SetText(TResourceStream("RC_keycode_dict_txt").Text());
   return project;
 }

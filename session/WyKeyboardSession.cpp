@@ -6,13 +6,10 @@
 
 #include "device/WyUniCom.h"
 #include "keymap/WyKeymap.h"
-#include "keys/WyKeyPainter.h"
-#include "keys/WyKeycodeDict.h"
 #include "runtime/WyControlEscape.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WyIniFile.h"
 #include "runtime/WyLines.h"
-#include "runtime/WyResourceStream.h"
 #include "runtime/WySysUtils.h"
 #include "serial/WyComPortList.h"
 #include "session/WyKeyboardFiles.h"
@@ -53,21 +50,13 @@ TWyKeyboardSession::TWyKeyboardSession(std::unique_ptr<TWyUniCom> channel, TWyLi
                                        TWyKeyboardSessionListener& listener)
     : FLog(log),
       FListener(listener),
-      FKeymap(std::make_unique<TWyKeymap>()),
-      FKeyPainter(std::make_unique<TWyKeyPainter>()),
-      FChannel(std::move(channel)) {
+      FView(log, listener),
+      FChannel(std::move(channel)),
+      FStepKeeper(log) {
   FSequencer.Comm = FChannel.get();
-  FKeymap->MemoLog = &FLog;
 }
 
 TWyKeyboardSession::~TWyKeyboardSession() = default;
-
-void TWyKeyboardSession::LoadEmbeddedData(const std::string& exe_dir) {
-  FKeymap->LoadSource(exe_dir);
-  FKeycodeDictText.SetText(TResourceStream("RC_keycode_dict_txt").Text());
-  FKeyPainter->LoadKeyPos(TResourceStream("RC_keypos_csv"));
-  FKeyPainter->LoadKeyCode(FKeycodeDictText);
-}
 
 // ---- Connection --------------------------------------------------------------------------
 
@@ -77,8 +66,12 @@ std::vector<std::string> TWyKeyboardSession::PortEntries() {
   return {ports.begin(), ports.end()};
 }
 
+bool TWyKeyboardSession::TakeDeviceChanges() {
+  return FChannel->TakeDeviceChanges();
+}
+
 bool TWyKeyboardSession::Open(const std::string& entry, int32_t layer) {
-  FCurrentLayer = layer;
+  FView.SetCurrentLayer(layer);
   const std::string port = ExtractComPortName(entry);
   if (port.empty()) {
     FLog.Add("Cant open = " + entry);
@@ -90,10 +83,10 @@ bool TWyKeyboardSession::Open(const std::string& entry, int32_t layer) {
   FChannel->Open();
   FSequencer.Clear();
   FConnected = true;
-  FStep = stInStep;
+  FStepKeeper.Reset();
   FKeyboardLayer = -1;
   FInFlightForReplacedState = false;
-  ForgetEdits();  // the rows were edited for the keyboard of a link before
+  FView.ForgetEdits();  // the rows were edited for the keyboard of a link before
   return true;
 }
 
@@ -101,7 +94,7 @@ void TWyKeyboardSession::Disconnect() {
   FChannel->Close();
   FSequencer.Clear();
   FConnected = false;
-  FStep = stInStep;
+  FStepKeeper.Reset();
   FKeyboardLayer = -1;
 }
 
@@ -112,7 +105,7 @@ void TWyKeyboardSession::QueueCommand(const std::string& line) {
   FLog.Add("cmd=" + line);
   FSequencer.Commands.push_back(line);
   if (CommandWord(line) == "LOAD") {
-    ForgetEdits();
+    FView.ForgetEdits();
   }
 }
 
@@ -127,14 +120,14 @@ void TWyKeyboardSession::QueueKms() {
   if (LayerReadPending()) {
     RefuseWrite("KMS", "a layer is still being read from the keyboard");
   }
-  const std::string line = "KMS " + FKeyPainter->GetKms();
-  if (const std::string why = KmsLineTooLong(line, FKeymap->COMMAND_LINE_MAX); !why.empty()) {
+  const TWyKmsLine kms = FView.ViewKmsLine();
+  if (!kms.TooLong.empty()) {
     throw WithDetail(Exception("the layer was not sent: the keyboard cannot read a line that long"),
-                     why);
+                     kms.TooLong);
   }
-  QueueLayer(FCurrentLayer);
-  QueueCommand(line);
-  SetRowWritable(FCurrentLayer, false);  // the keyboard's layer is the view now
+  QueueLayer(CurrentLayer());
+  QueueCommand(kms.Line);
+  FView.SetRowWritable(CurrentLayer(), false);  // the keyboard's layer is the view now
 }
 
 void TWyKeyboardSession::Poll(int32_t selected_layer) {
@@ -145,7 +138,7 @@ void TWyKeyboardSession::Poll(int32_t selected_layer) {
   if (FChannel->GetConnected()) {
     FChannel->Update();
   }
-  if ((FStep == stWaitingQuiet && !WaitUntilQuiet()) || TakeLinesOutOfTurn()) {
+  if ((FStepKeeper.WaitingQuiet() && !WaitUntilQuiet()) || TakeLinesOutOfTurn()) {
     return;
   }
   QueueNextReadAgain(selected_layer);
@@ -181,7 +174,9 @@ void TWyKeyboardSession::HandleReply(const TWyCommandReply& reply, int32_t selec
     FLog.Add(e.Message() + ": " + e.Detail());
     return;
   }
-  AdvanceReadAgain(reply, selected_layer, taken);
+  if (FStepKeeper.AdvanceReadAgain(reply.Command, taken && CurrentLayer() == selected_layer)) {
+    FListener.BackInStep();
+  }
 }
 
 // True when the reply was taken as asked (a KMS? reply read into the view's layer).
@@ -214,13 +209,11 @@ void TWyKeyboardSession::TakeLayerReply(const TWyCommandReply& reply, int32_t se
   FKeyboardLayer = LayerOfLine(reply.Line);
   if (replaced || FKeyboardLayer != selected_layer) {
     FLog.Add("the keyboard is on layer " + std::to_string(FKeyboardLayer) +
-             "; the view stays on layer " + std::to_string(FCurrentLayer));
+             "; the view stays on layer " + std::to_string(CurrentLayer()));
     return;
   }
-  FCurrentLayer = FKeyboardLayer;
-  FLog.Add("change new layer=" + std::to_string(FCurrentLayer));
-  ShowCurrentLayer();
-  FListener.KeysChanged();
+  FLog.Add("change new layer=" + std::to_string(FKeyboardLayer));
+  FView.SelectShownLayer(FKeyboardLayer);
 }
 
 // A whole layer is read into the view only when it is the layer the view shows, of the
@@ -231,11 +224,11 @@ bool TWyKeyboardSession::TakeKeymapReply(const std::string& text, bool replaced)
     FLog.Add("not read: the keymap was replaced after KMS? was sent");
     return false;
   }
-  if (!KeyboardOnLayer(FCurrentLayer)) {
+  if (!KeyboardOnLayer(CurrentLayer())) {
     FLog.Add("not read: " + WhyNotTheViewsLayer());
     return false;
   }
-  ReadLayerText(text);
+  FView.ReadLayerText(text);
   return true;
 }
 
@@ -244,7 +237,7 @@ std::string TWyKeyboardSession::WhyNotTheViewsLayer() const {
     return "the keyboard's layer is not known";
   }
   return "the reply is layer " + std::to_string(FKeyboardLayer) + "'s, the view shows layer " +
-         std::to_string(FCurrentLayer);
+         std::to_string(CurrentLayer());
 }
 
 // Only a whole layer is taken: a reply of another length (a keyboard with another layout,
@@ -252,7 +245,7 @@ std::string TWyKeyboardSession::WhyNotTheViewsLayer() const {
 // no key, so that nothing mixed can be committed or written back. Only a reply of whole
 // hex pairs can be another keyboard's layer; a shorter one may as well be this one's, cut.
 void TWyKeyboardSession::CheckLayerText(const std::string& text) const {
-  const auto cells = static_cast<std::size_t>(std::max(FKeymap->KEYMAP_SIZE, 0));
+  const auto cells = static_cast<std::size_t>(std::max(Keymap().KEYMAP_SIZE, 0));
   if (text.size() != cells * 2 && IsErrorAnswer(text)) {
     throw Exception("the keyboard did not send the layer");
   }
@@ -286,15 +279,6 @@ void TWyKeyboardSession::CheckLayerText(const std::string& text) const {
   }
 }
 
-void TWyKeyboardSession::ReadLayerText(const std::string& text) {
-  RecordEdit(ekRead, "Read layer " + std::to_string(FCurrentLayer) + " from the keyboard", [&] {
-    FKeyPainter->SetKms(text);
-    CommitCurrentLayer();
-    SetRowWritable(FCurrentLayer, false);  // the row is what the keyboard holds
-  });
-  FListener.KeysChanged();
-}
-
 void TWyKeyboardSession::LogUnaskedLines() {
   for (const std::string& line : FSequencer.Unasked) {
     FLog.Add("ignored a line no command asked for: " + EscapeControls(line));
@@ -319,17 +303,17 @@ void TWyKeyboardSession::ApplyLayerCount(const std::string& reply) {
   if (layers < 1 || layers > KEYMAP_MAX_LAYERS) {
     throw ERangeError();
   }
-  const auto rows = static_cast<int32_t>(FKeymap->Keymap.size());
+  const auto rows = static_cast<int32_t>(Keymap().Keymap.size());
   if (layers > rows) {
     throw OtherKeyboardError("this keyboard has " + std::to_string(layers) +
                              " layers, the project's " + std::to_string(rows));
   }
-  FKeymap->NUM_OF_LAYER = layers;
+  Keymap().NUM_OF_LAYER = layers;
   FListener.LayerMaximumChanged(layers - 1);
 }
 
 void TWyKeyboardSession::ChangeLayer(int32_t new_layer) {
-  ShowCurrentLayer();
+  FView.ShowCurrentLayer();
   FListener.KeysChanged();
   if (!FChannel->GetConnected()) {
     return;
@@ -350,21 +334,21 @@ void TWyKeyboardSession::ChangeLayer(int32_t new_layer) {
 // only as a line the firmware can read (a longer one is logged and left out); the layer is
 // selected first unless the keyboard is known to be on it already.
 void TWyKeyboardSession::WriteBackCurrentLayer() {
-  const std::string layer = std::to_string(FCurrentLayer);
-  if (!RowWritable(FCurrentLayer)) {
+  const std::string layer = std::to_string(CurrentLayer());
+  if (!RowWritable(CurrentLayer())) {
     FLog.Add("layer " + layer + " not written back: not edited since it was read or written");
     return;
   }
-  const std::string line = "KMS " + FKeyPainter->GetKms();
-  if (const std::string why = KmsLineTooLong(line, FKeymap->COMMAND_LINE_MAX); !why.empty()) {
-    FLog.Add(why);
+  const TWyKmsLine kms = FView.ViewKmsLine();
+  if (!kms.TooLong.empty()) {
+    FLog.Add(kms.TooLong);
     return;
   }
-  if (FSequencer.InFlight() || !FSequencer.Commands.empty() || !KeyboardOnLayer(FCurrentLayer)) {
-    QueueLayer(FCurrentLayer);
+  if (FSequencer.InFlight() || !FSequencer.Commands.empty() || !KeyboardOnLayer(CurrentLayer())) {
+    QueueLayer(CurrentLayer());
   }
-  QueueCommand(line);
-  SetRowWritable(FCurrentLayer, false);
+  QueueCommand(kms.Line);
+  FView.SetRowWritable(CurrentLayer(), false);
 }
 
 void TWyKeyboardSession::SendLedColor(int entry, int red, int green, int blue) {
@@ -407,10 +391,7 @@ bool TWyKeyboardSession::TakeLinesOutOfTurn() {
 void TWyKeyboardSession::GoOutOfStep(const std::string& reason) {
   DropQueuedCommands("out of step with the keyboard");
   FKeyboardLayer = -1;
-  FStep = stWaitingQuiet;
-  FQuietSince = FSequencer.Now();
-  FLog.Add("out of step with the keyboard (" + reason +
-           "): nothing is written until it has been read again");
+  FStepKeeper.GoOutOfStep(reason, FSequencer.Now());
   FListener.OutOfStep(reason);
 }
 
@@ -423,15 +404,8 @@ void TWyKeyboardSession::DropQueuedCommands(const std::string& why) {
 
 // Lines that still come are logged and dropped; true once none came for QuietTime.
 bool TWyKeyboardSession::WaitUntilQuiet() {
-  for (const std::string& line : FSequencer.TakeLinesOutOfTurn()) {
-    FLog.Add("ignored a line while out of step: " + EscapeControls(line));
-    FQuietSince = FSequencer.Now();
-  }
-  if (FSequencer.Now() - FQuietSince < QuietTime) {
-    return false;
-  }
-  FStep = stAskingVersion;
-  return true;
+  const std::vector<std::string> lines = FSequencer.TakeLinesOutOfTurn();
+  return FStepKeeper.WaitUntilQuiet(lines, FSequencer.Now());
 }
 
 // Out of step and nothing else to send: VER, then the selected layer, read whole.
@@ -439,23 +413,8 @@ void TWyKeyboardSession::QueueNextReadAgain(int32_t selected_layer) {
   if (InStep() || FSequencer.InFlight() || !FSequencer.Commands.empty()) {
     return;
   }
-  if (FStep == stAskingVersion) {
-    QueueCommand("VER");
-  } else {
-    QueueLayer(selected_layer);
-    QueueCommand("KMS?");
-  }
-}
-
-void TWyKeyboardSession::AdvanceReadAgain(const TWyCommandReply& reply, int32_t selected_layer,
-                                          bool taken) {
-  if (FStep == stAskingVersion && reply.Command == "VER") {
-    FStep = stReadingLayer;
-  } else if (FStep == stReadingLayer && reply.Command == "KMS?" && taken &&
-             FCurrentLayer == selected_layer) {
-    FStep = stInStep;
-    FLog.Add("back in step with the keyboard");
-    FListener.BackInStep();
+  for (const std::string& line : FStepKeeper.ReadAgainCommands(selected_layer)) {
+    QueueCommand(line);
   }
 }
 
@@ -481,29 +440,8 @@ bool TWyKeyboardSession::KeyboardOnLayer(int32_t layer) const {
   return FKeyboardLayer >= 0 && FKeyboardLayer == layer;
 }
 
-bool TWyKeyboardSession::RowWritable(int32_t layer) const {
-  return layer >= 0 && layer < static_cast<int32_t>(FWritableRows.size()) && FWritableRows[layer];
-}
-
-// While the keyboard is still to load its EEPROM, an edit is about to be replaced on the
-// keyboard: it is not written back.
-void TWyKeyboardSession::MarkRowWritable(int32_t layer) {
-  if (!CommandPending("LOAD")) {
-    SetRowWritable(layer, true);
-  }
-}
-
-void TWyKeyboardSession::SetRowWritable(int32_t layer, bool writable) {
-  if (FWritableRows.size() <= static_cast<std::size_t>(layer)) {
-    FWritableRows.resize(layer + 1);
-  }
-  FWritableRows[layer] = writable;
-}
-
-// The keyboard's layers now come from elsewhere (its EEPROM, another link): no edit is
-// written back over them.
-void TWyKeyboardSession::ForgetEdits() {
-  FWritableRows.assign(FWritableRows.size(), false);
+bool TWyKeyboardSession::RowsMayBecomeWritable() const {
+  return !CommandPending("LOAD");
 }
 
 void TWyKeyboardSession::ReportOverdueCommand() {
@@ -540,98 +478,11 @@ void TWyKeyboardSession::LoseConnection(const std::string& line) {
 
 // ---- Editing view --------------------------------------------------------------------------
 
-uint8_t& TWyKeyboardSession::KeymapCell(int32_t layer, int32_t index) {
-  auto& table = FKeymap->Keymap;
-  if (layer < 0 || layer >= static_cast<int32_t>(table.size()) || index < 0 ||
-      index >= static_cast<int32_t>(table[layer].size())) {
-    throw EArgumentOutOfRangeException();
-  }
-  return table[layer][index];
-}
-
-TWyKey& TWyKeyboardSession::KeyAt(int32_t index) {
-  if (index < 0 || index >= static_cast<int32_t>(FKeyPainter->Objects.size())) {
-    throw EArgumentOutOfRangeException();
-  }
-  return *FKeyPainter->Objects[index];
-}
-
-void TWyKeyboardSession::SelectShownLayer(int32_t layer) {
-  FCurrentLayer = layer;
-  ShowCurrentLayer();
-  FListener.KeysChanged();
-}
-
-void TWyKeyboardSession::ShowCurrentLayer() {
-  ShowLayer(FCurrentLayer);
-}
-
-void TWyKeyboardSession::ShowLayer(int32_t layer) {
-  for (int32_t i = 0; i < FKeymap->KEYMAP_SIZE; ++i) {
-    KeyAt(i).Code = KeymapCell(layer, i);
-  }
-}
-
-void TWyKeyboardSession::CommitCurrentLayer() {
-  for (int32_t i = 0; i < FKeymap->KEYMAP_SIZE; ++i) {
-    KeymapCell(FCurrentLayer, i) = KeyAt(i).Code;
-  }
-}
-
-void TWyKeyboardSession::CopyLayerIntoView(int32_t layer) {
-  RecordEdit(ekCopy, "Copy layer " + std::to_string(layer) + " into the view",
-             [&] { ShowLayer(layer); });
-  FListener.KeysChanged();
-}
-
 void TWyKeyboardSession::AssignKeycode(const std::string& list_line) {
-  if (FKeyPainter->SelectedKey == nullptr) {
-    return;
-  }
-  const uint8_t code = KeycodeOfListLine(list_line);
-  const std::vector<std::string> fields = SplitCommaText(list_line);
-  RecordEdit(ekAssign, "Assign " + fields[0], [&] {
-    FKeyPainter->SelectedKey->Code = code;
-    CommitCurrentLayer();
-    MarkRowWritable(FCurrentLayer);
-  });
-  FListener.KeysChanged();
-}
-
-TWyKeymapEditTarget TWyKeyboardSession::EditTarget() {
-  return {*FKeymap, *FKeyPainter, FKeycodeDictText, FCurrentLayer, FWritableRows};
-}
-
-// The edit reaches the listener only when the change went through and changed something;
-// a change that failed half-way is reported as an error and is no edit.
-template <class TChange>
-void TWyKeyboardSession::RecordEdit(TWyKeymapEditKind kind, std::string text, TChange&& change) {
-  auto edit = std::make_shared<TWyKeymapEdit>(EditTarget(), kind, std::move(text));
-  change();
-  edit->Finish();
-  if (!edit->ChangedNothing()) {
-    FListener.EditMade(std::move(edit));
-  }
-}
-
-std::vector<std::string> TWyKeyboardSession::FilterKeycodes(std::string_view filter) const {
-  const std::string upper = UpperCase(filter);
-  std::vector<std::string> lines;
-  for (const std::string& line : FKeycodeDictText) {
-    if (upper.empty() || UpperCase(line).find(upper) != std::string::npos) {
-      lines.push_back(line);
-    }
-  }
-  return lines;
+  FView.AssignKeycode(list_line, RowsMayBecomeWritable());
 }
 
 // ---- Project files -------------------------------------------------------------------------
-
-void TWyKeyboardSession::SaveProject(const std::string& file_name) const {
-  TIniFile ini(file_name);
-  WriteProject(ini, *FKeymap, *FKeyPainter, FKeycodeDictText);
-  ini.UpdateFile();
-}
 
 // Also refuses a file without a layer of keys (a picture with a line that looks like a
 // section, another program's INI file, an empty file), and one that would leave the
@@ -655,22 +506,7 @@ std::vector<std::string> TWyKeyboardSession::OpenKeyboard(const TWyKeyboardFiles
 
 void TWyKeyboardSession::ApplyProject(TWyProject&& project, const std::string& source,
                                       std::string text) {
-  const int32_t cells = project.Keymap.KEYMAP_SIZE;
-  const auto layers = static_cast<int32_t>(project.Keymap.Keymap.size());
-  const auto keys = static_cast<int32_t>(project.Keys.size());
-  if (cells > 0 && (FCurrentLayer >= layers || keys < cells)) {
-    throw WithDetail(EArgumentOutOfRangeException(),
-                     source + ": " + std::to_string(layers) + " layers and " +
-                         std::to_string(keys) + " keys, but the view shows layer " +
-                         std::to_string(FCurrentLayer) + " of " + std::to_string(cells) + " keys");
-  }
-  RecordEdit(ekLoad, std::move(text), [&] {
-    FKeymap->Apply(std::move(project.Keymap));
-    FKeyPainter->ApplyKeypos(std::move(project.Keys));
-    ApplyDict(FKeycodeDictText, std::move(project.Dict));
-    FWritableRows.assign(FKeymap->Keymap.size(), false);  // sent only by "KMS" or an edit
-    ShowCurrentLayer();
-  });
+  FView.ApplyProject(std::move(project), source, std::move(text));
   DropQueuedCommands("the keymap was replaced");
   FInFlightForReplacedState = FSequencer.InFlight();
   FitLineLimitToKeymap();
@@ -679,7 +515,7 @@ void TWyKeyboardSession::ApplyProject(TWyProject&& project, const std::string& s
 // The longest reply is a layer's KMS? text, two characters a key, maybe with a CR before
 // its line feed: the channel must keep a line that long, or a big layer could never be read.
 void TWyKeyboardSession::FitLineLimitToKeymap() {
-  FChannel->SetLongestLine(2 * static_cast<std::size_t>(std::max(FKeymap->KEYMAP_SIZE, 0)) + 1);
+  FChannel->SetLongestLine(2 * static_cast<std::size_t>(std::max(Keymap().KEYMAP_SIZE, 0)) + 1);
 }
 
 // ---- Rules without state -------------------------------------------------------------------
@@ -708,17 +544,6 @@ std::string ReplyErrorDetail(const TWyCommandReply& reply) {
     return start + "expected a layer count from 1 to " + std::to_string(KEYMAP_MAX_LAYERS);
   }
   return start + "cannot be used";
-}
-
-std::string KmsLineTooLong(const std::string& kms_line, int32_t command_line_max) {
-  // The firmware keeps the line in a C string: the characters and the string's end.
-  if (command_line_max <= 0 || kms_line.size() + 1 <= static_cast<std::size_t>(command_line_max)) {
-    return "";
-  }
-  const std::size_t keys = (kms_line.size() - std::string_view("KMS ").size()) / 2;
-  return "a layer of " + std::to_string(keys) + " keys needs a KMS line of " +
-         std::to_string(kms_line.size()) + " characters; this keyboard's firmware reads at most " +
-         std::to_string(command_line_max) + " (COMMAND_LINE_MAX in config.h)";
 }
 
 std::string OtherKeyboardLine(const std::string& difference) {
@@ -754,16 +579,4 @@ std::string LedLine(int entry, int red, int green, int blue) {
                             IntToHex(static_cast<uint32_t>(green), 2) +
                             IntToHex(static_cast<uint32_t>(blue), 2);
   return entry == 0 ? "LED " + color : "LED1 " + std::to_string(entry - 1) + " " + color;
-}
-
-uint8_t KeycodeOfListLine(const std::string& list_line) {
-  const std::vector<std::string> fields = SplitCommaText(list_line);
-  if (fields.size() < 2) {
-    throw EArgumentOutOfRangeException();
-  }
-  std::string code = fields[1];
-  for (std::size_t at = code.find("0x"); at != std::string::npos; at = code.find("0x", at)) {
-    code.replace(at, 2, "$");
-  }
-  return static_cast<uint8_t>(StrToInt(code));
 }

@@ -1,9 +1,10 @@
 #pragma once
-// A keyboard session: the keymap store, the key layout, the keycode dictionary text, the
-// device channel and the command sequencer, with the rules that tie them together: which
-// commands a user action queues, what each reply does, which layer the view shows, and
-// loading and saving projects. No Qt: the window shows what the session reports through
-// its listener, and a command-line tool can drive the same session.
+// A keyboard session: the editing view (session/WyKeymapView.h), the device channel, the
+// command sequencer and the keeping in step (session/WyStepKeeper.h), with the rules that
+// tie them together: which commands a user action queues, what each reply does, which layer
+// the view shows, and what loading a project drops. No Qt: the window shows what the
+// session reports through its listener and reads what it shows through the read-only
+// views; a command-line tool can drive the same session.
 //
 // Threads: everything runs on the caller's (the GUI) thread.
 
@@ -17,7 +18,8 @@
 #include "device/WyCommandSequencer.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WyStringList.h"
-#include "session/WyKeymapEdit.h"
+#include "session/WyKeymapView.h"
+#include "session/WyStepKeeper.h"
 
 class TWyKey;
 struct TWyKeyboardFiles;
@@ -27,12 +29,10 @@ class TWyKeymap;
 class TWyLines;
 class TWyUniCom;
 
-// What the window must show when the session changes something on its own.
-class TWyKeyboardSessionListener {
+// What the window must show when the session changes something on its own; what the
+// editing view reports (KeysChanged, EditMade) comes through the same listener.
+class TWyKeyboardSessionListener : public TWyKeymapViewListener {
  public:
-  virtual ~TWyKeyboardSessionListener() = default;
-  // The key layout shows other codes: repaint the drawing.
-  virtual void KeysChanged() {}
   // A colour reply set the value (0..255) of colour channel `index` (0 red, 1 green,
   // 2 blue). The window sets its slider, which sends the colour as a user's move does.
   virtual void LedValueChanged(int /*index*/, int /*value*/) {}
@@ -45,8 +45,6 @@ class TWyKeyboardSessionListener {
   // Command word `command` has waited OverdueReplyTime for its reply and the log said so
   // (once per command); it stays in flight until a reply comes or the port is closed.
   virtual void CommandOverdue(const std::string& /*command*/) {}
-  // The keymap changed in a way the user can undo: `edit` has been applied.
-  virtual void EditMade(std::shared_ptr<TWyKeymapEdit> /*edit*/) {}
   // The session lost step with the keyboard (`reason`: a reply error, a line no command
   // asked for): nothing is written to the keyboard until it has been read again.
   virtual void OutOfStep(const std::string& /*reason*/) {}
@@ -56,9 +54,6 @@ class TWyKeyboardSessionListener {
 
 // How long a command may wait for its reply before the log says so.
 inline constexpr std::chrono::seconds OverdueReplyTime{2};
-// How long a keyboard out of step must send nothing before it is read again.
-inline constexpr std::chrono::milliseconds QuietTime{500};
-
 // The keyboard sent a line while no command waited for a reply.
 class EOutOfTurn : public Exception {
  public:
@@ -74,27 +69,39 @@ class TWyKeyboardSession {
   TWyKeyboardSession(const TWyKeyboardSession&) = delete;
   TWyKeyboardSession& operator=(const TWyKeyboardSession&) = delete;
 
-  TWyKeymap& Keymap() { return *FKeymap; }
-  TWyKeyPainter& KeyPainter() { return *FKeyPainter; }
+  // What the window shows, read-only: the editing view, the keymap store, the key layout
+  // and the channel (its port and hot-plug descriptor).
+  const TWyKeymapView& View() const { return FView; }
+  const TWyKeymap& Keymap() const { return FView.Keymap(); }
+  const TWyKeyPainter& KeyPainter() const { return FView.KeyPainter(); }
+  const TWyUniCom& Channel() const { return *FChannel; }
+  // The same, to change: for orvane-cli and the tests.
+  TWyKeymap& Keymap() { return FView.Keymap(); }
+  TWyKeyPainter& KeyPainter() { return FView.KeyPainter(); }
   TWyUniCom& Channel() { return *FChannel; }
   TWyCommandSequencer& Sequencer() { return FSequencer; }
-  TStringList& KeycodeDictText() { return FKeycodeDictText; }
-  int32_t CurrentLayer() const { return FCurrentLayer; }
+  TStringList& KeycodeDictText() { return FView.KeycodeDictText(); }
+  // The key painter lent to a layer picture, which shows each layer on it and puts the
+  // codes and the selection back.
+  TWyKeyPainter& PictureKeyPainter() { return FView.KeyPainter(); }
+  int32_t CurrentLayer() const { return FView.CurrentLayer(); }
   bool Connected() const { return FConnected; }
   // False from a reply error or a line no command asked for until the keyboard has been
   // quiet for QuietTime, has answered VER and its layer has been read again whole.
-  bool InStep() const { return FStep == stInStep; }
+  bool InStep() const { return FStepKeeper.InStep(); }
   // A layer change may write row `layer` back: the user edited it (assigned, dropped, undid
   // or redid a change of it) since it was last read from or written to the keyboard, over
   // this link, and after the keyboard last loaded its EEPROM.
-  bool RowWritable(int32_t layer) const;
+  bool RowWritable(int32_t layer) const { return FView.RowWritable(layer); }
 
   // Imports the embedded firmware headers, dictionary and key layout.
-  void LoadEmbeddedData(const std::string& exe_dir);
+  void LoadEmbeddedData(const std::string& exe_dir) { FView.LoadEmbeddedData(exe_dir); }
 
   // ---- Connection
   // The ports present, as the port list shows them.
   std::vector<std::string> PortEntries();
+  // True when ports may have come or gone since last asked (see TWyUniCom).
+  bool TakeDeviceChanges();
   // Opens the port named at the end of a port list entry, on layer `layer`. False (and a
   // log line) when the entry names no port; an open error is raised. The sequencer starts
   // empty: nothing queued before reaches this keyboard, and lines that arrive before the
@@ -131,26 +138,34 @@ class TWyKeyboardSession {
   // while out of step only logged.
   void SendLedColor(int entry, int red, int green, int blue);
 
-  // ---- Editing view
+  // ---- Editing view (session/WyKeymapView.h); nothing is sent
   // The program moved the layer selection (a spin box clamped to fewer layers): `layer`
-  // becomes the layer on screen and the view shows it. Nothing is sent.
-  void SelectShownLayer(int32_t layer);
-  void ShowCurrentLayer();
-  // Shows keymap row `layer` on the keys.
-  void ShowLayer(int32_t layer);
-  // The keys' codes become keymap row CurrentLayer.
-  void CommitCurrentLayer();
-  // "Copy From": shows keymap row `layer` on the keys; the rows stay as they are.
-  void CopyLayerIntoView(int32_t layer);
+  // becomes the layer on screen and the view shows it.
+  void SelectShownLayer(int32_t layer) { FView.SelectShownLayer(layer); }
+  void ShowCurrentLayer() { FView.ShowCurrentLayer(); }
+  void ShowLayer(int32_t layer) { FView.ShowLayer(layer); }
+  void CommitCurrentLayer() { FView.CommitCurrentLayer(); }
+  void CopyLayerIntoView(int32_t layer) { FView.CopyLayerIntoView(layer); }
+  std::vector<std::string> FilterKeycodes(std::string_view filter) const {
+    return FView.FilterKeycodes(filter);
+  }
+  const TWyKey* SelectKeyAt(float x, float y) { return FView.SelectKeyAt(x, y); }
+  bool SelectKey(int index) { return FView.SelectKey(index); }
   // Assigns the code of a keycode list line to the selected key and commits the view;
-  // nothing when no key is selected.
+  // nothing when no key is selected. The row becomes writable unless the keyboard is still
+  // to load its EEPROM.
   void AssignKeycode(const std::string& list_line);
-  // The dictionary lines that contain `filter` (letter case ignored); all when empty.
-  std::vector<std::string> FilterKeycodes(std::string_view filter) const;
 
   // ---- Project files
   // Writes the whole working state; a failed save leaves the old file as it was.
-  void SaveProject(const std::string& file_name) const;
+  void SaveProject(const std::string& file_name) const { FView.SaveProject(file_name); }
+  // The hidden test buttons' files (see TWyKeymapView).
+  void SaveAndLoadKeymapFile(const std::string& file_name) {
+    FView.SaveAndLoadKeymapFile(file_name);
+  }
+  void SaveKeyPositions(const std::string& file_name) const { FView.SaveKeyPositions(file_name); }
+  void LoadKeyPositions(const std::string& file_name) { FView.LoadKeyPositions(file_name); }
+  void SaveKeycodeDict(const std::string& file_name) const { FView.SaveKeycodeDict(file_name); }
   // Reads all three parts, then applies them, so a failed load changes nothing.
   void LoadProject(const std::string& file_name);
   // Replaces the working state with the keyboard of its maker's files, as a project load
@@ -168,63 +183,44 @@ class TWyKeyboardSession {
   bool TakeKeymapReply(const std::string& text, bool replaced);
   void CheckLayerText(const std::string& text) const;
   std::string WhyNotTheViewsLayer() const;
-  void ReadLayerText(const std::string& text);
   void LogUnaskedLines();
-  // Keeping in step with the keyboard.
   bool TakeLinesOutOfTurn();
-  void GoOutOfStep(const std::string& reason);
-  void DropQueuedCommands(const std::string& why);
   bool WaitUntilQuiet();
+  void GoOutOfStep(const std::string& reason);
   void QueueNextReadAgain(int32_t selected_layer);
-  void AdvanceReadAgain(const TWyCommandReply& reply, int32_t selected_layer, bool taken);
+  void DropQueuedCommands(const std::string& why);
   void RefuseWrite(const std::string& line, const std::string& why);
   bool LayerReadPending() const;
   bool CommandPending(const std::string& word) const;
   bool KeyboardOnLayer(int32_t layer) const;
   void WriteBackCurrentLayer();
-  void MarkRowWritable(int32_t layer);
-  void SetRowWritable(int32_t layer, bool writable);
-  void ForgetEdits();
+  // False while the keyboard is still to load its EEPROM: an edit is about to be replaced
+  // on the keyboard, so it is not written back.
+  bool RowsMayBecomeWritable() const;
   void ApplyLedColor(const std::string& reply);
   void ApplyLayerCount(const std::string& reply);
   void ReportOverdueCommand();
   void LoseConnection(const std::string& line);
   template <class TSend>
   void Send(TSend&& send);
-  // Runs `change` as one edit the user can undo.
-  template <class TChange>
-  void RecordEdit(TWyKeymapEditKind kind, std::string text, TChange&& change);
-  TWyKeymapEditTarget EditTarget();
-  uint8_t& KeymapCell(int32_t layer, int32_t index);
-  TWyKey& KeyAt(int32_t index);
 
   TWyLines& FLog;
   TWyKeyboardSessionListener& FListener;
-  std::unique_ptr<TWyKeymap> FKeymap;
-  std::unique_ptr<TWyKeyPainter> FKeyPainter;
+  TWyKeymapView FView;
   std::unique_ptr<TWyUniCom> FChannel;
   TWyCommandSequencer FSequencer;
-  TStringList FKeycodeDictText;
-  int32_t FCurrentLayer = 0;
+  TWyStepKeeper FStepKeeper;
   bool FConnected = false;
-  // In step, or which part of reading the keyboard again comes next.
-  enum TStep : uint8_t { stInStep, stWaitingQuiet, stAskingVersion, stReadingLayer };
-  TStep FStep = stInStep;
-  TWyCommandSequencer::TClock::time_point FQuietSince;
   // The layer the keyboard last said it selected; -1 while not known.
   int32_t FKeyboardLayer = -1;
   // A project load or Open keyboard replaced the state the command in flight was sent for.
   bool FInFlightForReplacedState = false;
-  std::vector<bool> FWritableRows;  // see RowWritable
 };
 
 // The LED line for LED list entry `entry`: "LED RRGGBB" for 0, "LED1 <entry-1> RRGGBB".
 std::string LedLine(int entry, int red, int green, int blue);
 // The detail line of an error in the handling of `reply`: what was wrong with it.
 std::string ReplyErrorDetail(const TWyCommandReply& reply);
-// Why the firmware cannot read `kms_line` ("KMS " and a layer text): with the string's end
-// it must fit `command_line_max` characters (0: no limit known). Empty when it fits.
-std::string KmsLineTooLong(const std::string& kms_line, int32_t command_line_max);
 // The line that names a keyboard other than the one the project describes, from what
 // differs ("this keyboard's layers have 60 keys, the project's 96").
 std::string OtherKeyboardLine(const std::string& difference);
@@ -238,5 +234,3 @@ Exception OtherKeyboardError(const std::string& difference);
 bool IsErrorAnswer(std::string_view reply);
 // A command that changes what the keyboard holds: KMS, LED, LED1, SAVE, LOAD, CLRE2P.
 bool IsWriteCommand(const std::string& line);
-// The code of a keycode list line: its second field, "0x" read as hexadecimal.
-uint8_t KeycodeOfListLine(const std::string& list_line);

@@ -5,33 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "device/WyCommandSequencer.h"
-#include "device/WyUniCom.h"
+#include "device/tests/FakeUniCom.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using Lines = std::vector<std::string>;
-
-// A channel that records what is sent and takes replies from a real receive queue.
-class TFakeUniCom : public TWyUniCom {
- public:
-  TFakeUniCom() { RxQueue = &Queue; }
-  std::string GetPort() const override { return ""; }
-  void SetPort(const std::string&) override {}
-  bool GetConnected() const override { return true; }
-  void EnumDevice(TStringList&) override {}
-  void Open() override {}
-  void Close() override {}
-  void SendLine(const std::string& str) override {
-    if (FailSend)
-      throw std::runtime_error("write refused");
-    Sent.push_back(str);
-  }
-
-  TThreadedQueue Queue{10, 10ms, 10ms};
-  Lines Sent;
-  bool FailSend = false;
-};
 
 Lines ToLines(const std::deque<std::string>& queue) {
   return Lines(queue.begin(), queue.end());
@@ -39,19 +18,22 @@ Lines ToLines(const std::deque<std::string>& queue) {
 
 class CommandSequencerTest : public ::testing::Test {
  protected:
-  CommandSequencerTest() { sequencer.Comm = &channel; }
+  CommandSequencerTest() { sequencer.Comm = &fake; }
 
-  TFakeUniCom channel;
+  // Replies wait 10 ms in the queue, as on a real line.
+  std::shared_ptr<TFakeChannelState> state = std::make_shared<TFakeChannelState>(10, 10ms);
+  TFakeChannelState& channel = *state;
+  TFakeUniCom fake{state};
   TWyCommandSequencer sequencer;
 };
 
 TEST_F(CommandSequencerTest, IdleSequencerSendsNothingAndLeavesArrivedLinesQueued) {
-  channel.Queue.PushItem("unasked");
+  channel.RxQueue.PushItem("unasked");
   for (int i = 0; i < 3; ++i)
     EXPECT_FALSE(sequencer.Update());
   EXPECT_TRUE(channel.Sent.empty());
   EXPECT_TRUE(sequencer.Response.empty());
-  EXPECT_EQ(channel.Queue.QueueSize(), 1);
+  EXPECT_EQ(channel.RxQueue.QueueSize(), 1);
 }
 
 TEST_F(CommandSequencerTest, SendsOneCommandAndWaitsForItsReplyBeforeTheNext) {
@@ -65,7 +47,7 @@ TEST_F(CommandSequencerTest, SendsOneCommandAndWaitsForItsReplyBeforeTheNext) {
   EXPECT_FALSE(sequencer.Update());
   EXPECT_EQ(channel.Sent, Lines{"VER"});
 
-  channel.Queue.PushItem("v1.0");
+  channel.RxQueue.PushItem("v1.0");
   EXPECT_TRUE(sequencer.Update());
   EXPECT_EQ(ToLines(sequencer.Response), Lines{"v1.0"});
   EXPECT_EQ(channel.Sent, Lines{"VER"});
@@ -84,7 +66,7 @@ TEST_F(CommandSequencerTest, SendsTheWholeLineUntrimmedAndRecordsItsWord) {
 }
 
 TEST_F(CommandSequencerTest, LineArrivedBeforeAnyCommandIsTheFirstCommandsReply) {
-  channel.Queue.PushItem("early");
+  channel.RxQueue.PushItem("early");
   sequencer.Commands = {"NOL?"};
   EXPECT_FALSE(sequencer.Update());
   EXPECT_TRUE(sequencer.Update());
@@ -99,7 +81,7 @@ TEST_F(CommandSequencerTest, OpenLoopSendInFlightLeavesThePairingAlone) {
   EXPECT_EQ(channel.Sent, (Lines{"LED?", "LED FF8000"}));
   EXPECT_EQ(ToLines(sequencer.SentCommands), Lines{"LED?"});
 
-  channel.Queue.PushItem("FF8000");
+  channel.RxQueue.PushItem("FF8000");
   EXPECT_TRUE(sequencer.Update());
   EXPECT_FALSE(sequencer.Update());
   EXPECT_EQ(channel.Sent, (Lines{"LED?", "LED FF8000", "NOL?"}));
@@ -115,7 +97,7 @@ TEST_F(CommandSequencerTest, FailedSendStillLeavesTheCommandInFlight) {
   channel.FailSend = false;
   EXPECT_FALSE(sequencer.Update());  // waits for a reply instead of sending NOL?
   EXPECT_TRUE(channel.Sent.empty());
-  channel.Queue.PushItem("late");
+  channel.RxQueue.PushItem("late");
   EXPECT_TRUE(sequencer.Update());
   EXPECT_EQ(ToLines(sequencer.Response), Lines{"late"});
 }
@@ -123,10 +105,10 @@ TEST_F(CommandSequencerTest, FailedSendStillLeavesTheCommandInFlight) {
 TEST_F(CommandSequencerTest, StepHandsBackEachReplyWithItsCommand) {
   sequencer.Commands = {"LAYER 2", "KMS?"};
   EXPECT_EQ(sequencer.Step(), std::nullopt);  // sends LAYER 2
-  channel.Queue.PushItem("OK");
+  channel.RxQueue.PushItem("OK");
   EXPECT_EQ(sequencer.Step(), (TWyCommandReply{"LAYER", "OK", "LAYER 2"}));
   EXPECT_EQ(sequencer.Step(), std::nullopt);  // sends KMS?
-  channel.Queue.PushItem("0001");
+  channel.RxQueue.PushItem("0001");
   EXPECT_EQ(sequencer.Step(), (TWyCommandReply{"KMS?", "0001", "KMS?"}));
   EXPECT_TRUE(sequencer.Response.empty());
   EXPECT_TRUE(sequencer.SentCommands.empty());
@@ -137,15 +119,15 @@ TEST_F(CommandSequencerTest, StepHandsBackEachReplyWithItsCommand) {
 TEST_F(CommandSequencerTest, LinesWaitingWhileNothingIsInFlightAreOutOfTurn) {
   sequencer.Commands = {"VER"};
   sequencer.Update();
-  channel.Queue.PushItem("v1");
-  channel.Queue.PushItem("v1 again");
+  channel.RxQueue.PushItem("v1");
+  channel.RxQueue.PushItem("v1 again");
   EXPECT_TRUE(sequencer.TakeLinesOutOfTurn().empty());  // VER in flight
   EXPECT_TRUE(sequencer.Update());
   EXPECT_EQ(sequencer.TakeLinesOutOfTurn(), Lines{"v1 again"});
-  EXPECT_EQ(channel.Queue.QueueSize(), 0);
+  EXPECT_EQ(channel.RxQueue.QueueSize(), 0);
 
   sequencer.Clear();
-  channel.Queue.PushItem("from before");
+  channel.RxQueue.PushItem("from before");
   EXPECT_TRUE(sequencer.TakeLinesOutOfTurn().empty());
   sequencer.Commands = {"NOL?"};
   sequencer.Update();
@@ -162,7 +144,7 @@ TEST_F(CommandSequencerTest, ClearForgetsTheCommandInFlightAndTheQueuedOnes) {
   sequencer.Commands = {"LED?"};
   EXPECT_FALSE(sequencer.Update());
   EXPECT_EQ(channel.Sent, (Lines{"VER", "LED?"}));
-  channel.Queue.PushItem("FF8000");
+  channel.RxQueue.PushItem("FF8000");
   EXPECT_EQ(sequencer.Step(), (TWyCommandReply{"LED?", "FF8000", "LED?"}));
 }
 
@@ -179,7 +161,7 @@ TEST_F(CommandSequencerTest, OverdueCommandIsReportedOnceAndStaysInFlight) {
   now += 10s;
   EXPECT_EQ(sequencer.TakeOverdueCommand(2s), std::nullopt);
 
-  channel.Queue.PushItem("late");
+  channel.RxQueue.PushItem("late");
   EXPECT_EQ(sequencer.Step(), (TWyCommandReply{"VER", "late", "VER"}));
   EXPECT_EQ(sequencer.TakeOverdueCommand(2s), std::nullopt);
 }

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "device/WyCommandSequencer.h"
-#include "device/WyUniComLinux.h"
+#include "device/WySerialChannel.h"
 #include "device/tests/SimulatedLine.h"
 #include "serial/WyComm.h"
 

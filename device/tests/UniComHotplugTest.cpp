@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device/WyUniComLinux.h"
+#include "device/WySerialChannel.h"
 
 namespace {
 

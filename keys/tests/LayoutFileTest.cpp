@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "keys/WyKleLayout.h"
 #include "keys/WyLayoutFile.h"
 #include "keys/WyLenientJson.h"
 #include "runtime/WyStringList.h"
@@ -10,9 +11,9 @@
 namespace {
 
 // Two rows of three columns, one half: cells 0 to 5.
-const TWyLayoutGeometry Small{2, 3, false, 6};
+const TWyKeymapGeometry Small{2, 3, false, 6};
 // One row of two columns per half: cells 0, 1 left, 2, 3 right.
-const TWyLayoutGeometry Split{1, 2, true, 4};
+const TWyKeymapGeometry Split{1, 2, true, 4};
 
 constexpr const char* Hidden = "0,0,0,1,1";
 
@@ -26,7 +27,7 @@ std::vector<std::string> CsvTexts(const TWyKeyList& keys) {
 struct TLayoutCase {
   const char* Name;
   const char* Text;
-  TWyLayoutGeometry Geometry;
+  TWyKeymapGeometry Geometry;
   const char* LayoutName;
   std::vector<std::string> Keys;  // CsvText of every cell
 };
@@ -261,7 +262,7 @@ TEST(KleLayoutJson, ReadsBackAsTheSameKeys) {
     keys.push_back(std::make_unique<TWyKey>());
     keys.back()->Load(SplitCommaText(line));
   }
-  const TWyLayoutGeometry geometry{4, 3, false, 12};
+  const TWyKeymapGeometry geometry{4, 3, false, 12};
   const std::string json = KleLayoutJson(keys, 3, std::vector<std::string>(12, "x"));
   EXPECT_EQ(CsvTexts(ReadLayoutFile(json, "back", geometry)), CsvTexts(keys)) << json;
 }

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "serial/WyComPortList.h"
-#include "serial/WyTermios.h"
+#include "serial/WyTermiosLinux.h"
 #include "serial/tests/HoldingProcess.h"
 #include "serial/tests/PtyPair.h"
 

@@ -16,7 +16,7 @@
 
 #include "serial/WyComPortList.h"
 #include "serial/WyComm.h"
-#include "serial/WyPortHolders.h"
+#include "serial/WyPortHoldersLinux.h"
 #include "serial/tests/AsNobody.h"
 #include "serial/tests/HoldingProcess.h"
 #include "serial/tests/PtyPair.h"

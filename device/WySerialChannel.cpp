@@ -1,4 +1,4 @@
-#include "device/WyUniComLinux.h"
+#include "device/WySerialChannel.h"
 
 #include "runtime/WySystemError.h"
 #include "serial/WyComPortList.h"

@@ -1,4 +1,4 @@
-#include "serial/WyTermios.h"
+#include "serial/WyTermiosLinux.h"
 
 // The kernel's own termios2; glibc's <termios.h> must stay out of this unit.
 #include <asm/termbits.h>

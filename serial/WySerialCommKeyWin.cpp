@@ -1,8 +1,8 @@
-#include "serial/WySerialCommKey.h"
+#include "serial/WySerialCommKeyWin.h"
 
 #include <windows.h>
 
-#include "runtime/WyWinText.h"
+#include "runtime/WyWideTextWin.h"
 
 std::vector<TWySerialCommPort> ReadSerialCommKey() {
   std::vector<TWySerialCommPort> ports;

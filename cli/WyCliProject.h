@@ -1,11 +1,13 @@
 #pragma once
-// orvane-cli's keyboard files: a new project from a firmware folder and a key layout file,
-// and a project's key layout written out as KLE JSON.
+// orvane-cli's project files: a new project from a firmware folder and a key layout file,
+// a project's keymap written as the firmware's keymap.h (export) and its key layout as KLE
+// JSON (layout).
 
 #include <cstdint>
 #include <ostream>
 #include <string>
 
+#include "cli/WyCliCommand.h"
 #include "session/WyKeyboardFiles.h"
 
 struct TWyNewProjectArguments {
@@ -21,3 +23,6 @@ void NewProject(const TWyNewProjectArguments& args, std::ostream& out, std::ostr
 // legends and the labels of layer `layer` in the centre. Raises ECliError.
 void ExportLayout(const std::string& file, const std::string& output, int32_t layer,
                   std::ostream& out);
+
+// Writes the keymap of project c.Args.File to c.Args.Output as the firmware's keymap.h.
+void Export(TCliContext& c);

@@ -1,4 +1,4 @@
-#include "serial/WyPortHolders.h"
+#include "serial/WyPortHoldersLinux.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

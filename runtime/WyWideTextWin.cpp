@@ -1,4 +1,4 @@
-#include "runtime/WyWinText.h"
+#include "runtime/WyWideTextWin.h"
 
 #include <windows.h>
 

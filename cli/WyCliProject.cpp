@@ -1,4 +1,4 @@
-#include "cli/WyCliLayout.h"
+#include "cli/WyCliProject.h"
 
 #include <cerrno>
 #include <cstring>
@@ -11,10 +11,11 @@
 #include "cli/WyCliOutput.h"
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
-#include "keys/WyKleLayout.h"
+#include "keys/WyLayoutError.h"
 #include "runtime/WyIniFile.h"
 #include "runtime/WyPath.h"
 #include "session/WyKeyboardFiles.h"
+#include "session/WyKeymapHeader.h"
 #include "session/WyProjectFile.h"
 
 namespace {
@@ -85,4 +86,15 @@ void ExportLayout(const std::string& file, const std::string& output, int32_t la
   if (IsStandardOutput(output))
     return;
   out << output << ": " << VisibleCount(painter.Objects) << " keys, layer " << layer << " labels\n";
+}
+
+void Export(TCliContext& c) {
+  CheckOutput(c.Args.Output);
+  TWyCliKeyboard keyboard;
+  LoadProjectFile(keyboard.Session(), c.Args.File);
+  WriteOutput(c.Args.Output, KeymapHeaderText(keyboard.Session().Keymap()), c.Out);
+  if (IsStandardOutput(c.Args.Output)) {
+    return;
+  }
+  c.Out << c.Args.Output << ": " << keyboard.Session().Keymap().NUM_OF_LAYER << " layers written\n";
 }

@@ -3,15 +3,10 @@
 // device (same device number), found through /proc/<pid>/fd. Only processes the user may
 // inspect are seen: all of them as root, otherwise the user's own.
 
-#include <sys/types.h>
-
 #include <string>
 #include <vector>
 
-struct TWyPortHolder {
-  pid_t Pid = 0;
-  std::string Name;  // the process name, from /proc/<pid>/comm
-};
+#include "serial/WyPortDoctor.h"
 
 // Holders of `node` other than this process, in ascending pid; empty when the node is no
 // character device or cannot be found. This process is left out: its own ports refuse a

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device/WyUniComLinux.h"
+#include "device/WySerialChannel.h"
 #include "device/tests/SimulatedLine.h"
 #include "runtime/WyDebugOutput.h"
 #include "serial/WyComm.h"

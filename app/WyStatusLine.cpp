@@ -1,0 +1,35 @@
+#include "app/WyStatusLine.h"
+
+#include <QLabel>
+
+#include "app/WyQtText.h"
+
+void TWyStatusLine::ShowProject(const std::string& name, bool saved) {
+  FProject = "Project: " + name + (saved ? "" : "*");
+  Show();
+}
+
+void TWyStatusLine::ShowOverdueReply(const std::string& text) {
+  ShowPart(FOverdueReply, text);
+}
+
+void TWyStatusLine::ShowStepState(const std::string& text) {
+  ShowPart(FStepState, text);
+}
+
+void TWyStatusLine::ShowPart(std::string& part, const std::string& text) {
+  if (text != part) {
+    part = text;
+    Show();
+  }
+}
+
+void TWyStatusLine::Show() {
+  std::string text = FProject;
+  for (const std::string* state : {&FStepState, &FOverdueReply}) {
+    if (!state->empty()) {
+      text += "    " + *state;
+    }
+  }
+  FLabel.setText(Q(text));
+}
