@@ -10,7 +10,7 @@ TKeyAccessible::TKeyAccessible(TKeyboardView* view, int key_index)
     : FView(view), FKeyIndex(key_index) {}
 
 QString TKeyAccessible::KeyName(const TWyKeyPainter& painter, const TWyKey& key) {
-  const QString label = QString::fromStdString(painter.KeyLabel(key))
+  const QString label = QString::fromStdString(painter.LabelOf(key.Code))
                             .replace(QStringLiteral("\r\n"), QStringLiteral(" "));
   const QString number = QString::fromStdString("0x" + IntToHex(key.Code, 2));
   const TWyKeycode* entry = painter.FindKeycode(key.Code);

@@ -11,13 +11,13 @@
 
 #include "app/WyKeyboardAccessible.h"
 #include "keys/WyKeyPainter.h"
+#include "render/WyQtCanvas.h"
 #include "runtime/WySysUtils.h"
 #include "session/WyKeyNavigation.h"
 
 namespace {
 
-constexpr double Border = 8;           // view pixels kept free around the keys
-constexpr double KeyCornerRadius = 5;  // painter units, as the key painter rounds its keys
+constexpr double Border = 8;  // view pixels kept free around the keys
 constexpr int HoverAlpha = 48;
 
 QRectF ToQRectF(const TRectF& rect) {
@@ -96,19 +96,14 @@ int TKeyboardView::SelectedIndex() const {
 }
 
 QPainterPath TKeyboardView::KeyOutline(const TWyKey& key) const {
-  QPainterPath outline;
   if (!key.Rotated() && !key.SecondRect) {
-    outline.addRoundedRect(ToQRectF(FPainter->GetKeyRect(key)), KeyCornerRadius, KeyCornerRadius);
+    QPainterPath outline;
+    outline.addRoundedRect(ToQRectF(FPainter->GetKeyRect(key)), TWyKeyPainter::CornerRadius,
+                           TWyKeyPainter::CornerRadius);
     return outline;
   }
-  // A turned or two-rectangle key: the corners of its real shape.
-  QPolygonF corners;
-  for (const TPointF& point : FPainter->KeyOutline(key)) {
-    corners << QPointF(point.X, point.Y);
-  }
-  outline.addPolygon(corners);
-  outline.closeSubpath();
-  return outline;
+  // A turned or two-rectangle key: its real shape, rounded as the painter draws it.
+  return RoundedOutlinePath(FPainter->KeyOutline(key), TWyKeyPainter::CornerRadius);
 }
 
 void TKeyboardView::SetHoveredKey(int index) {

@@ -22,8 +22,12 @@ constexpr const char* KeymapDialogFilter = "Keymap(*.kmp)|*.kmp";
 constexpr const char* HeaderDialogFilter = "Keymap header(*.h)|*.h";
 constexpr const char* LayoutDialogFilter =
     "Key layout (*.json *.csv *.txt)|*.json *.csv *.txt|All files (*)|*";
+// The last three draw one sheet with the labels of several layers on each key.
 constexpr const char* PictureDialogFilter =
-    "PDF, every layer(*.pdf)|*.pdf|PNG picture(*.png)|*.png|SVG picture(*.svg)|*.svg";
+    "PDF, every layer(*.pdf)|*.pdf|PNG picture(*.png)|*.png|SVG picture(*.svg)|*.svg|"
+    "PDF, layers on each key(*.pdf)|*.pdf|PNG, layers on each key(*.png)|*.png|"
+    "SVG, layers on each key(*.svg)|*.svg";
+constexpr const char* StackedFilterMark = "layers on each key";
 
 // "Keymap(*.kmp)|*.kmp" (description|pattern pairs) as Qt name filters: "Keymap (*.kmp)".
 QStringList QtNameFilters(std::string_view filter) {
@@ -213,14 +217,28 @@ void TWyProjectDialogs::ExportKeymapHeader() {
   }
 }
 
-// A PNG or SVG of the layer on screen, or a PDF of every layer.
+// A PNG or SVG of the layer on screen, or a PDF of every layer; or, with a type "layers on
+// each key", one sheet of the first four layers.
 void TWyProjectDialogs::ExportPicture() {
-  const auto file_name = ChooseFile(FileDialog(FControls.ExportPictureDialog, "ExportPictureDialog",
-                                               true, PictureDialogFilter, "pdf"));
+  QFileDialog& dialog = FileDialog(FControls.ExportPictureDialog, "ExportPictureDialog", true,
+                                   PictureDialogFilter, "pdf");
+  const auto file_name = ChooseFile(dialog);
   if (!file_name) {
     return;
   }
   const TWyKeymap& keymap = FSession.View().Keymap();
+  if (dialog.selectedNameFilter().contains(QLatin1String(StackedFilterMark))) {
+    std::vector<int32_t> layers;
+    for (int32_t layer = 0;
+         layer < keymap.NUM_OF_LAYER && layer < static_cast<int32_t>(MaxStackedLayers); ++layer) {
+      layers.push_back(layer);
+    }
+    ExportFile("The picture could not be exported.", [&] {
+      WriteStackedPicture(FSession.PictureKeyPainter(), keymap, layers, *file_name);
+    });
+    FWindow.Memo("exported a sheet of layers to " + *file_name);
+    return;
+  }
   std::vector<int32_t> layers{FSession.CurrentLayer()};
   if (PictureFormatOf(*file_name) == TWyPictureFormat::pfPdf) {
     layers.clear();

@@ -83,8 +83,8 @@ void TSchemeCanvas::FillText(const TRectF& rect, std::string_view text, bool wor
   FCanvas.FillText(rect, text, word_wrap, opacity, right_to_left, horizontal, vertical);
 }
 
-void TSchemeCanvas::DrawPolygon(const std::vector<TPointF>& points, float opacity) {
-  FCanvas.DrawPolygon(points, opacity);
+void TSchemeCanvas::DrawPolygon(const std::vector<TPointF>& points, float radius, float opacity) {
+  FCanvas.DrawPolygon(points, radius, opacity);
 }
 
 void TSchemeCanvas::SetRotation(float angle, TPointF origin) {

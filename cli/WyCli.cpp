@@ -71,8 +71,8 @@ CLI::App* AddPortCommand(CLI::App& app, const char* name, const char* descriptio
   return command;
 }
 
-void AddLayersOption(CLI::App* command, TCliContext& c, const char* description) {
-  command
+CLI::Option* AddLayersOption(CLI::App* command, TCliContext& c, const char* description) {
+  return command
       ->add_option_function<std::string>(
           "--layers", [&c](const std::string& list) { c.Args.Layers = LayerList(list); },
           description)
@@ -218,6 +218,13 @@ void AddFileCommands(CLI::App& app, TCliContext& c, TCommands& commands) {
       render->add_option("--layer", c.Args.Layer, "the layer to draw (default: 0; a PDF: all)")
           ->type_name("N")
           ->check(NumberFrom(0, "layer"));
+  CLI::Option* stacked = render->add_flag(
+      "--stacked", c.Args.Stacked,
+      "one sheet to print: each key with the labels of several layers, the first in the "
+      "middle, the others in the corners");
+  stacked->excludes(layer);
+  AddLayersOption(render, c, "with --stacked: the layers, up to four (default: the first four)")
+      ->needs(stacked);
   commands[render] = [&c, layer] { Render(c, layer->count() > 0); };
 
   CLI::App* create =

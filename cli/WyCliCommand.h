@@ -25,6 +25,7 @@ struct TCliArguments {
   std::string Project;        // pull, check: the project to start from
   TWyKeyboardFiles Keyboard;  // pull, check: the keyboard's files to start from
   bool Eeprom = false;        // check: SAVE, LOAD and CLRE2P too
+  bool Stacked = false;       // render: several layers on each key of one picture
 };
 
 // One run of a command: where its output and its errors go, whether errors go to a

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = FuzzText(data + 1, size - 1);
   TWyKeyList keys;
   try {
-    keys = ReadLayoutFile(text, "fuzz", geometry, layout_name);
+    keys = ReadLayoutFile(text, "fuzz", geometry, layout_name).Keys;
   } catch (const ELayoutError&) {
     return 0;
   }
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string json = KleLayoutJson(keys, cols, {});
   TWyKeyList back;
   try {
-    back = ReadLayoutFile(json, "export", geometry);
+    back = ReadLayoutFile(json, "export", geometry).Keys;
   } catch (const ELayoutError&) {
     FuzzCheck(false, "the KLE export reads");
   }

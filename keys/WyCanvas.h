@@ -48,8 +48,9 @@ class TWyCanvas {
   // Draws `text` (UTF-8; CR LF starts a new line) inside `rect`.
   virtual void FillText(const TRectF& rect, std::string_view text, bool word_wrap, float opacity,
                         bool right_to_left, TTextAlign horizontal, TTextAlign vertical) = 0;
-  // Strokes the closed outline through `points` with square corners.
-  virtual void DrawPolygon(const std::vector<TPointF>& points, float opacity) = 0;
+  // Strokes the closed outline through `points`, each corner rounded by `radius` (less
+  // where a side is shorter than two radii; 0: square corners).
+  virtual void DrawPolygon(const std::vector<TPointF>& points, float radius, float opacity) = 0;
   // Turns everything drawn after it by `angle` degrees clockwise around `origin`; an
   // angle of 0 draws unturned again.
   virtual void SetRotation(float angle, TPointF origin) = 0;

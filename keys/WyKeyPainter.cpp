@@ -1,6 +1,7 @@
 #include "keys/WyKeyPainter.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "keys/WyKeyShape.h"
 
@@ -184,8 +185,30 @@ bool TWyKeyPainter::KeyContains(const TWyKey& key, float x, float y) const {
          (key.SecondRect && StrictlyInside(GetSecondRect(key), point));
 }
 
-std::string TWyKeyPainter::KeyLabel(const TWyKey& key) const {
-  const TWyKeycode* entry = FindKeycode(key.Code);
+void TWyKeyPainter::DrawTwoRects(TWyCanvas& canvas, const TRectF& a, const TRectF& b) {
+  // A stepped key: the lower step around the key top, both drawn.
+  if (Covers(a, b) || Covers(b, a)) {
+    for (const TRectF& rect : {a, b})
+      canvas.DrawRect(rect, CornerRadius, CornerRadius, AllCorners, 1, TCornerType::ctRound);
+    return;
+  }
+  for (const TWyOutline& loop : RectsOutline(a, b))
+    canvas.DrawPolygon(loop, CornerRadius, 1);
+}
+
+void TWyKeyPainter::DrawOutline(TWyCanvas& canvas, const TWyKey& key) const {
+  if (key.Rotated())
+    canvas.SetRotation(key.Angle, GetRotationOrigin(key));
+  canvas.SetStrokeColor(&key == SelectedKey ? claRed : claBlack);
+  if (key.SecondRect)
+    DrawTwoRects(canvas, GetKeyRect(key), GetSecondRect(key));
+  else
+    canvas.DrawRect(GetKeyRect(key), CornerRadius, CornerRadius, AllCorners, 1,
+                    TCornerType::ctRound);
+}
+
+std::string TWyKeyPainter::LabelOf(uint8_t code) const {
+  const TWyKeycode* entry = FindKeycode(code);
   return entry ? entry->DisplayText() : std::string(UnknownKeyText);
 }
 
@@ -193,20 +216,76 @@ void TWyKeyPainter::Draw(TWyCanvas& canvas) const {
   for (const auto& key : Objects) {
     if (!key->Visible)
       continue;
-    if (key->Rotated())
-      canvas.SetRotation(key->Angle, GetRotationOrigin(*key));
-    const TRectF rect = GetKeyRect(*key);
-    canvas.SetStrokeColor(key.get() == SelectedKey ? claRed : claBlack);
-    if (key->SecondRect) {
-      for (const TWyOutline& loop : RectsOutline(rect, GetSecondRect(*key)))
-        canvas.DrawPolygon(loop, 1);
-    } else {
-      canvas.DrawRect(rect, 5, 5, AllCorners, 1, TCornerType::ctRound);
-    }
+    DrawOutline(canvas, *key);
     canvas.SetFillColor(claBlue);
-    canvas.FillText(rect, KeyLabel(*key), true, 1, false, TTextAlign::taCenter,
+    canvas.FillText(GetKeyRect(*key), LabelOf(key->Code), true, 1, false, TTextAlign::taCenter,
                     TTextAlign::taCenter);
     if (key->Rotated())
+      canvas.SetRotation(0, {});
+  }
+}
+
+namespace {
+
+// A label on one line, as a corner of a key has room for one.
+std::string OneLine(std::string text) {
+  for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;)
+    text.replace(at, 2, " ");
+  return text;
+}
+
+}  // namespace
+
+void TWyKeyPainter::DrawStacked(TWyCanvas& canvas,
+                                const std::vector<std::vector<uint8_t>>& rows) const {
+  // Where each row's label goes: the first in the middle, the second top left, the third
+  // bottom right, where two labels stand farthest apart, the fourth top right. The two top
+  // corners share the top of the key when both have a label.
+  struct TPlace {
+    TTextAlign Horizontal, Vertical;
+    std::size_t Beside;  // the row whose label shares the corner's side, or 0 for none
+  };
+  static constexpr TPlace Places[MaxStackedLayers] = {
+      {TTextAlign::taCenter, TTextAlign::taCenter, 0},
+      {TTextAlign::taLeading, TTextAlign::taLeading, 3},
+      {TTextAlign::taTrailing, TTextAlign::taTrailing, 0},
+      {TTextAlign::taTrailing, TTextAlign::taLeading, 1},
+  };
+  constexpr float Inset = 3;
+  const std::size_t layers = std::min(rows.size(), MaxStackedLayers);
+  for (std::size_t cell = 0; cell < Objects.size(); ++cell) {
+    const TWyKey& key = *Objects[cell];
+    if (!key.Visible)
+      continue;
+    DrawOutline(canvas, key);
+    // A row's label, unless the row has none here: it holds no key or the first row's own.
+    const auto label = [&](std::size_t layer) -> std::optional<uint8_t> {
+      if (layer >= layers || cell >= rows[layer].size())
+        return std::nullopt;
+      const uint8_t code = rows[layer][cell];
+      if (layer > 0 && (code == 0 || (cell < rows[0].size() && code == rows[0][cell])))
+        return std::nullopt;
+      return code;
+    };
+    const TRectF rect = GetKeyRect(key);
+    for (std::size_t layer = 0; layer < layers; ++layer) {
+      const std::optional<uint8_t> code = label(layer);
+      if (!code)
+        continue;
+      const TPlace& place = Places[layer];
+      TRectF box = rect;
+      if (layer > 0) {
+        box = {rect.Left + Inset, rect.Top + Inset, rect.Right - Inset, rect.Bottom - Inset};
+        const float middle = (box.Left + box.Right) / 2;
+        if (place.Beside != 0 && label(place.Beside)) {
+          (place.Horizontal == TTextAlign::taLeading ? box.Right : box.Left) = middle;
+        }
+      }
+      canvas.SetFillColor(StackedLayerColors[layer]);
+      canvas.FillText(box, layer == 0 ? LabelOf(*code) : OneLine(LabelOf(*code)), layer == 0, 1,
+                      false, place.Horizontal, place.Vertical);
+    }
+    if (key.Rotated())
       canvas.SetRotation(0, {});
   }
 }

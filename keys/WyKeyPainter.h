@@ -20,15 +20,22 @@
 // Most keys a KeyPos section may declare; larger counts are refused, not allocated.
 constexpr int MaxKeyposCount = 65536;
 
+// Most layers one stacked picture shows, and the colour of each layer's legends there: the
+// first the labels' own blue, then colours told apart by most colour-blind readers too.
+inline constexpr std::size_t MaxStackedLayers = 4;
+inline constexpr TAlphaColor StackedLayerColors[MaxStackedLayers] = {claBlue, 0xFFC04A00,
+                                                                     0xFF007A52, 0xFF882255};
+
 // The catalog, keyed by code; owns its entries.
 using TWyKeycodeDictionary = std::map<uint8_t, std::unique_ptr<TWyKeycode>>;
 
 class TWyKeyPainter {
  public:
-  float GridWidth = 45;   // paint-surface units per grid step in X
-  float GridHeight = 45;  // units per grid step in Y
-  float Margin = 5;       // units taken off the right and bottom of every key
-  TWyKeyList Objects;     // the key layout; list index i is keymap cell i
+  float GridWidth = 45;                     // paint-surface units per grid step in X
+  float GridHeight = 45;                    // units per grid step in Y
+  float Margin = 5;                         // units taken off the right and bottom of every key
+  static constexpr float CornerRadius = 5;  // units of the rounding of every key's corners
+  TWyKeyList Objects;                       // the key layout; list index i is keymap cell i
   TWyKeycodeDictionary KeycodeTextDictionary;
   TWyKey* SelectedKey = nullptr;  // one of Objects, or none
   TWyLines* MemoLog = nullptr;    // not owned; none means no log
@@ -71,11 +78,18 @@ class TWyKeyPainter {
   TRectF GetKeyBounds(const TWyKey& key) const;
   // Whether (x, y) lies strictly inside the key's real shape.
   bool KeyContains(const TWyKey& key, float x, float y) const;
-  // The label `key` shows: its code's catalog text, or "★未" when the catalog has none.
-  std::string KeyLabel(const TWyKey& key) const;
   // Draws every visible key: outline (red when selected), then its label; a rotated key
-  // turned with its label.
+  // turned with its label. A key of two rectangles is their outline together, with round
+  // corners; when one rectangle holds the other (a stepped key) both are drawn.
   void Draw(TWyCanvas& canvas) const;
+  // Draws every visible key once, unselected, with the labels of several keymap rows
+  // (`rows[layer][cell]`, at most MaxStackedLayers): the first row's in the middle, the
+  // others' top left, bottom right and top right, each row in its colour of
+  // StackedLayerColors. Another row's label is left out where its code is the first row's
+  // or 0 (no key).
+  void DrawStacked(TWyCanvas& canvas, const std::vector<std::vector<uint8_t>>& rows) const;
+  // The label the painter shows for `code`: its catalog entry's, or a mark for none.
+  std::string LabelOf(uint8_t code) const;
   // Selects the first key whose shape strictly contains (x, y); none if no key does.
   bool HitCheck(float x, float y);
 
@@ -87,4 +101,9 @@ class TWyKeyPainter {
   // Reads two hex digits per key from `val` into the keys' codes, from the first key on.
   // Raises EConvertError on a pair that is no hex number; keys before it keep new codes.
   void SetKms(std::string_view val);
+
+ private:
+  // Turns the canvas for a rotated key and strokes its outline, red when it is selected.
+  void DrawOutline(TWyCanvas& canvas, const TWyKey& key) const;
+  static void DrawTwoRects(TWyCanvas& canvas, const TRectF& a, const TRectF& b);
 };

@@ -88,6 +88,33 @@ std::vector<TWyOutline> RectsOutline(const TRectF& a, const TRectF& b) {
   return loops;
 }
 
+std::vector<TWyRoundedCorner> RoundedCorners(const TWyOutline& loop, float radius) {
+  const auto distance = [](TPointF a, TPointF b) { return std::hypot(b.X - a.X, b.Y - a.Y); };
+  const auto toward = [](TPointF from, TPointF to, float length, float whole) {
+    const float t = whole > 0 ? length / whole : 0;
+    return TPointF{from.X + (to.X - from.X) * t, from.Y + (to.Y - from.Y) * t};
+  };
+  std::vector<TWyRoundedCorner> corners;
+  const std::size_t n = loop.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const TPointF before = loop[(i + n - 1) % n];
+    const TPointF at = loop[i];
+    const TPointF after = loop[(i + 1) % n];
+    const float in = distance(before, at);
+    const float out = distance(at, after);
+    const float r = std::min({radius, in / 2, out / 2});
+    // With Y pointing down, a right turn has a positive cross product.
+    const float cross = (at.X - before.X) * (after.Y - at.Y) - (at.Y - before.Y) * (after.X - at.X);
+    corners.push_back({toward(at, before, r, in), at, toward(at, after, r, out), r, cross >= 0});
+  }
+  return corners;
+}
+
+bool Covers(const TRectF& outer, const TRectF& inner) {
+  return outer.Left <= inner.Left && outer.Top <= inner.Top && inner.Right <= outer.Right &&
+         inner.Bottom <= outer.Bottom;
+}
+
 TWyOutline RectCorners(const TRectF& rect) {
   return {{rect.Left, rect.Top},
           {rect.Right, rect.Top},

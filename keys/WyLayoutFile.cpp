@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "keys/WyKeyShape.h"
 #include "keys/WyKleLayout.h"
 #include "keys/WyLenientJson.h"
 #include "runtime/WyStringList.h"
@@ -85,6 +87,29 @@ TWyKeyList KeysByMatrix(const std::vector<TPlacedKey>& placed, const TWyKeymapGe
     *keys[cell] = key.Key;
   }
   return keys;
+}
+
+// The keys with every key after the first on a cell left out, as VIA keeps the first;
+// `warnings` gets one line naming those left out.
+std::vector<TPlacedKey> FirstKeyPerCell(std::vector<TPlacedKey> placed,
+                                        std::vector<std::string>& warnings) {
+  std::map<std::pair<int64_t, int64_t>, std::string> first;  // cell -> where its key is
+  std::string left_out;
+  int count = 0;
+  std::erase_if(placed, [&](const TPlacedKey& key) {
+    const auto [found, added] = first.emplace(*key.Matrix, key.Where);
+    if (added)
+      return false;
+    left_out += (left_out.empty() ? "" : "; ") + key.Where + " (row,col " +
+                MatrixText(*key.Matrix) + ", as " + found->second + ")";
+    ++count;
+    return true;
+  });
+  if (count > 0) {
+    warnings.push_back(std::to_string(count) + (count == 1 ? " key" : " keys") +
+                       " left out, as an earlier key has the same row,col: " + left_out);
+  }
+  return placed;
 }
 
 // The keys on cells 0, 1, 2, ... in file order.
@@ -173,6 +198,66 @@ std::vector<TWyKleKey> FirstChoices(std::vector<TWyKleKey> kle) {
   return kle;
 }
 
+// Whether `key` is VIA's mark of a rotary encoder: "e", "e0", "e1", ... in the centre, and
+// no legend beside it but the encoder's number and turn ("0,1") at the top left.
+bool IsEncoder(const TWyKleKey& key) {
+  const std::string& mark = key.Legends[klCenter];
+  if (mark.empty() || mark[0] != 'e' ||
+      mark.find_first_not_of("0123456789", 1) != std::string::npos)
+    return false;
+  for (std::size_t i = 0; i < KleLegendCount; ++i) {
+    if (i != klCenter && i != klTopLeft && !key.Legends[i].empty())
+      return false;
+  }
+  return true;
+}
+
+// VIA leaves encoders out of the matrix.
+std::vector<TWyKleKey> WithoutEncoders(std::vector<TWyKleKey> kle) {
+  std::erase_if(kle, IsEncoder);
+  return kle;
+}
+
+// The corners of both rectangles of `key`, turned as the key is.
+std::vector<TPointF> KleCorners(const TWyKleKey& key) {
+  const auto corners = [](double x, double y, double w, double h) {
+    return RectCorners({static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + w),
+                        static_cast<float>(y + h)});
+  };
+  std::vector<TPointF> points = corners(key.X, key.Y, key.Width, key.Height);
+  if (key.HasSecondRect()) {
+    const auto second = corners(key.X + key.X2, key.Y + key.Y2, key.Width2, key.Height2);
+    points.insert(points.end(), second.begin(), second.end());
+  }
+  const TPointF origin{static_cast<float>(key.RotationX), static_cast<float>(key.RotationY)};
+  for (TPointF& point : points)
+    point = RotatePoint(point, static_cast<float>(key.Angle), origin);
+  return points;
+}
+
+// The keys moved so that the topmost and the leftmost of them touch 0,0: VIA draws a board
+// from its top-left key, whatever the keys of the options it left out took up.
+std::vector<TWyKleKey> FromTopLeft(std::vector<TWyKleKey> kle) {
+  float left = 0, top = 0;
+  bool first = true;
+  for (const TWyKleKey& key : kle) {
+    if (key.Decal)
+      continue;
+    for (const TPointF& point : KleCorners(key)) {
+      left = first ? point.X : std::min(left, point.X);
+      top = first ? point.Y : std::min(top, point.Y);
+      first = false;
+    }
+  }
+  for (TWyKleKey& key : kle) {
+    key.X -= left;
+    key.RotationX -= left;
+    key.Y -= top;
+    key.RotationY -= top;
+  }
+  return kle;
+}
+
 // Whether `json` is a whole list of KLE rows: rows only, metadata object first.
 bool IsKleRows(const TJson& json) {
   if (!json.is_array())
@@ -191,6 +276,9 @@ TJson ParseJson(std::string_view text) {
   TJson json = TJson::parse(text, nullptr, false);
   if (!json.is_discarded() && (json.is_object() || IsKleRows(json)))
     return json;
+  json = TJson::parse(HjsonCommentsAndCommasRemoved(text), nullptr, false);
+  if (!json.is_discarded() && json.is_object())
+    return json;  // a QMK file as QMK reads it
   json = TJson::parse(QuotePropertyNames(text), nullptr, false);
   if (!json.is_discarded() && IsKleRows(json))
     return json;
@@ -306,23 +394,26 @@ std::vector<TPlacedKey> QmkKeys(const TJson& json, const std::string& layout_nam
 
 // ---- The forms together
 
-TWyKeyList KeysOfJson(const TJson& json, const TWyKeymapGeometry& geometry,
-                      const std::string& layout_name) {
+TWyLayoutFileKeys KeysOfJson(const TJson& json, const TWyKeymapGeometry& geometry,
+                             const std::string& layout_name) {
   if (json.is_array()) {
     std::vector<TPlacedKey> placed = KleKeys(ReadKleRows(json, ""), false);
-    return placed.empty() || !placed.front().Matrix ? KeysInOrder(placed, geometry)
-                                                    : KeysByMatrix(placed, geometry);
+    return {placed.empty() || !placed.front().Matrix ? KeysInOrder(placed, geometry)
+                                                     : KeysByMatrix(placed, geometry),
+            {}};
   }
   if (!json.is_object() || !json.contains("layouts"))
     throw ELayoutError(NotALayout);
   const TJson& layouts = json["layouts"];
   if (layouts.is_object() && layouts.contains("keymap") && layouts["keymap"].is_array()) {
-    std::vector<TPlacedKey> placed =
-        KleKeys(FirstChoices(ReadKleRows(layouts["keymap"], "layouts.keymap")), true);
-    return KeysByMatrix(placed, geometry);
+    const std::vector<TWyKleKey> chosen = FromTopLeft(
+        WithoutEncoders(FirstChoices(ReadKleRows(layouts["keymap"], "layouts.keymap"))));
+    TWyLayoutFileKeys read;
+    read.Keys = KeysByMatrix(FirstKeyPerCell(KleKeys(chosen, true), read.Warnings), geometry);
+    return read;
   }
   std::vector<TPlacedKey> placed = QmkKeys(json, layout_name);
-  return KeysByMatrix(placed, geometry);
+  return {KeysByMatrix(placed, geometry), {}};
 }
 
 bool LooksLikeJson(std::string_view text) {
@@ -332,20 +423,26 @@ bool LooksLikeJson(std::string_view text) {
 
 }  // namespace
 
-TWyKeyList ReadLayoutFile(std::string_view text, const std::string& file_name,
-                          const TWyKeymapGeometry& geometry, const std::string& layout_name) {
+TWyLayoutFileKeys ReadLayoutFile(std::string_view text, const std::string& file_name,
+                                 const TWyKeymapGeometry& geometry,
+                                 const std::string& layout_name) {
+  TWyLayoutFileKeys read;
   try {
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
       text.remove_prefix(3);
-    if (LooksLikeJson(text))
-      return KeysOfJson(ParseJson(text), geometry, layout_name);
-    if (!StartsKeyPositionList(text))
-      throw ELayoutError(NotALayout);
-    std::vector<TPlacedKey> placed = KeyPositionLines(text);
-    return KeysInOrder(placed, geometry);
+    if (LooksLikeJson(text)) {
+      read = KeysOfJson(ParseJson(text), geometry, layout_name);
+    } else {
+      if (!StartsKeyPositionList(text))
+        throw ELayoutError(NotALayout);
+      read.Keys = KeysInOrder(KeyPositionLines(text), geometry);
+    }
   } catch (const ELayoutError& e) {
     throw ELayoutError(file_name + ": " + e.Message());
   }
+  for (std::string& warning : read.Warnings)
+    warning = file_name + ": " + warning;
+  return read;
 }
 
 TWyKeyList MatrixGridLayout(const TWyKeymapGeometry& geometry) {

@@ -1,5 +1,7 @@
 #include "keys/WyLenientJson.h"
 
+#include <vector>
+
 namespace {
 
 bool StartsName(char c) {
@@ -64,6 +66,21 @@ std::string WithoutEmptyElements(std::string json) {
   return json;
 }
 
+// The end of the comment that starts at `at`, or `at` when none starts there: a line
+// comment ends before its line break, a block comment after its "*/" (or with the text).
+std::size_t CommentEnd(std::string_view text, std::size_t at) {
+  const std::string_view rest = text.substr(at);
+  if (rest.starts_with("#") || rest.starts_with("//")) {
+    const std::size_t end = text.find('\n', at);
+    return end == std::string_view::npos ? text.size() : end;
+  }
+  if (rest.starts_with("/*")) {
+    const std::size_t end = text.find("*/", at + 2);
+    return end == std::string_view::npos ? text.size() : end + 2;
+  }
+  return at;
+}
+
 }  // namespace
 
 std::string QuotePropertyNames(std::string_view text) {
@@ -99,4 +116,39 @@ std::string QuotePropertyNames(std::string_view text) {
 
 std::string RawDataJson(std::string_view text) {
   return "[" + WithoutEmptyElements(QuotePropertyNames(text)) + "]";
+}
+
+std::string HjsonCommentsAndCommasRemoved(std::string_view text) {
+  std::string json;
+  json.reserve(text.size());
+  std::vector<std::size_t> commas;  // where in `json` the commas since the last element are
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const char c = text[at];
+    const std::size_t comment_end = CommentEnd(text, at);
+    if (comment_end != at) {
+      // Keep the comment's line breaks, so that a line number stays one in `text`.
+      for (std::size_t i = at; i < comment_end; ++i)
+        json += text[i] == '\n' ? '\n' : ' ';
+      at = comment_end;
+      continue;
+    }
+    if (c == ',') {
+      commas.push_back(json.size());
+    } else if (c == ']' || c == '}') {
+      for (std::size_t comma : commas)
+        json[comma] = ' ';
+    }
+    if (!IsBlank(c) && c != ',')
+      commas.clear();
+    if (c == '"') {
+      const std::size_t end = StringEnd(text, at);
+      json.append(text.substr(at, end - at));
+      at = end;
+    } else {
+      json += c;
+      ++at;
+    }
+  }
+  return json;
 }

@@ -11,6 +11,7 @@
 #include <QPdfWriter>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
@@ -122,13 +123,10 @@ QByteArray PdfBytes(TWyKeyPainter& painter, const TWyKeymap& keymap,
   return buffer.data();
 }
 
-void CheckLayers(const TWyKeymap& keymap, const std::vector<int32_t>& layers,
-                 TWyPictureFormat format, const std::string& file_name) {
+void CheckLayersExist(const TWyKeymap& keymap, const std::vector<int32_t>& layers,
+                      const std::string& file_name) {
   if (layers.empty()) {
     throw Exception("no layer to draw into " + file_name);
-  }
-  if (format != TWyPictureFormat::pfPdf && layers.size() != 1) {
-    throw Exception(file_name + " holds one layer; a PDF holds several");
   }
   for (int32_t layer : layers) {
     if (layer < 0 || layer >= static_cast<int32_t>(keymap.Keymap.size())) {
@@ -136,6 +134,139 @@ void CheckLayers(const TWyKeymap& keymap, const std::vector<int32_t>& layers,
                       std::to_string(keymap.Keymap.size()) + " layers)");
     }
   }
+}
+
+void CheckLayers(const TWyKeymap& keymap, const std::vector<int32_t>& layers,
+                 TWyPictureFormat format, const std::string& file_name) {
+  CheckLayersExist(keymap, layers, file_name);
+  if (format != TWyPictureFormat::pfPdf && layers.size() != 1) {
+    throw Exception(file_name + " holds one layer; a PDF holds several");
+  }
+}
+
+// ---- The stacked sheet
+
+// How much finer than the window a stacked PNG is drawn, so that it prints sharp on A4.
+constexpr int StackedPngScale = 3;
+// An A4 page across, in points, and the margin kept free on it.
+constexpr QSizeF A4Across(841.89, 595.28);
+constexpr qreal PageMargin = 28;
+
+// The labels of a stacked sheet are smaller than the window's, as a key holds up to four.
+QFont StackedFont() {
+  QFont font = QGuiApplication::font();
+  font.setPointSizeF(font.pointSizeF() * 0.8);
+  return font;
+}
+
+// Where each layer's legend lies on a key, as the painter places it.
+const char* const PlaceNames[MaxStackedLayers] = {"middle", "top left", "bottom right",
+                                                  "top right"};
+
+// The smallest rectangle around the visible keys.
+TRectF KeysBounds(const TWyKeyPainter& painter) {
+  std::optional<TRectF> bounds;
+  for (const auto& key : painter.Objects) {
+    if (!key->Visible)
+      continue;
+    const TRectF rect = painter.GetKeyBounds(*key);
+    if (!bounds)
+      bounds = rect;
+    bounds = TRectF{std::min(bounds->Left, rect.Left), std::min(bounds->Top, rect.Top),
+                    std::max(bounds->Right, rect.Right), std::max(bounds->Bottom, rect.Bottom)};
+  }
+  return bounds.value_or(TRectF{});
+}
+
+// A stacked sheet: the line naming the colours, then the keys, with a border around both.
+struct TStackedSheet {
+  explicit TStackedSheet(const TWyKeyPainter& painter) : Keys(KeysBounds(painter)) {}
+  QSize Size() const {
+    return QSize(static_cast<int>(std::ceil(Keys.Width())) + 2 * Border,
+                 static_cast<int>(std::ceil(Keys.Height())) + TitleHeight + 2 * Border);
+  }
+  // Where the painter's origin goes on the sheet.
+  TPointF Origin() const { return {Border - Keys.Left, Border + TitleHeight - Keys.Top}; }
+  TRectF Keys;
+};
+
+// The line above the keys: each layer's name and where on a key its labels are, in its
+// colour.
+void DrawColourLegend(TWyCanvas& canvas, const std::vector<int32_t>& layers, const TRectF& keys) {
+  const float step = std::max(keys.Width(), 1.0f) / static_cast<float>(MaxStackedLayers);
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    canvas.SetFillColor(StackedLayerColors[i]);
+    const float left = keys.Left + step * static_cast<float>(i);
+    canvas.FillText({left, keys.Top - TitleHeight, left + step, keys.Top},
+                    "Layer " + std::to_string(layers[i]) + ": " + PlaceNames[i], false, 1, false,
+                    TTextAlign::taLeading, TTextAlign::taCenter);
+  }
+}
+
+void DrawStackedSheet(TWyCanvas& canvas, const TWyKeyPainter& painter, const TWyKeymap& keymap,
+                      const std::vector<int32_t>& layers, const TStackedSheet& sheet) {
+  std::vector<std::vector<uint8_t>> rows;
+  for (int32_t layer : layers)
+    rows.push_back(keymap.Keymap[layer]);
+  DrawColourLegend(canvas, layers, sheet.Keys);
+  painter.DrawStacked(canvas, rows);
+}
+
+// Draws the sheet with `qpainter` scaled by `scale`, its top-left corner at the painter's
+// origin.
+void DrawStackedSheet(QPainter& qpainter, qreal scale, const TWyKeyPainter& painter,
+                      const TWyKeymap& keymap, const std::vector<int32_t>& layers) {
+  const TStackedSheet sheet(painter);
+  qpainter.setRenderHint(QPainter::Antialiasing);
+  qpainter.scale(scale, scale);
+  qpainter.translate(sheet.Origin().X, sheet.Origin().Y);
+  qpainter.setFont(StackedFont());
+  TQtCanvas canvas(qpainter);
+  DrawStackedSheet(canvas, painter, keymap, layers, sheet);
+}
+
+QByteArray StackedPngBytes(const TWyKeyPainter& painter, const TWyKeymap& keymap,
+                           const std::vector<int32_t>& layers, const std::string& file_name) {
+  QImage image(TStackedSheet(painter).Size() * StackedPngScale, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  {
+    QPainter qpainter(&image);
+    DrawStackedSheet(qpainter, StackedPngScale, painter, keymap, layers);
+  }
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  CheckDrawn(image.save(&buffer, "PNG"), file_name);
+  return buffer.data();
+}
+
+QByteArray StackedSvgBytes(const TWyKeyPainter& painter, const TWyKeymap& keymap,
+                           const std::vector<int32_t>& layers) {
+  const TStackedSheet sheet(painter);
+  TWySvgCanvas canvas(sheet.Size().width(), sheet.Size().height(), sheet.Origin(), StackedFont());
+  DrawStackedSheet(canvas, painter, keymap, layers, sheet);
+  return QByteArray::fromStdString(canvas.Document("Orvane keymap layers"));
+}
+
+QByteArray StackedPdfBytes(const TWyKeyPainter& painter, const TWyKeymap& keymap,
+                           const std::vector<int32_t>& layers, const std::string& file_name) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  writer.setResolution(72);
+  writer.setPageLayout(
+      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+  writer.setTitle(QStringLiteral("Orvane keymap layers"));
+  QPainter qpainter;
+  CheckDrawn(qpainter.begin(&writer), file_name);
+  // The sheet as large as the page takes it, in the middle of the page.
+  const QSizeF sheet = TStackedSheet(painter).Size();
+  const QSizeF room = A4Across - QSizeF(2 * PageMargin, 2 * PageMargin);
+  const qreal scale = std::min(room.width() / sheet.width(), room.height() / sheet.height());
+  qpainter.translate((A4Across.width() - sheet.width() * scale) / 2,
+                     (A4Across.height() - sheet.height() * scale) / 2);
+  DrawStackedSheet(qpainter, scale, painter, keymap, layers);
+  CheckDrawn(qpainter.end(), file_name);
+  return buffer.data();
 }
 
 // Pictures show no selected key; the keys' codes and the selection are put back when the
@@ -193,6 +324,28 @@ void WriteLayerPicture(TWyKeyPainter& painter, const TWyKeymap& keymap,
   ShowLayer(painter, keymap, layers[0]);
   SaveBytes(format == TWyPictureFormat::pfPng ? PngBytes(painter, file_name) : SvgBytes(painter),
             file_name);
+}
+
+void WriteStackedPicture(TWyKeyPainter& painter, const TWyKeymap& keymap,
+                         const std::vector<int32_t>& layers, const std::string& file_name) {
+  const TWyPictureFormat format = PictureFormatOf(file_name);
+  CheckLayersExist(keymap, layers, file_name);
+  if (layers.size() > MaxStackedLayers) {
+    throw Exception("a key shows at most " + std::to_string(MaxStackedLayers) + " layers, not " +
+                    std::to_string(layers.size()));
+  }
+  const TKeyCodesKept kept(painter);  // no key is shown selected
+  switch (format) {
+    case TWyPictureFormat::pfPng:
+      SaveBytes(StackedPngBytes(painter, keymap, layers, file_name), file_name);
+      break;
+    case TWyPictureFormat::pfSvg:
+      SaveBytes(StackedSvgBytes(painter, keymap, layers), file_name);
+      break;
+    case TWyPictureFormat::pfPdf:
+      SaveBytes(StackedPdfBytes(painter, keymap, layers, file_name), file_name);
+      break;
+  }
 }
 
 TWyOffscreenGui::TWyOffscreenGui() {

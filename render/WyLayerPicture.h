@@ -27,6 +27,15 @@ TWyPictureFormat PictureFormatOf(const std::string& file_name);
 void WriteLayerPicture(TWyKeyPainter& painter, const TWyKeymap& keymap,
                        const std::vector<int32_t>& layers, const std::string& file_name);
 
+// Writes one picture of `layers` of `keymap` (one to four) to `file_name` in the format of
+// its extension, a sheet to print: each key carries the label of every layer (the first
+// layer's in the middle, the others' in the corners, each layer in a colour of its own; a
+// label that is the first layer's, or no key, is left out), under a line naming the colours.
+// A PDF is one A4 page across, a PNG drawn three times as fine as the window draws.
+// Raises Exception as WriteLayerPicture does, and for more layers than a key has corners.
+void WriteStackedPicture(TWyKeyPainter& painter, const TWyKeymap& keymap,
+                         const std::vector<int32_t>& layers, const std::string& file_name);
+
 // A QGuiApplication on the offscreen platform for programs without a window, so that fonts
 // and painting work with no display. Does nothing when the program already has one.
 class TWyOffscreenGui {

@@ -2,8 +2,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPolygonF>
 
+#include "keys/WyKeyShape.h"
 #include "render/WyQtTextBlock.h"
 
 namespace {
@@ -140,15 +140,29 @@ const TQtTextBlock& TQtCanvas::TextBlock(const QString& text, QSizeF box, int fl
   return *block;
 }
 
-void TQtCanvas::DrawPolygon(const std::vector<TPointF>& points, float opacity) {
-  QPolygonF polygon;
-  for (const TPointF& point : points) {
-    polygon << QPointF(point.X, point.Y);
+QPainterPath RoundedOutlinePath(const std::vector<TPointF>& points, float radius) {
+  // A quarter circle as a cubic curve: its control points this far towards the corner.
+  constexpr qreal Kappa = 0.5523;
+  const auto point = [](TPointF p) { return QPointF(p.X, p.Y); };
+  QPainterPath path;
+  for (const TWyRoundedCorner& corner : RoundedCorners(points, radius)) {
+    const QPointF from = point(corner.From), at = point(corner.At), to = point(corner.To);
+    if (path.elementCount() == 0)
+      path.moveTo(from);
+    else
+      path.lineTo(from);
+    if (corner.Radius > 0)
+      path.cubicTo(from + (at - from) * Kappa, to + (at - to) * Kappa, to);
   }
+  path.closeSubpath();
+  return path;
+}
+
+void TQtCanvas::DrawPolygon(const std::vector<TPointF>& points, float radius, float opacity) {
   FPainter.setOpacity(opacity);
   FPainter.setPen(QPen(FStrokeColor, 1));
   FPainter.setBrush(Qt::NoBrush);
-  FPainter.drawPolygon(polygon);
+  FPainter.drawPath(RoundedOutlinePath(points, radius));
 }
 
 void TQtCanvas::SetRotation(float angle, TPointF origin) {

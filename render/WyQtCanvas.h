@@ -16,7 +16,12 @@
 #include <tuple>
 
 class QPainter;
+class QPainterPath;
 class TQtTextBlock;
+
+// The closed outline through `points` with its corners rounded by `radius`, as the canvas
+// strokes it.
+QPainterPath RoundedOutlinePath(const std::vector<TPointF>& points, float radius);
 
 class TQtCanvas : public TWyCanvas {
  public:
@@ -28,7 +33,7 @@ class TQtCanvas : public TWyCanvas {
   void SetFillColor(TAlphaColor color) override;
   void FillText(const TRectF& rect, std::string_view text, bool word_wrap, float opacity,
                 bool right_to_left, TTextAlign horizontal, TTextAlign vertical) override;
-  void DrawPolygon(const std::vector<TPointF>& points, float opacity) override;
+  void DrawPolygon(const std::vector<TPointF>& points, float radius, float opacity) override;
   void SetRotation(float angle, TPointF origin) override;
 
  private:

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <utility>
 
+#include "keys/WyKeyShape.h"
+
 namespace {
 
 // A coordinate or size: at most three decimals, no trailing zeros, a dot whatever the locale.
@@ -225,11 +227,16 @@ void TWySvgCanvas::DrawRect(const TRectF& rect, float radius_x, float radius_y, 
   FBody += "<path d=\"" + path + " Z\"" + StrokeAttributes(opacity) + "/>\n";
 }
 
-void TWySvgCanvas::DrawPolygon(const std::vector<TPointF>& points, float opacity) {
-  std::string list;
-  for (const TPointF& point : points)
-    list += (list.empty() ? "" : " ") + Point(point);
-  FBody += "<polygon points=\"" + list + "\"" + StrokeAttributes(opacity) + "/>\n";
+void TWySvgCanvas::DrawPolygon(const std::vector<TPointF>& points, float radius, float opacity) {
+  std::string path;
+  for (const TWyRoundedCorner& corner : RoundedCorners(points, radius)) {
+    path += (path.empty() ? "M" : " L") + Point(corner.From);
+    if (corner.Radius > 0) {
+      path += " A" + Number(corner.Radius) + "," + Number(corner.Radius) + " 0 0 " +
+              (corner.Clockwise ? "1 " : "0 ") + Point(corner.To);
+    }
+  }
+  FBody += "<path d=\"" + path + " Z\"" + StrokeAttributes(opacity) + "/>\n";
 }
 
 void TWySvgCanvas::FillText(const TRectF& rect, std::string_view text, bool word_wrap,

@@ -21,7 +21,7 @@ class TWySvgCanvas : public TWyCanvas {
   void SetFillColor(TAlphaColor color) override;
   void FillText(const TRectF& rect, std::string_view text, bool word_wrap, float opacity,
                 bool right_to_left, TTextAlign horizontal, TTextAlign vertical) override;
-  void DrawPolygon(const std::vector<TPointF>& points, float opacity) override;
+  void DrawPolygon(const std::vector<TPointF>& points, float radius, float opacity) override;
   void SetRotation(float angle, TPointF origin) override;
 
   // The SVG file with everything drawn so far, titled `title` (UTF-8).

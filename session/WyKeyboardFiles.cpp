@@ -96,24 +96,26 @@ bool IsBuiltInGeometry(const TWyKeymapGeometry& geometry) {
 }
 
 TWyKeyList ReadLayout(const std::string& file, const TWyKeymapGeometry& geometry,
-                      const std::string& layout_name) {
+                      const std::string& layout_name, std::vector<std::string>& warnings) {
   try {
-    return ReadLayoutFile(ReadTextFile(file), file, geometry, layout_name);
+    TWyLayoutFileKeys read = ReadLayoutFile(ReadTextFile(file), file, geometry, layout_name);
+    warnings.insert(warnings.end(), read.Warnings.begin(), read.Warnings.end());
+    return std::move(read.Keys);
   } catch (const ELayoutError& e) {
     Fail(e.Message());
   }
 }
 
 TWyKeyList ChooseLayout(const TWyKeyboardFiles& files, const TWyKeymapGeometry& geometry,
-                        std::string& source) {
+                        std::string& source, std::vector<std::string>& warnings) {
   if (!files.Layout.empty()) {
     source = files.Layout;
-    return ReadLayout(files.Layout, geometry, files.LayoutName);
+    return ReadLayout(files.Layout, geometry, files.LayoutName, warnings);
   }
   const fs::path keypos = Utf8Path(files.Firmware) / "keypos.csv";
   if (!files.Firmware.empty() && fs::exists(keypos)) {
     source = PathUtf8(keypos);
-    return ReadLayout(source, geometry, "");
+    return ReadLayout(source, geometry, "", warnings);
   }
   if (IsBuiltInGeometry(geometry)) {
     source = "the built-in key positions";
@@ -157,7 +159,8 @@ std::string KeyboardName(const TWyKeyboardFiles& files) {
 std::unique_ptr<TWyKeyboardProject> ReadKeyboardFiles(const TWyKeyboardFiles& files) {
   auto project = std::make_unique<TWyKeyboardProject>();
   project->Warnings = ImportFirmwareHeaders(project->Keymap, files.Firmware);
-  project->Painter.Objects = ChooseLayout(files, project->Keymap, project->LayoutSource);
+  project->Painter.Objects =
+      ChooseLayout(files, project->Keymap, project->LayoutSource, project->Warnings);
   project->Dict.SetText(TResourceStream("RC_keycode_dict_txt").Text());
   return project;
 }

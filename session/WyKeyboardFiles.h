@@ -22,7 +22,8 @@ struct TWyKeyboardProject {
   TWyKeyPainter Painter;              // the keys, KEYMAP_SIZE of them
   TStringList Dict;                   // the built-in keycode dictionary
   std::string LayoutSource;           // the file the keys came from, or what stood in for it
-  std::vector<std::string> Warnings;  // the import's lines about gaps ("... not found")
+  std::vector<std::string> Warnings;  // the import's lines about gaps ("... not found"),
+                                      // and what of the layout file was left out
 };
 
 // The keyboard's name: its firmware folder's name ("built-in keyboard" for none).

@@ -282,33 +282,54 @@ TEST_F(ProjectFileTest, ExportButtonsWriteTheHeaderAndThePictures) {
   EXPECT_TRUE(errors.Messages.empty());
 }
 
-// The picture dialog as the user goes through it: pick a type in the dialog's own type box
-// and type a name without a suffix.
-TEST_F(ProjectFileTest, ExportPictureWritesTheTypeOfTheChosenFilter) {
-  auto form = NewForm();
-  form->RunFileDialog = [this](QFileDialog& dialog) -> std::optional<std::string> {
+// The picture dialog as the user goes through it: in the dialog's own type box, `downs`
+// steps down from the first type to `type`, then a name typed without a suffix.
+TFileDialogRunner ChooseTypeAndName(const QString& folder, int downs, const QString& type,
+                                    const QString& name) {
+  return [=](QFileDialog& dialog) -> std::optional<std::string> {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setDirectory(dir.path());
+    dialog.setDirectory(folder);
     dialog.show();
     auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    if (types == nullptr || name == nullptr) {
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (types == nullptr || edit == nullptr) {
       ADD_FAILURE() << "not Qt's own file dialog";
       return std::nullopt;
     }
-    QTest::keyClick(types, Qt::Key_Down);  // from the PDF to the PNG entry
-    EXPECT_EQ(types->currentText(), "PNG picture (*.png)");
-    QTest::keyClicks(name, "sheet");
-    QTest::keyClick(name, Qt::Key_Return);
+    for (int step = 0; step < downs; ++step)
+      QTest::keyClick(types, Qt::Key_Down);
+    EXPECT_EQ(types->currentText(), type);
+    QTest::keyClicks(edit, name);
+    QTest::keyClick(edit, Qt::Key_Return);
     if (dialog.result() != QDialog::Accepted) {
       return std::nullopt;
     }
     return dialog.selectedFiles().first().toStdString();
   };
+}
+
+TEST_F(ProjectFileTest, ExportPictureWritesTheTypeOfTheChosenFilter) {
+  auto form = NewForm();
+  form->RunFileDialog = ChooseTypeAndName(dir.path(), 1, "PNG picture (*.png)", "sheet");
   QTest::mouseClick(form->btnExportPicture, Qt::LeftButton);
   EXPECT_TRUE(errors.Messages.empty()) << errors.Messages.front();
   EXPECT_EQ(FileStart(PathOf("sheet.png"), 4), "\x89PNG");
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"sheet.png"});
+}
+
+// The type "SVG, layers on each key" draws one sheet of the layers.
+TEST_F(ProjectFileTest, ExportPictureOfLayersOnEachKey) {
+  auto form = NewForm();
+  form->RunFileDialog =
+      ChooseTypeAndName(dir.path(), 5, "SVG, layers on each key (*.svg)", "sheet");
+  QTest::mouseClick(form->btnExportPicture, Qt::LeftButton);
+  EXPECT_TRUE(errors.Messages.empty()) << errors.Messages.front();
+  std::ifstream in(PathOf("sheet.svg"));
+  const std::string svg((std::istreambuf_iterator<char>(in)), {});
+  for (const char* legend : {"Layer 0: middle", "Layer 1: top left", "Layer 2: bottom right"})
+    EXPECT_NE(svg.find(legend), std::string::npos) << legend;
+  EXPECT_NE(form->Memo1->toPlainText().toStdString().find("exported a sheet of layers to "),
+            std::string::npos);
 }
 
 // Every file the window fails to write says why in English: under the message and in the log.

@@ -50,6 +50,9 @@ TEST_F(CliFileTest, RenderWritesEachFormat) {
       {{}, "keys.png", "\x89PNG", "layer 0 drawn"},
       {{"--layer", "2"}, "keys.svg", "<?xml", "layer 2 drawn"},
       {{}, "keys.pdf", "%PDF-", "layers 0,1,2 drawn"},
+      {{"--stacked"}, "sheet.png", "\x89PNG", "layers 0,1,2 drawn on one sheet"},
+      {{"--stacked", "--layers", "2,0"}, "sheet.svg", "<?xml", "layers 2,0 drawn on one sheet"},
+      {{"--stacked", "--layers", "1"}, "sheet.pdf", "%PDF-", "layer 1 drawn on one sheet"},
   };
   for (const TCase& c : cases) {
     std::vector<std::string> args = {"render", Project, "-o", File(c.File)};
@@ -76,6 +79,8 @@ TEST_F(CliFileTest, BadFilesAreErrorsNamingTheFile) {
       {{"export", Project, "-o", File("no-dir/k.h")}, "cannot write " + File("no-dir/k.h")},
       {{"render", Project, "-o", File("keys.bmp")}, "must end in .png, .svg or .pdf"},
       {{"render", Project, "-o", File("keys.png"), "--layer", "7"}, "layer 7 does not exist"},
+      {{"render", Project, "-o", File("s.png"), "--stacked", "--layers", "3"},
+       "layer 3 does not exist"},
       {{"push", "COM250", File("missing.kmp")}, "missing.kmp: no such file"},
   };
   for (const TCase& c : cases) {
@@ -95,6 +100,8 @@ TEST_F(CliFileTest, UsageErrorsExitWithTwo) {
       {"eeprom", "erase", "COM250"},
       {"info", "printer"},
       {"render", Project, "-o", File("x.png"), "--layer", "-1"},
+      {"render", Project, "-o", File("x.png"), "--layers", "0,1"},
+      {"render", Project, "-o", File("x.png"), "--stacked", "--layer", "1"},
   };
   for (const auto& args : cases) {
     const TCliRun run = RunCli(args);

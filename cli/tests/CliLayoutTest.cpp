@@ -98,6 +98,15 @@ TEST_F(CliLayoutTest, NewReadsEachLayoutFormIntoAProjectThatLoads) {
            "LAYOUT_split_3x6_3":{"layout":[{"matrix":[0,0],"x":0,"y":0},
            {"matrix":[0,1],"x":1,"y":0,"w":1.5}]}}})",
        " --layout-name LAYOUT"},
+      // QMK's own reading: hjson, with comments and commas after the last elements.
+      {"commented.json",
+       "{\n  // the board\n  \"layouts\": {\"LAYOUT\": {\"layout\": [\n"
+       "    {\"matrix\": [0, 0], \"x\": 0, \"y\": 0}, # Esc\n"
+       "    {\"matrix\": [0, 1], \"x\": 1, \"y\": 0, \"w\": 1.5}, /* wide */\n  ]}},\n}\n",
+       ""},
+      // VIA's: its encoder is no key, and the keys start where the first one is.
+      {"encoder.json",
+       R"({"layouts":{"keymap":[[{"x":2},"0,0",{"w":1.5},"0,1","\n\n\n\n\n\n\n\n\ne0"]]}})", ""},
   };
   for (const auto& layout : layouts) {
     SCOPED_TRACE(layout.Name);
@@ -116,6 +125,20 @@ TEST_F(CliLayoutTest, NewReadsEachLayoutFormIntoAProjectThatLoads) {
     EXPECT_EQ(project.Keymap.KEYMAP_SIZE, 6);
     EXPECT_EQ(project.Keymap.Keymap.size(), 2u);
   }
+}
+
+// VIA keeps the first of two keys on one row,col; the project is written, and the warning
+// names the key left out.
+TEST_F(CliLayoutTest, SecondKeyOfAViaCellIsLeftOutWithAWarning) {
+  WriteFile(Dir / "via.json", R"({"layouts":{"keymap":[["0,0","0,1"],["0,1"]]}})");
+  const TProgramRun run = Run("new -o out.kmp --firmware fw --layout via.json");
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err,
+            "orvane-cli: warning: via.json: 1 key left out, as an earlier key has the same "
+            "row,col: layouts.keymap[1][0] (row,col 0,1, as layouts.keymap[0][1])\n");
+  EXPECT_EQ(Keypos("out.kmp"),
+            (std::vector<std::string>{"6", "-1,0,0,1,1", "-1,1,0,1,1", "0,0,0,1,1", "0,0,0,1,1",
+                                      "0,0,0,1,1", "0,0,0,1,1"}));
 }
 
 TEST_F(CliLayoutTest, WithoutLayoutTheFolderListBuiltInListOrAGrid) {

@@ -24,6 +24,7 @@
 #endif
 
 #include "WyOrvane.h"
+#include "example_leds.h"
 
 /* 16 MHz / (8 * (16 + 1)) = 117647 bit/s in double speed (U2X1), 2.1 % off 115200 */
 #define BAUD_DIVISOR 16
@@ -79,21 +80,6 @@ static void eeprom_clear(void* context) {
   (void)context;
   for (uint16_t i = 0; i < sizeof keymap; ++i)
     eeprom_update_byte((uint8_t*)EEPROM_KEYMAP + i, KC_NONE);
-}
-
-/* The LEDs' colours, red, green and blue; a real board sends them on to its LED driver. */
-static uint8_t leds[WY_ORVANE_NUM_OF_LEDS][3];
-
-static void set_led(void* context, uint16_t led, uint8_t red, uint8_t green, uint8_t blue) {
-  (void)context;
-  leds[led][0] = red;
-  leds[led][1] = green;
-  leds[led][2] = blue;
-}
-
-static void set_all_leds(void* context, uint8_t red, uint8_t green, uint8_t blue) {
-  for (uint16_t led = 0; led < WY_ORVANE_NUM_OF_LEDS; ++led)
-    set_led(context, led, red, green, blue);
 }
 
 static char command_line[COMMAND_LINE_MAX];

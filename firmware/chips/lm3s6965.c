@@ -21,6 +21,7 @@
 #endif
 
 #include "WyOrvane.h"
+#include "example_leds.h"
 
 #define REG(address) (*(volatile uint32_t*)(address))
 
@@ -92,21 +93,6 @@ static void eeprom_load(void* context) {
 static void eeprom_clear(void* context) {
   (void)context;
   memset(eeprom, KC_NONE, sizeof eeprom);
-}
-
-/* The LEDs' colours, red, green and blue; a real board sends them on to its LED driver. */
-static uint8_t leds[WY_ORVANE_NUM_OF_LEDS][3];
-
-static void set_led(void* context, uint16_t led, uint8_t red, uint8_t green, uint8_t blue) {
-  (void)context;
-  leds[led][0] = red;
-  leds[led][1] = green;
-  leds[led][2] = blue;
-}
-
-static void set_all_leds(void* context, uint8_t red, uint8_t green, uint8_t blue) {
-  for (uint16_t led = 0; led < WY_ORVANE_NUM_OF_LEDS; ++led)
-    set_led(context, led, red, green, blue);
 }
 
 static char command_line[COMMAND_LINE_MAX];

@@ -216,6 +216,7 @@ TEST(KeyPainter, TwoRectangleKeyIsOneShape) {
   EXPECT_TRUE(canvas.Of<TDrawRectCall>().empty());
   ASSERT_EQ(canvas.Of<TDrawPolygonCall>().size(), 1u);
   EXPECT_EQ(canvas.Of<TDrawPolygonCall>()[0].Points, outline);
+  EXPECT_EQ(canvas.Of<TDrawPolygonCall>()[0].Radius, TWyKeyPainter::CornerRadius);
   EXPECT_EQ(canvas.Of<TFillTextCall>().at(0).Rect, (TRectF{45, 45, 96.25f, 130}));
 
   const struct {
@@ -224,6 +225,22 @@ TEST(KeyPainter, TwoRectangleKeyIsOneShape) {
   } points[] = {{40, 60, true}, {90, 120, true}, {40, 100, false}, {98, 60, false}};
   for (const auto& p : points)
     EXPECT_EQ(painter.HitCheck(p.X, p.Y), p.Hit) << p.X << "," << p.Y;
+}
+
+// A stepped Caps Lock: a 1.75 wide step around its 1.25 wide top, both drawn round.
+TEST(KeyPainter, SteppedKeyShowsItsStep) {
+  TWyKeyPainter painter = PainterWith("1,0,0,1.75,1,0,0,1.25,1");
+  TRecordingCanvas canvas;
+  painter.Draw(canvas);
+  EXPECT_TRUE(canvas.Of<TDrawPolygonCall>().empty());
+  const auto rects = canvas.Of<TDrawRectCall>();
+  ASSERT_EQ(rects.size(), 2u);
+  EXPECT_EQ(rects[0].Rect, (TRectF{45, 45, 118.75f, 85}));
+  EXPECT_EQ(rects[1].Rect, (TRectF{45, 45, 96.25f, 85}));
+  for (const TDrawRectCall& rect : rects) {
+    EXPECT_EQ(rect.RadiusX, TWyKeyPainter::CornerRadius);
+    EXPECT_EQ(rect.Corners, AllCorners);
+  }
 }
 
 TEST_F(EmbeddedPainter, PlainKeysDrawAsBeforeWithoutRotationOrPolygons) {

@@ -24,12 +24,21 @@ std::vector<std::string> CsvTexts(const TWyKeyList& keys) {
   return texts;
 }
 
+// As KLE holds them: a hidden key has no place there.
+std::vector<std::string> VisibleCsvTexts(const TWyKeyList& keys) {
+  std::vector<std::string> texts;
+  for (const auto& key : keys)
+    texts.push_back(key->Visible ? key->CsvText() : Hidden);
+  return texts;
+}
+
 struct TLayoutCase {
   const char* Name;
   const char* Text;
   TWyKeymapGeometry Geometry;
   const char* LayoutName;
-  std::vector<std::string> Keys;  // CsvText of every cell
+  std::vector<std::string> Keys;           // CsvText of every cell
+  std::vector<std::string> Warnings = {};  // what was left out
 };
 void PrintTo(const TLayoutCase& c, std::ostream* os) {
   *os << c.Name;
@@ -39,7 +48,17 @@ class LayoutFileTest : public testing::TestWithParam<TLayoutCase> {};
 
 TEST_P(LayoutFileTest, GivesTheKeysOnTheirCells) {
   const TLayoutCase& c = GetParam();
-  EXPECT_EQ(CsvTexts(ReadLayoutFile(c.Text, "file", c.Geometry, c.LayoutName)), c.Keys);
+  const TWyLayoutFileKeys read = ReadLayoutFile(c.Text, "file", c.Geometry, c.LayoutName);
+  EXPECT_EQ(CsvTexts(read.Keys), c.Keys);
+  EXPECT_EQ(read.Warnings, c.Warnings);
+}
+
+TEST_P(LayoutFileTest, KleExportReadsBackAsTheSameKeys) {
+  const TLayoutCase& c = GetParam();
+  const TWyKeyList keys = ReadLayoutFile(c.Text, "file", c.Geometry, c.LayoutName).Keys;
+  const std::string json = KleLayoutJson(keys, c.Geometry.MATRIX_COLS, {});
+  EXPECT_EQ(VisibleCsvTexts(ReadLayoutFile(json, "export", c.Geometry).Keys), VisibleCsvTexts(keys))
+      << json;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,6 +164,40 @@ INSTANTIATE_TEST_SUITE_P(
                     Small,
                     "",
                     {"-1,0,0,1,1", Hidden, "-1,2,0,1,1", "-1,0,1,1,1", Hidden, Hidden}},
+        // VIA draws a board from its top-left key: the keys of the choice left out took
+        // up the first two columns.
+        TLayoutCase{"ViaFromTheTopLeftKey",
+                    "{\"layouts\":{\"keymap\":[[\"0,0\\n\\n\\n0,1\",{\"x\":1},"
+                    "\"0,0\\n\\n\\n0,0\",\"0,1\"],[{\"x\":2,\"y\":0.5},\"1,0\"]]}}",
+                    Small,
+                    "",
+                    {"-1,0,0,1,1", "-1,1,0,1,1", Hidden, "-1,0,1.5,1,1", Hidden, Hidden}},
+        // A rotary encoder ("e0" in the centre; "0,0" then is the encoder's number and
+        // turn, not row,col) is no key of the matrix.
+        TLayoutCase{"ViaEncoders",
+                    "{\"layouts\":{\"keymap\":[[\"0,0\",\"\\n\\n\\n\\n\\n\\n\\n\\n\\ne0\","
+                    "\"0,0\\n\\n\\n\\n\\n\\n\\n\\n\\ne\",\"0,1\"]]}}",
+                    Small,
+                    "",
+                    {"-1,0,0,1,1", "-1,3,0,1,1", Hidden, Hidden, Hidden, Hidden}},
+        // Two keys on one row,col outside the layout options: the first is the cell's.
+        TLayoutCase{"ViaSecondKeyOnACellLeftOut",
+                    R"({"layouts":{"keymap":[["0,0","0,1","0,1"],["0,0"]]}})",
+                    Small,
+                    "",
+                    {"-1,0,0,1,1", "-1,1,0,1,1", Hidden, Hidden, Hidden, Hidden},
+                    {"file: 2 keys left out, as an earlier key has the same row,col: "
+                     "layouts.keymap[0][2] (row,col 0,1, as layouts.keymap[0][1]); "
+                     "layouts.keymap[1][0] (row,col 0,0, as layouts.keymap[0][0])"}},
+        // QMK reads its files as hjson: comments and a comma after the last element.
+        TLayoutCase{"QmkHjsonCommentsAndTrailingCommas",
+                    "{ // keyboard.json\n  \"layouts\": {\n    # the only one\n"
+                    "    \"LAYOUT\": {\"layout\": [\n      {\"matrix\": [0, 1], /* Esc */ "
+                    "\"x\": 0, \"y\": 0,},\n      {\"label\": \"a // b # c\", \"matrix\": [1, 0], "
+                    "\"x\": 1, \"y\": 0},\n    ],},\n  },\n}\n",
+                    Small,
+                    "",
+                    {Hidden, "-1,0,0,1,1", Hidden, "-1,1,0,1,1", Hidden, Hidden}},
         TLayoutCase{"QmkFirstLayout",
                     R"({"layouts":{"LAYOUT_a":{"layout":[{"matrix":[0,0],"x":0,"y":0},
                       {"matrix":[1,2],"x":1,"y":1,"w":2,"r":15,"rx":1,"ry":1}]},
@@ -235,6 +288,22 @@ TEST(LenientJson, QuotesOnlyPropertyNames) {
   EXPECT_EQ(QuotePropertyNames(R"(["open)"), R"(["open)");
 }
 
+TEST(LenientJson, RemovesHjsonCommentsAndTrailingCommasOnly) {
+  const struct {
+    const char* Hjson;
+    const char* Json;
+  } cases[] = {
+      {"{\"a\": 1, // one\n\"b\": [2, 3,],}", "{\"a\": 1,       \n\"b\": [2, 3 ] }"},
+      {"[1, # one\n /* two\n */ 2]", "[1,      \n       \n    2]"},
+      {"[\"// no\", \"# no\", \"/* no */\", \"\\\",\"]",
+       "[\"// no\", \"# no\", \"/* no */\", \"\\\",\"]"},
+      {"[1, /* , */ ,\n]", "[1           \n]"},
+      {"[1 /* open", "[1        "},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(HjsonCommentsAndCommasRemoved(c.Hjson), c.Json) << c.Hjson;
+}
+
 TEST(MatrixGridLayout, PutsTheSecondHalfRightOfTheFirst) {
   EXPECT_EQ(CsvTexts(MatrixGridLayout({2, 2, true, 8})),
             (std::vector<std::string>{"-1,0,0,1,1", "-1,1,0,1,1", "-1,0,1,1,1", "-1,1,1,1,1",
@@ -264,7 +333,7 @@ TEST(KleLayoutJson, ReadsBackAsTheSameKeys) {
   }
   const TWyKeymapGeometry geometry{4, 3, false, 12};
   const std::string json = KleLayoutJson(keys, 3, std::vector<std::string>(12, "x"));
-  EXPECT_EQ(CsvTexts(ReadLayoutFile(json, "back", geometry)), CsvTexts(keys)) << json;
+  EXPECT_EQ(CsvTexts(ReadLayoutFile(json, "back", geometry).Keys), CsvTexts(keys)) << json;
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ struct TFillTextCall {
 };
 struct TDrawPolygonCall {
   std::vector<TPointF> Points;
+  float Radius;
   float Opacity;
   bool operator==(const TDrawPolygonCall&) const = default;
 };
@@ -66,8 +67,8 @@ class TRecordingCanvas : public TWyCanvas {
     Calls.emplace_back(std::in_place_type<TFillTextCall>, rect, std::string(text), word_wrap,
                        opacity, right_to_left, horizontal, vertical);
   }
-  void DrawPolygon(const std::vector<TPointF>& points, float opacity) override {
-    Calls.emplace_back(std::in_place_type<TDrawPolygonCall>, points, opacity);
+  void DrawPolygon(const std::vector<TPointF>& points, float radius, float opacity) override {
+    Calls.emplace_back(std::in_place_type<TDrawPolygonCall>, points, radius, opacity);
   }
   void SetRotation(float angle, TPointF origin) override {
     Calls.emplace_back(std::in_place_type<TRotationCall>, angle, origin);

@@ -133,6 +133,60 @@ TEST_F(LayerPictureTest, SvgOutlinesMatchThePngOfTurnedAndTwoRectangleKeys) {
   EXPECT_LT(differing, DrawnPixels(png) / 10) << "of " << DrawnPixels(png) << " drawn pixels";
 }
 
+// Three layers on one sheet: layer 1 gives the first key F1 and the second the first layer's
+// own code, layer 2 the first key TAB.
+TEST_F(LayerPictureTest, StackedSheetShowsEveryLayerOnEachKey) {
+  keymap.Keymap[1][0] = 0x81;                 // F1: shown in the top-left corner
+  keymap.Keymap[1][1] = keymap.Keymap[0][1];  // the same as layer 0: left out
+  keymap.Keymap[2][0] = 0xB3;                 // TAB: bottom right
+  WriteStackedPicture(painter, keymap, {0, 1, 2}, File("sheet.svg"));
+  const TSvgContents svg = ParsedSvg(File("sheet.svg"));
+  for (const char* text :
+       {"Layer 0: middle", "Layer 1: top left", "Layer 2: bottom right", "ESC", "F1", "TAB"})
+    EXPECT_TRUE(svg.Texts.contains(text)) << text;
+  EXPECT_EQ(svg.Texts.count("ESC"), 1) << "the second key's layer 1 is layer 0's own";
+  const QByteArray text = Contents(File("sheet.svg"));
+  EXPECT_TRUE(text.contains("fill=\"#c04a00\"")) << "layer 1 in its colour";
+  EXPECT_TRUE(text.contains("fill=\"#007a52\"")) << "layer 2 in its colour";
+
+  WriteStackedPicture(painter, keymap, {0, 1, 2}, File("sheet.png"));
+  QImage png;
+  ASSERT_TRUE(png.load(QString::fromStdString(File("sheet.png")), "PNG"));
+  // The keys from their top-left one, the line of colours above them, three times as fine.
+  const QSize from_the_keys = ExpectedSize() - QSize(45, 45);
+  EXPECT_EQ(png.size(), (from_the_keys + QSize(0, 30)) * 3);
+
+  WriteStackedPicture(painter, keymap, {2, 0}, File("sheet.pdf"));
+  const QByteArray pdf = Contents(File("sheet.pdf"));
+  EXPECT_TRUE(pdf.startsWith("%PDF-"));
+  EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page>") +
+                pdf.count("/Type /Page "),
+            1);
+  const int box = pdf.indexOf("/MediaBox");
+  ASSERT_GE(box, 0);
+  EXPECT_TRUE(pdf.mid(box, 40).contains("[0 0 842")) << pdf.mid(box, 40).toStdString();
+}
+
+TEST_F(LayerPictureTest, StackedSheetErrors) {
+  const struct {
+    std::vector<int32_t> Layers;
+    const char* Message;
+  } cases[] = {
+      {{}, "no layer to draw into "},
+      {{0, 1, 2, 0, 1}, "a key shows at most 4 layers, not 5"},
+      {{3}, "layer 3 does not exist (the keymap has 3 layers)"},
+  };
+  for (const auto& c : cases) {
+    try {
+      WriteStackedPicture(painter, keymap, c.Layers, File("sheet.svg"));
+      ADD_FAILURE() << c.Message;
+    } catch (const Exception& e) {
+      EXPECT_TRUE(e.Message().starts_with(c.Message)) << e.Message();
+    }
+  }
+  EXPECT_FALSE(fs::exists(File("sheet.svg")));
+}
+
 TEST_F(LayerPictureTest, PdfHasOnePagePerLayer) {
   WriteLayerPicture(painter, keymap, {0, 1, 2}, File("all.pdf"));
 

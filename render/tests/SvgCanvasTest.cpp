@@ -82,7 +82,7 @@ TEST_F(SvgCanvasTest, OutlinesInTranslucentColoursAndWithSomeCornersRound) {
     canvas.DrawRect({70, 10, 110, 50}, 8, 8, AllCorners, 0.5, TCornerType::ctRound);
     canvas.SetRotation(25, {60, 90});
     canvas.SetStrokeColor(0xFF0000FF);
-    canvas.DrawPolygon({{30, 70}, {90, 70}, {90, 110}, {50, 110}, {50, 90}, {30, 90}}, 1);
+    canvas.DrawPolygon({{30, 70}, {90, 70}, {90, 110}, {50, 110}, {50, 90}, {30, 90}}, 0, 1);
     canvas.SetRotation(0, {});
     canvas.DrawRect({5, 100, 25, 115}, 0, 0, 0, 1, TCornerType::ctRound);
   };
@@ -100,6 +100,25 @@ TEST_F(SvgCanvasTest, OutlinesInTranslucentColoursAndWithSomeCornersRound) {
   }
   EXPECT_GT(DrawnPixels(qt), 300);
   // The renderers smooth edges differently: a few pixels along them differ.
+  EXPECT_LT(differing, DrawnPixels(qt) / 40) << "of " << DrawnPixels(qt) << " drawn pixels";
+}
+
+// An ISO Enter's outline with round corners, outer and inner, as the key painter draws it.
+TEST_F(SvgCanvasTest, PolygonsWithRoundCornersAsQPainterDrawsThem) {
+  const TDrawing draw = [](TWyCanvas& canvas) {
+    canvas.SetStrokeColor(claBlack);
+    canvas.DrawPolygon({{20, 20}, {100, 20}, {100, 100}, {50, 100}, {50, 60}, {20, 60}}, 8, 1);
+  };
+  const QImage qt = QtPicture(draw);
+  const QImage svg = SvgPicture(draw);
+  ASSERT_EQ(svg.size(), qt.size());
+  int differing = 0;
+  for (int y = 0; y < Side; ++y) {
+    for (int x = 0; x < Side; ++x)
+      differing += std::abs(qGray(qt.pixel(x, y)) - qGray(svg.pixel(x, y))) > 64;
+  }
+  EXPECT_EQ(InkBounds(svg), InkBounds(qt));
+  EXPECT_EQ(qt.pixel(20, 20), qRgb(255, 255, 255)) << "the corner is round";
   EXPECT_LT(differing, DrawnPixels(qt) / 40) << "of " << DrawnPixels(qt) << " drawn pixels";
 }
 
