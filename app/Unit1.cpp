@@ -230,8 +230,10 @@ void TForm1::Memo(std::string_view str) {
 
 // ---- What the session reports ------------------------------------------------------------
 
+// The session's reports and the window's own changes of the keys or the selection: the
+// drawing repaints and tells screen readers.
 void TForm1::KeysChanged() {
-  PaintBox1->update();
+  PaintBox1->KeysChanged(Session->CurrentLayer());
 }
 
 // A slider set here sends the colour as a user's move does.
@@ -451,7 +453,7 @@ void TForm1::RefreshViews() {
   if (Session->CurrentLayer() != spinLayer->value()) {
     Session->SelectShownLayer(spinLayer->value());
   }
-  PaintBox1->update();
+  KeysChanged();
 }
 
 void TForm1::ShowTestButtons(bool visible) {
@@ -475,7 +477,7 @@ void TForm1::PaintBox1MouseDown(QPointF position) {
                                                static_cast<float>(position.y()))) {
     Memo(std::to_string(key->Code));
   }
-  PaintBox1->update();
+  KeysChanged();
 }
 
 void TForm1::lbKeycodeDblClick() {
@@ -535,7 +537,7 @@ void TForm1::ShowProjectState() {
 
 void TForm1::SelectKey(int index) {
   if (Session->SelectKey(index)) {
-    PaintBox1->update();
+    KeysChanged();
   }
 }
 
@@ -545,7 +547,7 @@ void TForm1::DropKeycode(QPointF position, const std::string& line) {
   if (Session->SelectKeyAt(static_cast<float>(position.x()), static_cast<float>(position.y()))) {
     Session->AssignKeycode(line);
   }
-  PaintBox1->update();
+  KeysChanged();
 }
 
 // The current line of the keycode list, or its first line when none is current (right
@@ -566,11 +568,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   }
   const int key = static_cast<QKeyEvent*>(event)->key();
   const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+  // Down selects the first line before the list takes the focus (which would make the line
+  // current without selecting it), so that Enter on the drawing assigns it as well.
   if (watched == Edit2 && key == Qt::Key_Down) {
-    lbKeycode->setFocus(Qt::TabFocusReason);
     if (lbKeycode->currentRow() < 0 && lbKeycode->count() > 0) {
       lbKeycode->setCurrentRow(0);
     }
+    lbKeycode->setFocus(Qt::TabFocusReason);
     return true;
   }
   if ((watched == Edit2 || watched == lbKeycode) && enter) {
@@ -585,7 +589,7 @@ void TForm1::ShowEditUndone(const TWyKeymapEdit& edit) {
   if (edit.Kind() == ekLoad) {
     RefreshViews();
   } else {
-    PaintBox1->update();
+    KeysChanged();
   }
 }
 
@@ -603,7 +607,7 @@ void TForm1::btnTestKeyposSaveClick() {
 
 void TForm1::btnTestKeyposLoadClick() {
   Session->LoadKeyPositions(ExeDirFile("test.keypos"));
-  PaintBox1->update();
+  KeysChanged();
 }
 
 void TForm1::btnTestSaveDictClick() {

@@ -59,9 +59,12 @@ QFrame* MakePanel(QWidget* parent, const char* name) {
   return panel;
 }
 
-QSpinBox* MakeSpinBox(QWidget* parent, const char* name, QRect geometry) {
+// `accessible_name` is what a screen reader calls the control: it has no caption of its own.
+QSpinBox* MakeSpinBox(QWidget* parent, const char* name, QRect geometry,
+                      const QString& accessible_name) {
   auto* spin = new QSpinBox(parent);
   spin->setObjectName(QString::fromUtf8(name));
+  spin->setAccessibleName(accessible_name);
   spin->setGeometry(geometry);
   spin->setMinimum(0);
   spin->setSingleStep(1);
@@ -69,9 +72,11 @@ QSpinBox* MakeSpinBox(QWidget* parent, const char* name, QRect geometry) {
   return spin;
 }
 
-QSlider* MakeSlider(QWidget* parent, const char* name, QRect geometry) {
+QSlider* MakeSlider(QWidget* parent, const char* name, QRect geometry,
+                    const QString& accessible_name) {
   auto* slider = new QSlider(Qt::Horizontal, parent);
   slider->setObjectName(QString::fromUtf8(name));
+  slider->setAccessibleName(accessible_name);
   slider->setGeometry(geometry);
   slider->setRange(0, 255);
   slider->setValue(0);
@@ -125,6 +130,7 @@ void TForm1Controls::CreateButtonBar(QWidget* form) {
   cmbPortList = new QComboBox(Panel1);
   cmbPortList->setObjectName(QStringLiteral("cmbPortList"));
   cmbPortList->setGeometry(96, 8, 289, 25);
+  cmbPortList->setAccessibleName(tr("Serial port"));
   btnConnect =
       MakeButton(Panel1, "btnConnect", "Connect", {393, 8, 80, 25},
                  tr("Open the chosen port and read the keyboard: its version (VER), the "
@@ -198,7 +204,8 @@ void TForm1Controls::CreateCommandPanel(QWidget* form) {
                        tr("Ask the keyboard for its LED colour (sends LED?)"));
 
   Label1 = MakeLabel(p, "Label1", "Layer", {104, 8, 44, 25});
-  spinLayer = MakeSpinBox(p, "spinLayer", {148, 8, 64, 25});
+  spinLayer = MakeSpinBox(p, "spinLayer", {148, 8, 64, 25}, tr("Layer"));
+  Label1->setBuddy(spinLayer);
   btnKmsq = MakeButton(
       p, "btnKmsq", "KMS?", {104, 40, 108, 25},
       tr("Read the selected layer's keymap from the keyboard into the view (sends KMS?)"));
@@ -215,7 +222,8 @@ void TForm1Controls::CreateCommandPanel(QWidget* form) {
                             tr("Make the keyboard save its keymap to its EEPROM (sends SAVE)"));
 
   Label2 = MakeLabel(p, "Label2", "Source Layer", {340, 8, 84, 25});
-  spinCopy = MakeSpinBox(p, "spinCopy", {424, 8, 64, 25});
+  spinCopy = MakeSpinBox(p, "spinCopy", {424, 8, 64, 25}, tr("Source layer for Copy From"));
+  Label2->setBuddy(spinCopy);
   btnCopy = MakeButton(p, "btnCopy", "Copy From", {340, 40, 148, 25},
                        tr("Show the source layer's keymap in the view; nothing is sent"));
   btnDbg1 =
@@ -224,13 +232,17 @@ void TForm1Controls::CreateCommandPanel(QWidget* form) {
   Label3 = MakeLabel(p, "Label3", "R", {504, 8, 16, 25});
   Label4 = MakeLabel(p, "Label4", "G", {504, 40, 16, 25});
   Label5 = MakeLabel(p, "Label5", "B", {504, 72, 16, 25});
-  TrackBarR = MakeSlider(p, "TrackBarR", {524, 8, 289, 25});
-  TrackBarG = MakeSlider(p, "TrackBarG", {524, 40, 289, 25});
-  TrackBarB = MakeSlider(p, "TrackBarB", {524, 72, 289, 25});
+  TrackBarR = MakeSlider(p, "TrackBarR", {524, 8, 289, 25}, tr("LED red"));
+  TrackBarG = MakeSlider(p, "TrackBarG", {524, 40, 289, 25}, tr("LED green"));
+  TrackBarB = MakeSlider(p, "TrackBarB", {524, 72, 289, 25}, tr("LED blue"));
+  Label3->setBuddy(TrackBarR);
+  Label4->setBuddy(TrackBarG);
+  Label5->setBuddy(TrackBarB);
 
   ListBoxLED = new QListWidget(p);
   ListBoxLED->setObjectName(QStringLiteral("ListBoxLED"));
   ListBoxLED->setGeometry(829, 8, 200, 89);
+  ListBoxLED->setAccessibleName(tr("LED to colour"));
   LayOutColourColumn();
 }
 
@@ -295,9 +307,11 @@ void TForm1Controls::CreateMiddleAndBottom(QWidget* form) {
   Edit2 = new QLineEdit(Panel3);
   Edit2->setObjectName(QStringLiteral("Edit2"));
   Edit2->setPlaceholderText(tr("Filter keycodes (Ctrl+F)"));
+  Edit2->setAccessibleName(tr("Keycode filter"));
   filter_layout->addWidget(Edit2);
   lbKeycode = new TKeycodeListBox(Panel2);
   lbKeycode->setObjectName(QStringLiteral("lbKeycode"));
+  lbKeycode->setAccessibleName(tr("Keycodes"));
   lbKeycode->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   lbKeycode->setItemDelegate(new TTabStopDelegate(lbKeycode));
   lbKeycode->setUniformItemSizes(true);  // one size for every line, asked for once
@@ -316,6 +330,7 @@ void TForm1Controls::CreateMiddleAndBottom(QWidget* form) {
   bottom_layout->setContentsMargins(8, 8, 8, 8);
   Memo1 = new QPlainTextEdit(PanelBottom);
   Memo1->setObjectName(QStringLiteral("Memo1"));
+  Memo1->setAccessibleName(tr("Log"));
   Memo1->setReadOnly(true);
   // One log line per row: a long reply (a layer text) scrolls instead of wrapping into
   // what reads as further lines. The scroll bar is always there, so its coming does not

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/WyKeyboardAccessible.h"
 #include "keys/WyKeyPainter.h"
 #include "render/WyQtCanvas.h"
 #include "runtime/WySysUtils.h"
@@ -42,12 +43,19 @@ TKeyboardView::TKeyboardView(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   setAcceptDrops(true);
+  TKeyboardAccessible::Install();
 }
 
 void TKeyboardView::SetKeyPainter(const TWyKeyPainter* painter) {
   FPainter = painter;
   FHoveredKey = -1;
+  KeysChanged(FLayer);
+}
+
+void TKeyboardView::KeysChanged(int32_t layer) {
+  FLayer = layer;
   update();
+  TKeyboardAccessible::ReportChanges(this);
 }
 
 QTransform TKeyboardView::KeyTransform() const {
@@ -133,10 +141,13 @@ void TKeyboardView::PaintFocusAndHover(QPainter& painter) {
   }
 }
 
-// The focus frame is part of the drawing.
+// The focus frame is part of the drawing. The selected key takes the accessible focus once
+// Qt has reported the view itself as focused, which it does after this event.
 void TKeyboardView::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
   update();
+  QMetaObject::invokeMethod(
+      this, [this] { TKeyboardAccessible::ReportFocus(this); }, Qt::QueuedConnection);
 }
 
 void TKeyboardView::focusOutEvent(QFocusEvent* event) {

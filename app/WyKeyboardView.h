@@ -5,9 +5,12 @@
 //
 // The key painter draws and hit-tests in its own units; the view maps between those and
 // its own coordinates with one transform (KeyTransform).
+//
+// Screen readers see the drawing as a list of its keys (app/WyKeyboardAccessible.h).
 
 #include <QTransform>
 #include <QWidget>
+#include <cstdint>
 
 class QPainter;
 class QPainterPath;
@@ -22,10 +25,17 @@ class TKeyboardView : public QWidget {
 
   // The keys to show; not owned. Until set the view is empty.
   void SetKeyPainter(const TWyKeyPainter* painter);
+  const TWyKeyPainter* KeyPainter() const { return FPainter; }
+  // The keys' codes, the selected key, the key list or the layer on screen (`layer`)
+  // changed: repaints and tells assistive technology what changed.
+  void KeysChanged(int32_t layer);
+  int32_t Layer() const { return FLayer; }
 
   // Painter units to the view's coordinates: the visible keys centred and as large as the
   // view allows, at most MaxScale.
   QTransform KeyTransform() const;
+  // The visible key under `position` (view coordinates), -1 for none.
+  int KeyAt(QPointF position) const;
 
   // What may be dropped: the text of one keycode list line.
   static const QString DropMimeType;
@@ -61,8 +71,6 @@ class TKeyboardView : public QWidget {
  private:
   // The view's point `position` in painter units.
   QPointF KeyUnits(QPointF position) const;
-  // The visible key under `position` (view coordinates), -1 for none.
-  int KeyAt(QPointF position) const;
   int SelectedIndex() const;
   // The outline of `key` in painter units.
   QPainterPath KeyOutline(const TWyKey& key) const;
@@ -73,5 +81,6 @@ class TKeyboardView : public QWidget {
   void SetHoveredKey(int index);
 
   const TWyKeyPainter* FPainter = nullptr;
+  int32_t FLayer = 0;
   int FHoveredKey = -1;  // the key under the pointer or under a drag
 };

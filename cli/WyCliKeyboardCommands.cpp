@@ -3,7 +3,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "cli/WyCliCheck.h"
+#include "cli/WyCliCheckReport.h"
 #include "cli/WyCliError.h"
 #include "cli/WyCliKeyboard.h"
 #include "cli/WyCliOutput.h"
