@@ -146,6 +146,68 @@
         <source>Developer test: save the keycode list to test.dict beside the program</source>
         <translation>開発者向けテスト：キーコード一覧をプログラムと同じ場所の test.dict に保存します</translation>
     </message>
+    <message>
+        <source>Serial port</source>
+        <translation>シリアルポート</translation>
+    </message>
+    <message>
+        <source>Layer</source>
+        <translation>レイヤー</translation>
+    </message>
+    <message>
+        <source>Source layer for Copy From</source>
+        <translation>コピー元のレイヤー</translation>
+    </message>
+    <message>
+        <source>LED red</source>
+        <translation>LED の赤</translation>
+    </message>
+    <message>
+        <source>LED green</source>
+        <translation>LED の緑</translation>
+    </message>
+    <message>
+        <source>LED blue</source>
+        <translation>LED の青</translation>
+    </message>
+    <message>
+        <source>LED to colour</source>
+        <translation>色を設定する LED</translation>
+    </message>
+    <message>
+        <source>Keycode filter</source>
+        <translation>キーコードの絞り込み</translation>
+    </message>
+    <message>
+        <source>Keycodes</source>
+        <translation>キーコード一覧</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>ログ</translation>
+    </message>
+</context>
+<context>
+    <name>TKeyAccessible</name>
+    <message>
+        <source> (no keycode name)</source>
+        <translation>（キーコード名なし）</translation>
+    </message>
+</context>
+<context>
+    <name>TKeyboardAccessible</name>
+    <message>
+        <source>Keyboard, layer %1, %2 key</source>
+        <translation>キーボード、レイヤー %1、%2 キー</translation>
+    </message>
+    <message>
+        <source>Keyboard, layer %1, %2 keys</source>
+        <translation>キーボード、レイヤー %1、%2 キー</translation>
+    </message>
+    <message>
+        <source>Arrow keys, Home and End choose a key; Enter assigns the keycode list&apos;s current line to it</source>
+        <translation>矢印キー、Home、End でキーを選び、Enter でキーコード一覧の選択中の行を割り当てます</translation>
+    </message>
 </context>
 <context>
     <name>TWyProjectDialogs</name>
