@@ -6,32 +6,16 @@
 #include <QString>
 #include <QStringList>
 #include <QTranslator>
-#include <cstdlib>
+
+#include "translations/WyUserLanguages.h"
 
 namespace {
 
 const QString ResourceFolder = QStringLiteral(":/translations");
 
-// The user's languages, most wanted first. LANGUAGE comes first, as for gettext, but like
-// gettext Orvane stays English when the messages' locale is "C" or "POSIX", whatever
-// LANGUAGE says. Elsewhere (Windows) Qt gives the user's display languages.
-QStringList UserLanguages() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') {
-      const std::string locale = value;
-      if (locale == "C" || locale.starts_with("C.") || locale == "POSIX") {
-        return {};
-      }
-      break;
-    }
-  }
-  return QLocale::system().uiLanguages();
-}
-
 // The first of the user's languages Orvane has a translation for; empty for English.
 QString ChosenLanguage() {
-  for (const QString& language : UserLanguages()) {
+  for (const QString& language : WyUserLanguages()) {
     QString code = QLocale(language).name().section(u'_', 0, 0);
     if (code == u"en") {
       return {};
