@@ -1,6 +1,7 @@
 #include "app/Unit1Controls.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
@@ -169,8 +170,8 @@ void TForm1Controls::LayOutButtonBar() {
   }
 }
 
-// The keyboard's own files, beside the command panel and under "Export picture…"; usable
-// whether or not a keyboard is connected.
+// The keyboard's own files, beside the command panel and under "Export picture…", usable
+// whether or not a keyboard is connected; under them the whole keyboard read and written.
 void TForm1Controls::CreateFilesPanel(QWidget* form) {
   PanelFiles = MakePanel(form, "PanelFiles");
   PanelFiles->setFixedSize(140, PanelCommands->height());
@@ -181,11 +182,23 @@ void TForm1Controls::CreateFilesPanel(QWidget* form) {
                                "Start a project from a keyboard's firmware folder (config.h, "
                                "keycode.h, keymap.h) and, optionally, its key layout file (KLE, "
                                "VIA/Vial, QMK info.json or a key position list)");
+  btnReadKeyboard = MakeButton(PanelFiles, "btnReadKeyboard", "", {8, 72, 124, 25}, "");
+  btnReadKeyboard->setText(QCoreApplication::translate("TForm1", "Read keyboard"));
+  btnReadKeyboard->setToolTip(QCoreApplication::translate(
+      "TForm1",
+      "Read every layer of the keyboard into the project as one step you can undo (sends "
+      "NOL?, then LAYER and KMS? for each layer)"));
+  btnWriteKeyboard = MakeButton(PanelFiles, "btnWriteKeyboard", "", {8, 104, 124, 25}, "");
+  btnWriteKeyboard->setText(QCoreApplication::translate("TForm1", "Write keyboard"));
+  btnWriteKeyboard->setToolTip(QCoreApplication::translate(
+      "TForm1",
+      "Write every layer of the project to the keyboard, then read each back to check it "
+      "(sends KMS? and NOL?, LAYER and KMS for each layer, then LAYER and KMS? for each)"));
 }
 
 void TForm1Controls::CreateCommandPanel(QWidget* form) {
   PanelCommands = MakePanel(form, "PanelCommands");
-  PanelCommands->setFixedHeight(104);
+  PanelCommands->setFixedHeight(136);
   QWidget* p = PanelCommands;
   btnVer = MakeButton(p, "btnVer", "Version", {8, 8, 80, 25},
                       "Ask the keyboard for its firmware version (sends VER)");

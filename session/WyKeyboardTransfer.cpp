@@ -52,9 +52,11 @@ std::string TWyKeyboardTransfer::Progress() const {
   if (step.Phase == tpCheck || step.Phase == tpCount || step.Phase == tpReturn) {
     return "checking the keyboard";
   }
-  const char* what = step.Phase == tpRead ? "reading" : step.Phase == tpWrite ? "writing" : "verifying";
-  const auto of_phase = static_cast<std::size_t>(
-      std::count_if(FSteps.begin(), FSteps.end(), [&](const TStep& s) { return s.Phase == step.Phase; }));
+  const char* what = step.Phase == tpRead    ? "reading"
+                     : step.Phase == tpWrite ? "writing"
+                                             : "verifying";
+  const auto of_phase = static_cast<std::size_t>(std::count_if(
+      FSteps.begin(), FSteps.end(), [&](const TStep& s) { return s.Phase == step.Phase; }));
   return std::string(what) + " layer " + std::to_string(step.Layer) + " (" +
          std::to_string(step.Layer + 1) + "/" + std::to_string(of_phase) + ")";
 }
@@ -124,8 +126,7 @@ void TWyKeyboardTransfer::TakeVerifyReply(int32_t layer, const std::string& repl
 }
 
 void TWyKeyboardTransfer::Finish() {
-  const std::vector<int32_t> layers =
-      FirstLayers(FKind == tkRead ? FTexts.size() : FLines.size());
+  const std::vector<int32_t> layers = FirstLayers(FKind == tkRead ? FTexts.size() : FLines.size());
   if (FKind == tkRead) {
     End(true, "Read keyboard: " + LayersText(layers) + " read");
   } else if (FNotTaken.empty()) {
@@ -175,8 +176,8 @@ std::string KeyDifferences(const std::string& written, const std::string& read, 
   int differing = 0;
   for (std::size_t at = 0; at + 1 < written.size(); at += 2) {
     if (written.compare(at, 2, read, at, 2) != 0 && ++differing <= 3) {
-      text += (text.empty() ? "" : ", ") + std::string("layer ") + std::to_string(layer) +
-              " key " + std::to_string(at / 2) + ": wrote " + written.substr(at, 2) + ", read " +
+      text += (text.empty() ? "" : ", ") + std::string("layer ") + std::to_string(layer) + " key " +
+              std::to_string(at / 2) + ": wrote " + written.substr(at, 2) + ", read " +
               (at < read.size() ? read.substr(at, 2) : std::string("nothing"));
     }
   }

@@ -67,9 +67,9 @@ class TWyKeyboardTransfer {
   TKind FKind;
   std::vector<TWyKmsLine> FLines;
   std::vector<TStep> FSteps;
-  std::size_t FSent = 0;    // steps whose lines went out
-  std::size_t FOwed = 0;    // replies still owed to the last step sent
-  bool FWroteAny = false;   // a KMS line went out
+  std::size_t FSent = 0;   // steps whose lines went out
+  std::size_t FOwed = 0;   // replies still owed to the last step sent
+  bool FWroteAny = false;  // a KMS line went out
   bool FEnded = false;
   bool FSucceeded = false;
   std::string FVerdict;

@@ -41,8 +41,8 @@ void TWyKeymapEdit::Finish() {
 }
 
 bool TWyKeymapEdit::ChangedNothing() const {
-  return FKind != ekLoad && FBefore.Rows == FAfter.Rows && FBefore.Layer == FAfter.Layer && FBefore.Row == FAfter.Row &&
-         FBefore.View == FAfter.View;
+  return FKind != ekLoad && FBefore.Rows == FAfter.Rows && FBefore.Layer == FAfter.Layer &&
+         FBefore.Row == FAfter.Row && FBefore.View == FAfter.View;
 }
 
 void TWyKeymapEdit::Undo() const {

@@ -32,7 +32,9 @@ struct TScriptedKeyboard {
       return "OK";
     }
     if (line == "KMS?") {
-      return Held.contains(Selected) ? Held[Selected] : "0" + std::to_string(Selected) + "0" + std::to_string(Selected);
+      return Held.contains(Selected)
+                 ? Held[Selected]
+                 : "0" + std::to_string(Selected) + "0" + std::to_string(Selected);
     }
     if (line.starts_with("KMS ")) {
       Held[Selected] = Selected == NotTaken ? "0000" : line.substr(4);
@@ -47,7 +49,8 @@ TWyCommandReply ReplyTo(const std::string& line, const std::string& reply) {
 
 // Runs `transfer` against `keyboard` with the view on layer 1; cancels once `cancel_after`
 // groups went out (0: never). Returns every line sent, groups joined by " | ".
-TLines RunTransfer(TWyKeyboardTransfer& transfer, TScriptedKeyboard& keyboard, int cancel_after = 0) {
+TLines RunTransfer(TWyKeyboardTransfer& transfer, TScriptedKeyboard& keyboard,
+                   int cancel_after = 0) {
   TLines groups;
   for (int group = 1; transfer.Running(); ++group) {
     const TLines lines = transfer.NextLines(1);
@@ -80,8 +83,8 @@ std::vector<TWyKmsLine> Lines(const TLines& texts) {
 TEST(KeyboardTransferTest, ReadSendsEachLayerWithItsLayerLineAndKeepsTheTexts) {
   TScriptedKeyboard keyboard;
   TWyKeyboardTransfer transfer = TWyKeyboardTransfer::Read();
-  EXPECT_EQ(RunTransfer(transfer, keyboard), (TLines{"NOL?", "LAYER 0 | KMS?", "LAYER 1 | KMS?",
-                                             "LAYER 2 | KMS?", "LAYER 1"}));
+  EXPECT_EQ(RunTransfer(transfer, keyboard),
+            (TLines{"NOL?", "LAYER 0 | KMS?", "LAYER 1 | KMS?", "LAYER 2 | KMS?", "LAYER 1"}));
   EXPECT_TRUE(transfer.Succeeded());
   EXPECT_EQ(transfer.LayerTexts(), (TLines{"0000", "0101", "0202"}));
   EXPECT_EQ(transfer.Verdict(), "Read keyboard: layers 0,1,2 read");
@@ -98,16 +101,16 @@ TEST(KeyboardTransferTest, ProgressNamesTheLayerAndTheStep) {
       transfer.TakeReply(ReplyTo(line, keyboard.Answer(line)));
     }
   }
-  EXPECT_EQ(progress, (TLines{"checking the keyboard", "reading layer 0 (1/3)",
-                              "reading layer 1 (2/3)", "reading layer 2 (3/3)",
-                              "checking the keyboard"}));
+  EXPECT_EQ(progress,
+            (TLines{"checking the keyboard", "reading layer 0 (1/3)", "reading layer 1 (2/3)",
+                    "reading layer 2 (3/3)", "checking the keyboard"}));
 }
 
 // What a write sends and says, for keyboards and cancels that differ only in data.
 TEST(KeyboardTransferTest, WriteWritesEveryLayerThenVerifiesEach) {
-  const TLines all_sent = {"KMS?",           "NOL?",           "LAYER 0 | KMS 1111",
-                           "LAYER 1 | KMS 2222", "LAYER 0 | KMS?", "LAYER 1 | KMS?",
-                           "LAYER 1"};
+  const TLines all_sent = {
+      "KMS?",           "NOL?",   "LAYER 0 | KMS 1111", "LAYER 1 | KMS 2222", "LAYER 0 | KMS?",
+      "LAYER 1 | KMS?", "LAYER 1"};
   struct TCase {
     const char* Name;
     int Layers;
@@ -119,18 +122,45 @@ TEST(KeyboardTransferTest, WriteWritesEveryLayerThenVerifiesEach) {
     std::vector<int32_t> Verified;
   };
   const TCase cases[] = {
-      {"all taken", 2, -1, 0, all_sent, true, "Write keyboard: layers 0,1 written and verified",
+      {"all taken",
+       2,
+       -1,
+       0,
+       all_sent,
+       true,
+       "Write keyboard: layers 0,1 written and verified",
        {0, 1}},
-      {"layer 1 not taken", 2, 1, 0, all_sent, false,
+      {"layer 1 not taken",
+       2,
+       1,
+       0,
+       all_sent,
+       false,
        "Write keyboard: the keyboard did not take the keymap: layer 1 key 0: wrote 22, read 00, "
        "layer 1 key 1: wrote 22, read 00",
        {0}},
-      {"more layers on the keyboard", 3, -1, 0, {"KMS?", "NOL?"}, false,
+      {"more layers on the keyboard",
+       3,
+       -1,
+       0,
+       {"KMS?", "NOL?"},
+       false,
        "Write keyboard refused: the keyboard has 3 layers, the project 2; nothing was written",
        {}},
-      {"cancelled before writing", 2, -1, 2, {"KMS?", "NOL?"}, false,
-       "Write keyboard cancelled: nothing was written", {}},
-      {"cancelled while writing", 2, -1, 3, {"KMS?", "NOL?", "LAYER 0 | KMS 1111"}, false,
+      {"cancelled before writing",
+       2,
+       -1,
+       2,
+       {"KMS?", "NOL?"},
+       false,
+       "Write keyboard cancelled: nothing was written",
+       {}},
+      {"cancelled while writing",
+       2,
+       -1,
+       3,
+       {"KMS?", "NOL?", "LAYER 0 | KMS 1111"},
+       false,
        "Write keyboard cancelled: the keyboard may hold part of the project; nothing was "
        "verified",
        {}},
@@ -160,9 +190,10 @@ TEST(KeyboardTransferTest, StoppedOrCancelledReadReportsNothingRead) {
     cancel ? transfer.Cancel() : transfer.Stop("a line no command asked for");
     EXPECT_FALSE(transfer.Succeeded());
     EXPECT_TRUE(transfer.NextLines(0).empty());
-    EXPECT_EQ(transfer.Verdict(), cancel ? "Read keyboard cancelled: nothing was read into the project"
-                                         : "Read keyboard stopped (a line no command asked for): "
-                                           "nothing was read into the project");
+    EXPECT_EQ(transfer.Verdict(), cancel
+                                      ? "Read keyboard cancelled: nothing was read into the project"
+                                      : "Read keyboard stopped (a line no command asked for): "
+                                        "nothing was read into the project");
   }
 }
 
