@@ -342,10 +342,10 @@ void TForm1::ShowTransferButtons() {
   const bool running = Session->TransferRunning();
   const bool reading = running && ReadingKeyboard;
   btnReadKeyboard->setText(reading ? QCoreApplication::translate("TForm1", "Cancel")
-                                   : QCoreApplication::translate("TForm1", "Read keyboard"));
+                                   : QCoreApplication::translate("TForm1", "Read all"));
   btnWriteKeyboard->setText(running && !reading
                                 ? QCoreApplication::translate("TForm1", "Cancel")
-                                : QCoreApplication::translate("TForm1", "Write keyboard"));
+                                : QCoreApplication::translate("TForm1", "Write all"));
   btnReadKeyboard->setEnabled(connected && (!running || reading));
   btnWriteKeyboard->setEnabled(connected && (!running || !reading));
 }

@@ -182,23 +182,24 @@ void TForm1Controls::CreateFilesPanel(QWidget* form) {
                                "Start a project from a keyboard's firmware folder (config.h, "
                                "keycode.h, keymap.h) and, optionally, its key layout file (KLE, "
                                "VIA/Vial, QMK info.json or a key position list)");
-  btnReadKeyboard = MakeButton(PanelFiles, "btnReadKeyboard", "", {8, 72, 124, 25}, "");
-  btnReadKeyboard->setText(QCoreApplication::translate("TForm1", "Read keyboard"));
+  btnReadKeyboard = MakeButton(PanelFiles, "btnReadKeyboard", "", {8, 72, 60, 25}, "");
+  btnReadKeyboard->setText(QCoreApplication::translate("TForm1", "Read all"));
   btnReadKeyboard->setToolTip(QCoreApplication::translate(
       "TForm1",
-      "Read every layer of the keyboard into the project as one step you can undo (sends "
-      "NOL?, then LAYER and KMS? for each layer)"));
-  btnWriteKeyboard = MakeButton(PanelFiles, "btnWriteKeyboard", "", {8, 104, 124, 25}, "");
-  btnWriteKeyboard->setText(QCoreApplication::translate("TForm1", "Write keyboard"));
+      "Read the whole keyboard: every layer into the project, as one step you can undo "
+      "(sends NOL?, then LAYER and KMS? for each layer)"));
+  btnWriteKeyboard = MakeButton(PanelFiles, "btnWriteKeyboard", "", {72, 72, 60, 25}, "");
+  btnWriteKeyboard->setText(QCoreApplication::translate("TForm1", "Write all"));
   btnWriteKeyboard->setToolTip(QCoreApplication::translate(
       "TForm1",
-      "Write every layer of the project to the keyboard, then read each back to check it "
-      "(sends KMS? and NOL?, LAYER and KMS for each layer, then LAYER and KMS? for each)"));
+      "Write the whole keyboard: every layer of the project, then each read back to check "
+      "it (sends KMS? and NOL?, then LAYER and KMS for each layer, then LAYER and KMS? for "
+      "each)"));
 }
 
 void TForm1Controls::CreateCommandPanel(QWidget* form) {
   PanelCommands = MakePanel(form, "PanelCommands");
-  PanelCommands->setFixedHeight(136);
+  PanelCommands->setFixedHeight(104);
   QWidget* p = PanelCommands;
   btnVer = MakeButton(p, "btnVer", "Version", {8, 8, 80, 25},
                       "Ask the keyboard for its firmware version (sends VER)");

@@ -572,7 +572,7 @@ TEST_F(WholeKeyboardTest, ReadKeyboardReadsEveryLayerAsOneUndoableStep) {
   EXPECT_EQ(sim->SelectedLayer(), 0);
   EXPECT_EQ(TForm1Access::KeyPainter(*form).GetKms(), TWyKeyboardSim::LayerText(sim->Layer(0)));
   EXPECT_NE(Status().find("Read keyboard: layers 0,1,2 read"), std::string::npos) << Status();
-  EXPECT_EQ(form->btnReadKeyboard->text().toStdString(), "Read keyboard");
+  EXPECT_EQ(form->btnReadKeyboard->text().toStdString(), "Read all");
   EXPECT_EQ(form->UndoStack->count(), undo_steps + 1);
   form->UndoStack->undo();
   EXPECT_EQ(keymap().Keymap, before);
@@ -638,7 +638,7 @@ TEST_F(WholeKeyboardTest, CancelledWriteStopsAfterTheCommandInFlight) {
                           "nothing was verified"),
             std::string::npos)
       << Status();
-  EXPECT_EQ(form->btnWriteKeyboard->text().toStdString(), "Write keyboard");
+  EXPECT_EQ(form->btnWriteKeyboard->text().toStdString(), "Write all");
   EXPECT_TRUE(form->btnReadKeyboard->isEnabled());
 }
 
