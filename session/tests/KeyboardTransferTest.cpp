@@ -8,8 +8,14 @@
 #include <vector>
 
 #include "device/WyCommandSequencer.h"
+#include "device/tests/FakeUniCom.h"
+#include "keymap/WyKeymap.h"
+#include "keymap/tests/RecordingLines.h"
+#include "runtime/WyExceptions.h"
 #include "runtime/WySysUtils.h"
+#include "session/WyKeyboardSession.h"
 #include "session/WyKeyboardTransfer.h"
+#include "session/tests/LayerTexts.h"
 
 namespace {
 
@@ -203,6 +209,109 @@ TEST(KeyboardTransferTest, KeyDifferencesNamesThreeKeysAndCountsTheRest) {
             "layer 2 key 0: wrote 01, read FF, layer 2 key 2: wrote 03, read FF, layer 2 key 3: "
             "wrote 04, read FF and 1 more keys");
   EXPECT_EQ(KeyDifferences("0102", "01", 0), "layer 0 key 1: wrote 02, read nothing");
+}
+
+// ---- In the session
+
+struct TTransferListener : TWyKeyboardSessionListener {
+  void TransferEnded(const std::string& verdict, bool succeeded) override {
+    Verdicts.push_back(verdict);
+    Succeeded = succeeded;
+  }
+  void EditMade(std::shared_ptr<TWyKeymapEdit> /*edit*/) override { ++Edits; }
+  TLines Verdicts;
+  bool Succeeded = false;
+  int Edits = 0;
+};
+
+class TransferSessionTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    session.LoadEmbeddedData("");
+    channel->Ports = {"Keyboard (COM200)"};
+    // Layer n of the keyboard: the counting layer with its first key n.
+    channel->OnSend = [this](const std::string& line) {
+      sent.push_back(line);
+      if (line.starts_with("LAYER ")) {
+        selected = StrToInt(line.substr(6));
+      }
+      std::string reply = "OK";
+      if (line == "NOL?") {
+        reply = std::to_string(session.Keymap().NUM_OF_LAYER);
+      } else if (line == "KMS?") {
+        reply = CountingLayerText().replace(0, 2, IntToHex(static_cast<uint32_t>(selected), 2));
+      }
+      channel->RxQueue.PushItem(reply);
+    };
+    ASSERT_TRUE(session.Open(channel->Ports[0], 0));
+  }
+
+  void PollUntilEnded() {
+    for (int i = 0; i < 400 && session.TransferRunning(); ++i) {
+      session.Poll(selected_layer);
+    }
+  }
+
+  std::shared_ptr<TFakeChannelState> channel = std::make_shared<TFakeChannelState>();
+  TRecordingLines log;
+  TTransferListener listener;
+  TWyKeyboardSession session{std::make_unique<TFakeUniCom>(channel), log, listener};
+  TLines sent;
+  int selected = 0;
+  int32_t selected_layer = 0;
+};
+
+// A layer change while the keyboard is read comes between two layers, never between a
+// layer's LAYER and its KMS?; the read still gives each row its own layer.
+TEST_F(TransferSessionTest, ReadKeepsEachLayerLineWithItsReadAndEveryRowItsLayer) {
+  session.StartReadKeyboard();
+  for (int i = 0; i < 6; ++i) {
+    session.Poll(0);
+  }
+  selected_layer = 1;
+  session.ChangeLayer(1);
+  PollUntilEnded();
+
+  ASSERT_EQ(listener.Verdicts.size(), 1u);
+  EXPECT_TRUE(listener.Succeeded) << listener.Verdicts.front();
+  for (std::size_t i = 0; i + 1 < sent.size(); ++i) {
+    if (sent[i + 1] == "KMS?" && sent[i].starts_with("LAYER ")) {
+      continue;
+    }
+    EXPECT_NE(sent[i + 1], "KMS?") << "after " << sent[i];
+  }
+  for (int32_t layer = 0; layer < session.Keymap().NUM_OF_LAYER; ++layer) {
+    EXPECT_EQ(session.Keymap().Keymap[layer][0], layer);
+  }
+  EXPECT_EQ(listener.Edits, 2);  // the layer read on the change, the whole keyboard
+}
+
+// Refused before anything goes out: not connected, out of step, a line too long, a second
+// transfer while one runs.
+TEST_F(TransferSessionTest, RefusedTransfersSendNothing) {
+  TWyKeyboardSession idle{std::make_unique<TFakeUniCom>(channel), log, listener};
+  EXPECT_THROW(idle.StartWriteKeyboard(), Exception);
+
+  const int32_t line_max = session.Keymap().COMMAND_LINE_MAX;
+  session.Keymap().COMMAND_LINE_MAX = 20;
+  try {
+    session.StartWriteKeyboard();
+    ADD_FAILURE() << "a line longer than the firmware reads was not refused";
+  } catch (const Exception& e) {
+    EXPECT_NE(e.Message().find("nothing was written"), std::string::npos) << e.Message();
+    EXPECT_NE(e.Detail().find("layer 0: "), std::string::npos) << e.Detail();
+  }
+  session.Keymap().COMMAND_LINE_MAX = line_max;
+  EXPECT_FALSE(session.TransferRunning());
+
+  session.StartWriteKeyboard();
+  EXPECT_THROW(session.StartReadKeyboard(), Exception);
+  session.CancelTransfer();
+  for (int i = 0; i < 4; ++i) {
+    session.Poll(0);
+  }
+  EXPECT_TRUE(sent.empty()) << sent.front();
+  EXPECT_EQ(listener.Verdicts, (TLines{"Write keyboard cancelled: nothing was written"}));
 }
 
 }  // namespace
