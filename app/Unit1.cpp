@@ -364,6 +364,7 @@ void TForm1::btnConnectClick() {
     return;
   }
   Status->ShowStepState({});
+  Status->ShowTransfer({});
   Timer1->start();
   BlockingWait(ConnectWait);
   QueueCommand("VER");

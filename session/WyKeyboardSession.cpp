@@ -94,10 +94,10 @@ void TWyKeyboardSession::Disconnect() {
   FChannel->Close();
   FSequencer.Clear();
   FTransferLines = 0;
-  StopTransfer("the port was closed");
   FConnected = false;
   FStepKeeper.Reset();
   FKeyboardLayer = -1;
+  StopTransfer("the port was closed");
 }
 
 void TWyKeyboardSession::QueueCommand(const std::string& line) {
