@@ -1,6 +1,7 @@
 #include "app/Unit1Controls.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
@@ -175,8 +176,8 @@ void TForm1Controls::LayOutButtonBar() {
   }
 }
 
-// The keyboard's own files, beside the command panel and under "Export picture…"; usable
-// whether or not a keyboard is connected.
+// The keyboard's own files, beside the command panel and under "Export picture…", usable
+// whether or not a keyboard is connected; under them the whole keyboard read and written.
 void TForm1Controls::CreateFilesPanel(QWidget* form) {
   PanelFiles = MakePanel(form, "PanelFiles");
   PanelFiles->setFixedSize(140, PanelCommands->height());
@@ -187,6 +188,19 @@ void TForm1Controls::CreateFilesPanel(QWidget* form) {
                                "Start a project from a keyboard's firmware folder (config.h, "
                                "keycode.h, keymap.h) and, optionally, its key layout file (KLE, "
                                "VIA/Vial, QMK info.json or a key position list)");
+  btnReadKeyboard = MakeButton(PanelFiles, "btnReadKeyboard", "", {8, 72, 60, 25}, "");
+  btnReadKeyboard->setText(QCoreApplication::translate("TForm1", "Read all"));
+  btnReadKeyboard->setToolTip(QCoreApplication::translate(
+      "TForm1",
+      "Read the whole keyboard: every layer into the project, as one step you can undo "
+      "(sends NOL?, then LAYER and KMS? for each layer)"));
+  btnWriteKeyboard = MakeButton(PanelFiles, "btnWriteKeyboard", "", {72, 72, 60, 25}, "");
+  btnWriteKeyboard->setText(QCoreApplication::translate("TForm1", "Write all"));
+  btnWriteKeyboard->setToolTip(QCoreApplication::translate(
+      "TForm1",
+      "Write the whole keyboard: every layer of the project, then each read back to check "
+      "it (sends KMS? and NOL?, then LAYER and KMS for each layer, then LAYER and KMS? for "
+      "each)"));
 }
 
 void TForm1Controls::CreateCommandPanel(QWidget* form) {
