@@ -98,6 +98,8 @@ void TForm1::ConnectHandlers() {
   connect(btnExportPicture, &QPushButton::clicked, this, on(&TForm1::btnExportPictureClick));
   connect(btnExportLayout, &QPushButton::clicked, this, on(&TForm1::btnExportLayoutClick));
   connect(btnOpenKeyboard, &QPushButton::clicked, this, on(&TForm1::btnOpenKeyboardClick));
+  connect(btnReadKeyboard, &QPushButton::clicked, this, on(&TForm1::btnReadKeyboardClick));
+  connect(btnWriteKeyboard, &QPushButton::clicked, this, on(&TForm1::btnWriteKeyboardClick));
   connect(btnVer, &QPushButton::clicked, this, on(&TForm1::btnVerClick));
   connect(btnNolq, &QPushButton::clicked, this, on(&TForm1::btnNolqClick));
   connect(btnLedq, &QPushButton::clicked, this, on(&TForm1::btnLedqClick));
@@ -272,6 +274,15 @@ void TForm1::BackInStep() {
       S(tr("%1: back in step with the keyboard").arg(Q(Shown().Channel().GetPort()))));
 }
 
+void TForm1::TransferProgress(const std::string& progress) {
+  Status->ShowTransfer(Shown().Channel().GetPort() + ": " + progress);
+}
+
+void TForm1::TransferEnded(const std::string& verdict, bool /*succeeded*/) {
+  Status->ShowTransfer(Shown().Channel().GetPort() + ": " + verdict);
+  ShowTransferButtons();
+}
+
 void TForm1::EditMade(std::shared_ptr<TWyKeymapEdit> edit) {
   UndoStack->push(new TUndoEdit(std::move(edit),
                                 [this](const TWyKeymapEdit& shown) { ShowEditUndone(shown); }));
@@ -326,6 +337,21 @@ void TForm1::UpdateControlStates(bool Idle) {
   cmbPortList->setEnabled(has_ports && Idle);
   btnDisconnect->setEnabled(has_ports && !Idle);
   PanelCommands->setEnabled(has_ports && !Idle);
+  ShowTransferButtons();
+}
+
+// While connected both may start; while one runs it reads "Cancel" and the other waits.
+void TForm1::ShowTransferButtons() {
+  const bool connected = Session->Connected();
+  const bool running = Session->TransferRunning();
+  const bool reading = running && ReadingKeyboard;
+  btnReadKeyboard->setText(reading ? QCoreApplication::translate("TForm1", "Cancel")
+                                   : QCoreApplication::translate("TForm1", "Read all"));
+  btnWriteKeyboard->setText(running && !reading
+                                ? QCoreApplication::translate("TForm1", "Cancel")
+                                : QCoreApplication::translate("TForm1", "Write all"));
+  btnReadKeyboard->setEnabled(connected && (!running || reading));
+  btnWriteKeyboard->setEnabled(connected && (!running || !reading));
 }
 
 void TForm1::QueueCommand(const std::string& line) {
@@ -342,6 +368,7 @@ void TForm1::btnConnectClick() {
     return;
   }
   Status->ShowStepState({});
+  Status->ShowTransfer({});
   Timer1->start();
   BlockingWait(ConnectWait);
   QueueCommand("VER");
@@ -517,6 +544,28 @@ void TForm1::btnExportLayoutClick() {
 
 void TForm1::btnOpenKeyboardClick() {
   ProjectDialogs->OpenKeyboardFromDialogs();
+}
+
+void TForm1::btnReadKeyboardClick() {
+  if (Session->TransferRunning()) {
+    Session->CancelTransfer();
+    return;
+  }
+  Status->ShowTransfer({});
+  ReadingKeyboard = true;
+  Session->StartReadKeyboard();
+  ShowTransferButtons();
+}
+
+void TForm1::btnWriteKeyboardClick() {
+  if (Session->TransferRunning()) {
+    Session->CancelTransfer();
+    return;
+  }
+  Status->ShowTransfer({});
+  ReadingKeyboard = false;
+  Session->StartWriteKeyboard();
+  ShowTransferButtons();
 }
 
 void TForm1::LoadProjectFile(const std::string& file_name) {

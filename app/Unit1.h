@@ -87,6 +87,9 @@ class TForm1 : public QWidget,
   void btnExportPictureClick();
   void btnExportLayoutClick();
   void btnOpenKeyboardClick();
+  // Start the whole keyboard's read or write; pressed again while it runs, cancel it.
+  void btnReadKeyboardClick();
+  void btnWriteKeyboardClick();
   void btnTestKeymapSaveClick();
   void btnTestKeyposSaveClick();
   void btnTestKeyposLoadClick();
@@ -118,12 +121,15 @@ class TForm1 : public QWidget,
   void EditMade(std::shared_ptr<TWyKeymapEdit> edit) override;
   void OutOfStep(const std::string& reason) override;
   void BackInStep() override;
+  void TransferProgress(const std::string& progress) override;
+  void TransferEnded(const std::string& verdict, bool succeeded) override;
 
   void RefreshPortList();
   // Lists the ports again when a serial device comes or goes.
   void WatchPortChanges();
   void PortsChanged();
   void UpdateControlStates(bool Idle);
+  void ShowTransferButtons();
   void QueueCommand(const std::string& line);
   void FillLedList();
   void FillKeycodeList(std::string_view filter);
@@ -147,4 +153,5 @@ class TForm1 : public QWidget,
   std::unique_ptr<TWyKeyboardSession> Session;
   std::unique_ptr<TWyProjectDialogs> ProjectDialogs;
   std::unique_ptr<TWyStatusLine> Status;
+  bool ReadingKeyboard = false;  // the transfer under way is Read keyboard
 };

@@ -1,6 +1,7 @@
 #include "app/Unit1Controls.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
@@ -177,8 +178,8 @@ void TForm1Controls::LayOutButtonBar() {
   }
 }
 
-// The keyboard's own files, beside the command panel and under "Export picture…"; usable
-// whether or not a keyboard is connected.
+// The keyboard's own files, beside the command panel and under "Export picture…", usable
+// whether or not a keyboard is connected; under them the whole keyboard read and written.
 void TForm1Controls::CreateFilesPanel(QWidget* form) {
   PanelFiles = MakePanel(form, "PanelFiles");
   PanelFiles->setFixedSize(140, PanelCommands->height());
@@ -190,6 +191,15 @@ void TForm1Controls::CreateFilesPanel(QWidget* form) {
                  tr("Start a project from a keyboard's firmware folder (config.h, "
                     "keycode.h, keymap.h) and, optionally, its key layout file (KLE, "
                     "VIA/Vial, QMK info.json or a key position list)"));
+  btnReadKeyboard = MakeButton(
+      PanelFiles, "btnReadKeyboard", tr("Read all"), {8, 72, 60, 25},
+      tr("Read the whole keyboard: every layer into the project, as one step you can undo "
+         "(sends NOL?, then LAYER and KMS? for each layer)"));
+  btnWriteKeyboard = MakeButton(
+      PanelFiles, "btnWriteKeyboard", tr("Write all"), {72, 72, 60, 25},
+      tr("Write the whole keyboard: every layer of the project, then each read back to check "
+         "it (sends KMS? and NOL?, then LAYER and KMS for each layer, then LAYER and KMS? for "
+         "each)"));
 }
 
 void TForm1Controls::CreateCommandPanel(QWidget* form) {

@@ -36,6 +36,8 @@ struct TForm1Controls {
   QPushButton* btnExportKeymapH;  // the keymap as the firmware's keymap.h
   QPushButton* btnExportPicture;  // the layers as PNG, SVG or PDF
   QPushButton* btnOpenKeyboard;   // a keyboard from its firmware folder and layout file
+  QPushButton* btnReadKeyboard;   // every layer of the keyboard into the project
+  QPushButton* btnWriteKeyboard;  // every layer of the project to the keyboard, verified
   QPushButton* btnExportLayout;   // the key layout as KLE JSON
   QFrame* PanelCommands;
   QFrame* PanelFiles;  // the keyboard's own files

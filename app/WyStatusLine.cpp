@@ -19,6 +19,10 @@ void TWyStatusLine::ShowStepState(const std::string& text) {
   ShowPart(FStepState, text);
 }
 
+void TWyStatusLine::ShowTransfer(const std::string& text) {
+  ShowPart(FTransfer, text);
+}
+
 void TWyStatusLine::ShowPart(std::string& part, const std::string& text) {
   if (text != part) {
     part = text;
@@ -28,7 +32,7 @@ void TWyStatusLine::ShowPart(std::string& part, const std::string& text) {
 
 void TWyStatusLine::Show() {
   std::string text = FProject;
-  for (const std::string* state : {&FStepState, &FOverdueReply}) {
+  for (const std::string* state : {&FStepState, &FTransfer, &FOverdueReply}) {
     if (!state->empty()) {
       text += "    " + *state;
     }

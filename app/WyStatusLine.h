@@ -16,6 +16,8 @@ class TWyStatusLine {
   void ShowOverdueReply(const std::string& text);
   // "COM200: out of step ..." or "COM200: back in step"; empty for none.
   void ShowStepState(const std::string& text);
+  // "COM200: reading layer 2 (3/4)", then how Read or Write keyboard ended; empty for none.
+  void ShowTransfer(const std::string& text);
 
  private:
   void ShowPart(std::string& part, const std::string& text);
@@ -25,4 +27,5 @@ class TWyStatusLine {
   std::string FProject;
   std::string FOverdueReply;
   std::string FStepState;
+  std::string FTransfer;
 };

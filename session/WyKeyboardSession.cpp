@@ -93,9 +93,11 @@ bool TWyKeyboardSession::Open(const std::string& entry, int32_t layer) {
 void TWyKeyboardSession::Disconnect() {
   FChannel->Close();
   FSequencer.Clear();
+  FTransferLines = 0;
   FConnected = false;
   FStepKeeper.Reset();
   FKeyboardLayer = -1;
+  StopTransfer("the port was closed");
 }
 
 void TWyKeyboardSession::QueueCommand(const std::string& line) {
@@ -142,6 +144,7 @@ void TWyKeyboardSession::Poll(int32_t selected_layer) {
     return;
   }
   QueueNextReadAgain(selected_layer);
+  QueueTransferLines();
   std::optional<TWyCommandReply> reply;
   Send([&] { reply = FSequencer.Step(); });
   LogUnaskedLines();
@@ -159,9 +162,13 @@ void TWyKeyboardSession::HandleReply(const TWyCommandReply& reply, int32_t selec
   FLog.Add("response=" + EscapeControls(reply.Reply));
   FListener.ReplyReceived(reply);
   const bool replaced = std::exchange(FInFlightForReplacedState, false);
+  const bool for_transfer = FTransferLines > 0;
+  if (for_transfer) {
+    --FTransferLines;
+  }
   bool taken = false;
   try {
-    taken = ActOnReply(reply, selected_layer, replaced);
+    taken = for_transfer ? TakeTransferReply(reply) : ActOnReply(reply, selected_layer, replaced);
   } catch (Exception& e) {
     if (e.Detail().empty()) {
       e.SetDetail(ReplyErrorDetail(reply));
@@ -298,7 +305,7 @@ void TWyKeyboardSession::ApplyLedColor(const std::string& reply) {
 // The keyboard's layer count. More layers than the project holds rows is another keyboard;
 // fewer keep the rows. A count below 1 would leave a project that cannot be loaded again,
 // so it is refused like any unreadable reply.
-void TWyKeyboardSession::ApplyLayerCount(const std::string& reply) {
+int32_t TWyKeyboardSession::CheckLayerCount(const std::string& reply) const {
   const int32_t layers = StrToInt(reply);
   if (layers < 1 || layers > KEYMAP_MAX_LAYERS) {
     throw ERangeError();
@@ -308,6 +315,11 @@ void TWyKeyboardSession::ApplyLayerCount(const std::string& reply) {
     throw OtherKeyboardError("this keyboard has " + std::to_string(layers) +
                              " layers, the project's " + std::to_string(rows));
   }
+  return layers;
+}
+
+void TWyKeyboardSession::ApplyLayerCount(const std::string& reply) {
+  const int32_t layers = CheckLayerCount(reply);
   Keymap().NUM_OF_LAYER = layers;
   FListener.LayerMaximumChanged(layers - 1);
 }
@@ -360,6 +372,128 @@ void TWyKeyboardSession::SendLedColor(int entry, int red, int green, int blue) {
   Send([&] { FSequencer.SendOpenLoop(line); });
 }
 
+// ---- The whole keyboard ------------------------------------------------------------------
+
+void TWyKeyboardSession::StartReadKeyboard() {
+  CheckTransferMayStart("Read keyboard");
+  StartTransfer(TWyKeyboardTransfer::Read());
+}
+
+// Every line is made before anything is sent: one the firmware cannot read refuses all.
+void TWyKeyboardSession::StartWriteKeyboard() {
+  CheckTransferMayStart("Write keyboard");
+  std::vector<TWyKmsLine> lines;
+  for (int32_t layer = 0; layer < Keymap().NUM_OF_LAYER; ++layer) {
+    lines.push_back(FView.RowKmsLine(layer));
+    if (!lines.back().TooLong.empty()) {
+      FLog.Add("Write keyboard refused: " + lines.back().TooLong);
+      throw WithDetail(Exception("Write keyboard refused: the keyboard cannot read a line that "
+                                 "long; nothing was written"),
+                       "layer " + std::to_string(layer) + ": " + lines.back().TooLong);
+    }
+  }
+  StartTransfer(TWyKeyboardTransfer::Write(std::move(lines)));
+}
+
+void TWyKeyboardSession::CheckTransferMayStart(const std::string& what) const {
+  if (!FConnected) {
+    throw Exception(what + " needs a connected keyboard");
+  }
+  if (!InStep()) {
+    throw Exception(what + " waits until Orvane is back in step with the keyboard");
+  }
+  if (FTransfer) {
+    throw Exception(what + " waits until the keyboard's transfer under way ends");
+  }
+}
+
+void TWyKeyboardSession::StartTransfer(TWyKeyboardTransfer&& transfer) {
+  FTransfer.emplace(std::move(transfer));
+  FLog.Add(FTransfer->Kind() == TWyKeyboardTransfer::tkRead ? "Read keyboard started"
+                                                            : "Write keyboard started");
+}
+
+// The transfer's lines go out only when nothing else is queued or in flight, so its
+// replies are the next ones and the lines of one layer follow each other.
+void TWyKeyboardSession::QueueTransferLines() {
+  if (!FTransfer || !InStep() || FTransferLines > 0 || FSequencer.InFlight() ||
+      !FSequencer.Commands.empty()) {
+    return;
+  }
+  const std::vector<std::string> lines = FTransfer->NextLines(CurrentLayer());
+  for (const std::string& line : lines) {
+    QueueCommand(line);
+  }
+  FTransferLines = lines.size();
+  if (!lines.empty()) {
+    FListener.TransferProgress(FTransfer->Progress());
+  }
+}
+
+// The transfer's replies are checked as any are, but read into nothing and move no view:
+// the transfer keeps them until it ends. False: no layer was read into the view.
+bool TWyKeyboardSession::TakeTransferReply(const TWyCommandReply& reply) {
+  if (reply.Command == "LAYER") {
+    if (IsErrorAnswer(reply.Reply)) {
+      FKeyboardLayer = -1;
+      throw Exception("the keyboard did not change the layer");
+    }
+    FKeyboardLayer = LayerOfLine(reply.Line);
+  } else if (reply.Command == "KMS?") {
+    CheckLayerText(reply.Reply);
+  } else if (reply.Command == "KMS" && IsErrorAnswer(reply.Reply)) {
+    throw Exception("the keyboard did not take the keymap");
+  } else if (reply.Command == "NOL?") {
+    CheckLayerCount(reply.Reply);
+  }
+  if (FTransfer) {
+    FTransfer->TakeReply(reply);
+    if (!FTransfer->Running()) {
+      EndTransfer();
+    }
+  }
+  return false;
+}
+
+// The line in flight is still answered; the transfer's queued lines are not sent.
+void TWyKeyboardSession::CancelTransfer() {
+  if (!FTransfer) {
+    return;
+  }
+  auto& queued = FSequencer.Commands;
+  const std::size_t in_flight = FSequencer.InFlight() && FTransferLines > 0 ? 1 : 0;
+  const std::size_t drop = std::min(FTransferLines - in_flight, queued.size());
+  for (std::size_t i = 0; i < drop; ++i) {
+    FLog.Add("not sent, cancelled: " + CommandWord(queued.front()));
+    queued.pop_front();
+  }
+  FTransferLines = in_flight;
+  FTransfer->Cancel();
+  EndTransfer();
+}
+
+void TWyKeyboardSession::StopTransfer(const std::string& why) {
+  if (FTransfer) {
+    FTransfer->Stop(why);
+    EndTransfer();
+  }
+}
+
+// A read is applied only whole; a write leaves the rows the keyboard was read back holding
+// as what it holds, so a layer change does not write them again.
+void TWyKeyboardSession::EndTransfer() {
+  const TWyKeyboardTransfer transfer = std::move(*FTransfer);
+  FTransfer.reset();
+  if (transfer.Kind() == TWyKeyboardTransfer::tkRead && transfer.Succeeded()) {
+    FView.ReadKeyboardRows(transfer.LayerTexts());
+  }
+  for (int32_t layer : transfer.VerifiedLayers()) {
+    FView.SetRowWritable(layer, false);
+  }
+  FLog.Add(transfer.Verdict());
+  FListener.TransferEnded(transfer.Verdict(), transfer.Succeeded());
+}
+
 // ---- Keeping in step -----------------------------------------------------------------------
 
 // Lines that came while no command waited answer nothing: the pairing of replies and
@@ -390,6 +524,7 @@ bool TWyKeyboardSession::TakeLinesOutOfTurn() {
 // Nothing is in flight here: the reply was just taken, or lines came while none was.
 void TWyKeyboardSession::GoOutOfStep(const std::string& reason) {
   DropQueuedCommands("out of step with the keyboard");
+  StopTransfer("out of step with the keyboard: " + reason);
   FKeyboardLayer = -1;
   FStepKeeper.GoOutOfStep(reason, FSequencer.Now());
   FListener.OutOfStep(reason);
@@ -400,6 +535,8 @@ void TWyKeyboardSession::DropQueuedCommands(const std::string& why) {
     FLog.Add("not sent, " + why + ": " + CommandWord(line));
   }
   FSequencer.Commands.clear();
+  // The transfer's lines come first: only the one in flight, if any, is still to answer.
+  FTransferLines = std::min<std::size_t>(FTransferLines, FSequencer.InFlight() ? 1 : 0);
 }
 
 // Lines that still come are logged and dropped; true once none came for QuietTime.
@@ -508,6 +645,7 @@ void TWyKeyboardSession::ApplyProject(TWyProject&& project, const std::string& s
                                       std::string text) {
   FView.ApplyProject(std::move(project), source, std::move(text));
   DropQueuedCommands("the keymap was replaced");
+  StopTransfer("the keymap was replaced");
   FInFlightForReplacedState = FSequencer.InFlight();
   FitLineLimitToKeymap();
 }

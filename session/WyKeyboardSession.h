@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "device/WyCommandSequencer.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WyStringList.h"
+#include "session/WyKeyboardTransfer.h"
 #include "session/WyKeymapView.h"
 #include "session/WyStepKeeper.h"
 
@@ -50,6 +52,11 @@ class TWyKeyboardSessionListener : public TWyKeymapViewListener {
   virtual void OutOfStep(const std::string& /*reason*/) {}
   // The keyboard answered VER and its layer was read again whole: writes go out again.
   virtual void BackInStep() {}
+  // Read keyboard or Write keyboard moved on to `progress` ("reading layer 2 (3/4)").
+  virtual void TransferProgress(const std::string& /*progress*/) {}
+  // Read keyboard or Write keyboard ended: `verdict` says how; `succeeded` when all was done
+  // (and, for a write, verified).
+  virtual void TransferEnded(const std::string& /*verdict*/, bool /*succeeded*/) {}
 };
 
 // How long a command may wait for its reply before the log says so.
@@ -138,6 +145,19 @@ class TWyKeyboardSession {
   // while out of step only logged.
   void SendLedColor(int entry, int red, int green, int blue);
 
+  // ---- The whole keyboard (session/WyKeyboardTransfer.h)
+  // Reads every layer into the rows, applied as one undoable step once all came; the view
+  // stays on the layer on screen and the keyboard is put back on it. Refused while not
+  // connected, out of step or while a transfer runs.
+  void StartReadKeyboard();
+  // Writes every row and reads each back to compare. Refused, with nothing sent, as a read
+  // is, and when a row makes a line longer than the firmware reads; a keyboard with other
+  // layers (another size or count) is refused before anything is written.
+  void StartWriteKeyboard();
+  // The lines already sent are answered; no more go out, and nothing is reported as done.
+  void CancelTransfer();
+  bool TransferRunning() const { return FTransfer.has_value(); }
+
   // ---- Editing view (session/WyKeymapView.h); nothing is sent
   // The program moved the layer selection (a spin box clamped to fewer layers): `layer`
   // becomes the layer on screen and the view shows it.
@@ -198,7 +218,14 @@ class TWyKeyboardSession {
   // on the keyboard, so it is not written back.
   bool RowsMayBecomeWritable() const;
   void ApplyLedColor(const std::string& reply);
+  int32_t CheckLayerCount(const std::string& reply) const;
   void ApplyLayerCount(const std::string& reply);
+  void CheckTransferMayStart(const std::string& what) const;
+  void StartTransfer(TWyKeyboardTransfer&& transfer);
+  void QueueTransferLines();
+  bool TakeTransferReply(const TWyCommandReply& reply);
+  void StopTransfer(const std::string& why);
+  void EndTransfer();
   void ReportOverdueCommand();
   void LoseConnection(const std::string& line);
   template <class TSend>
@@ -215,6 +242,10 @@ class TWyKeyboardSession {
   int32_t FKeyboardLayer = -1;
   // A project load or Open keyboard replaced the state the command in flight was sent for.
   bool FInFlightForReplacedState = false;
+  // Read keyboard or Write keyboard under way, and how many of the lines sent or queued
+  // are its own (they come first: its lines are queued only when the sequencer is idle).
+  std::optional<TWyKeyboardTransfer> FTransfer;
+  std::size_t FTransferLines = 0;
 };
 
 // The LED line for LED list entry `entry`: "LED RRGGBB" for 0, "LED1 <entry-1> RRGGBB".

@@ -41,8 +41,8 @@ void TWyKeymapEdit::Finish() {
 }
 
 bool TWyKeymapEdit::ChangedNothing() const {
-  return FKind != ekLoad && FBefore.Layer == FAfter.Layer && FBefore.Row == FAfter.Row &&
-         FBefore.View == FAfter.View;
+  return FKind != ekLoad && FBefore.Rows == FAfter.Rows && FBefore.Layer == FAfter.Layer &&
+         FBefore.Row == FAfter.Row && FBefore.View == FAfter.View;
 }
 
 void TWyKeymapEdit::Undo() const {
@@ -74,7 +74,25 @@ TWyKeymapEdit::TState TWyKeymapEdit::Capture() const {
     state.Dict = FTarget.KeycodeDictText;
     state.WritableRows = FTarget.WritableRows;
   }
+  if (FKind == ekReadAll) {
+    state.Rows = keymap.Keymap;
+  }
   return state;
+}
+
+// Each row undo or redo changes is the user's edit.
+void TWyKeymapEdit::RestoreRows(const std::vector<std::vector<uint8_t>>& rows) const {
+  auto& keymap = FTarget.Keymap.Keymap;
+  std::vector<bool>& writable = FTarget.WritableRows;
+  for (std::size_t layer = 0; layer < std::min(rows.size(), keymap.size()); ++layer) {
+    if (keymap[layer].size() == rows[layer].size() && keymap[layer] != rows[layer]) {
+      keymap[layer] = rows[layer];
+      if (writable.size() <= layer) {
+        writable.resize(layer + 1);
+      }
+      writable[layer] = true;
+    }
+  }
 }
 
 void TWyKeymapEdit::Restore(const TState& state) const {
@@ -85,6 +103,8 @@ void TWyKeymapEdit::Restore(const TState& state) const {
     painter.ApplyKeypos(CopyOf(*state.Layout));
     ApplyDict(FTarget.KeycodeDictText, TStringList(*state.Dict));
     FTarget.WritableRows = *state.WritableRows;
+  } else if (state.Rows) {
+    RestoreRows(*state.Rows);
   } else if (state.Layer >= 0 && state.Layer < static_cast<int32_t>(keymap.Keymap.size()) &&
              keymap.Keymap[state.Layer].size() == state.Row.size() &&
              keymap.Keymap[state.Layer] != state.Row) {

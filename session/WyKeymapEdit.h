@@ -30,7 +30,8 @@ enum TWyKeymapEditKind : uint8_t {
   ekAssign,  // a keycode assigned to a key; the view became the layer's row
   ekCopy,    // another layer copied into the view
   ekRead,    // a layer read from the keyboard
-  ekLoad     // a project loaded: store, key layout and dictionary
+  ekLoad,    // a project loaded: store, key layout and dictionary
+  ekReadAll  // every layer read from the keyboard
 };
 
 class TWyKeymapEdit {
@@ -64,10 +65,13 @@ class TWyKeymapEdit {
     std::optional<std::vector<TWyKey>> Layout;
     std::optional<TStringList> Dict;
     std::optional<std::vector<bool>> WritableRows;
+    // What reading every layer replaces.
+    std::optional<std::vector<std::vector<uint8_t>>> Rows;
   };
 
   TState Capture() const;
   void Restore(const TState& state) const;
+  void RestoreRows(const std::vector<std::vector<uint8_t>>& rows) const;
 
   TWyKeymapEditTarget FTarget;
   TWyKeymapEditKind FKind;

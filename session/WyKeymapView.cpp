@@ -89,6 +89,14 @@ TWyKmsLine TWyKeymapView::ViewKmsLine() const {
   return {FKeyPainter->GetKms(), FKeymap->COMMAND_LINE_MAX};
 }
 
+TWyKmsLine TWyKeymapView::RowKmsLine(int32_t layer) const {
+  std::string text;
+  for (int32_t i = 0; i < FKeymap->KEYMAP_SIZE; ++i) {
+    text += IntToHex(FKeymap->Keymap.at(layer).at(i), 2);
+  }
+  return {text, FKeymap->COMMAND_LINE_MAX};
+}
+
 std::vector<std::string> TWyKeymapView::FilterKeycodes(std::string_view filter) const {
   const std::string upper = UpperCase(filter);
   std::vector<std::string> lines;
@@ -141,6 +149,20 @@ void TWyKeymapView::ReadLayerText(const std::string& text) {
     FKeyPainter->SetKms(text);
     CommitCurrentLayer();
     SetRowWritable(FCurrentLayer, false);  // the row is what the keyboard holds
+  });
+  FListener.KeysChanged();
+}
+
+void TWyKeymapView::ReadKeyboardRows(const std::vector<std::string>& texts) {
+  RecordEdit(ekReadAll, "Read keyboard", [&] {
+    for (std::size_t layer = 0; layer < texts.size(); ++layer) {
+      const auto row = static_cast<int32_t>(layer);
+      for (int32_t i = 0; i < FKeymap->KEYMAP_SIZE; ++i) {
+        KeymapCell(row, i) = TryHexToByte(std::string_view(texts[layer]).substr(2 * i, 2)).value();
+      }
+      SetRowWritable(row, false);  // the row is what the keyboard holds
+    }
+    ShowCurrentLayer();
   });
   FListener.KeysChanged();
 }

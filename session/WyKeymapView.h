@@ -71,6 +71,8 @@ class TWyKeymapView {
   void CommitCurrentLayer();
   // The KMS line of the keys on screen.
   TWyKmsLine ViewKmsLine() const;
+  // The KMS line of keymap row `layer`, whatever the keys show.
+  TWyKmsLine RowKmsLine(int32_t layer) const;
   // The dictionary lines that contain `filter` (letter case ignored); all when empty.
   std::vector<std::string> FilterKeycodes(std::string_view filter) const;
   // Selects the key at (x, y) of the key painter's units; the key, or none.
@@ -88,6 +90,9 @@ class TWyKeymapView {
   // Reads a whole layer text into the keys and commits them: the row is what the keyboard
   // holds, so it is not written back.
   void ReadLayerText(const std::string& text);
+  // Reads the whole keyboard's layer texts (layer 0 first) into the rows as one edit; the
+  // keys show the layer on screen. The rows are what the keyboard holds.
+  void ReadKeyboardRows(const std::vector<std::string>& texts);
   // Applies `project` read from `source` as one undoable step named `text`; refuses a
   // project that would leave the current layer or the keys unshowable.
   void ApplyProject(TWyProject&& project, const std::string& source, std::string text);

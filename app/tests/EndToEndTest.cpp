@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -516,6 +517,171 @@ TEST_F(EndToEndTest, PortThatCannotBeOpenedIsReported) {
       << LogLines(*form).back();
   EXPECT_FALSE(TForm1Access::CommPort(*form).GetConnected());
   EXPECT_FALSE(form->Timer1->isActive());
+}
+
+// ---- The whole keyboard, read and written from its two buttons
+
+class WholeKeyboardTest : public EndToEndTest {
+ protected:
+  // Connected, with every layer of the keyboard its own pattern, and the connect settled.
+  void ConnectToOwnLayers() {
+    for (int layer = 0; layer < TWyKeyboardSim::NUM_OF_LAYER; ++layer) {
+      sim->SetLayer(layer, Pattern(static_cast<uint8_t>(0x10 + 0x20 * layer)));
+    }
+    Connect();
+    ASSERT_TRUE(Settle());
+  }
+
+  // Rows of the project that differ from every layer of the keyboard.
+  void EditEveryRow() {
+    for (int layer = 0; layer < TWyKeyboardSim::NUM_OF_LAYER; ++layer) {
+      const auto codes = Pattern(static_cast<uint8_t>(0x08 + 0x20 * layer));
+      keymap().Keymap[layer].assign(codes.begin(), codes.end());
+    }
+  }
+
+  bool TransferEnds() {
+    return TickUntil([&] { return !TForm1Access::Session(*form).TransferRunning(); }, 2000);
+  }
+
+  std::string Status() const { return form->StatusLine->text().toStdString(); }
+
+  std::size_t KmsLinesReceived() const {
+    const TLines lines = sim->ReceivedLines();
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& line) { return line.starts_with("KMS "); }));
+  }
+};
+
+// As orvane-cli pull: every layer into the rows as one step the user can undo, and the
+// keyboard and the view back on the layer on screen.
+TEST_F(WholeKeyboardTest, ReadKeyboardReadsEveryLayerAsOneUndoableStep) {
+  ConnectToOwnLayers();
+  const TWyKeymapTable before = keymap().Keymap;
+  const int undo_steps = form->UndoStack->count();
+  ASSERT_TRUE(form->btnReadKeyboard->isEnabled());
+  QTest::mouseClick(form->btnReadKeyboard, Qt::LeftButton);
+  EXPECT_EQ(form->btnReadKeyboard->text().toStdString(), "Cancel");
+  EXPECT_FALSE(form->btnWriteKeyboard->isEnabled());
+  ASSERT_TRUE(TransferEnds());
+
+  for (int layer = 0; layer < TWyKeyboardSim::NUM_OF_LAYER; ++layer) {
+    EXPECT_EQ(keymap().Keymap[layer], SimLayer(layer)) << layer;
+  }
+  EXPECT_EQ(sim->SelectedLayer(), 0);
+  EXPECT_EQ(TForm1Access::KeyPainter(*form).GetKms(), TWyKeyboardSim::LayerText(sim->Layer(0)));
+  EXPECT_NE(Status().find("Read keyboard: layers 0,1,2 read"), std::string::npos) << Status();
+  EXPECT_EQ(form->btnReadKeyboard->text().toStdString(), "Read all");
+  EXPECT_EQ(form->UndoStack->count(), undo_steps + 1);
+  form->UndoStack->undo();
+  EXPECT_EQ(keymap().Keymap, before);
+  EXPECT_TRUE(errors.Messages.empty()) << errors.Messages.front();
+  for (const char* logged : {"cmd=NOL?", "res_cmd=KMS?", "response=OK"}) {
+    EXPECT_GT(CountLog(logged), 0u) << logged;
+  }
+}
+
+// As orvane-cli push: the keyboard that takes every layer is verified, the one that answers
+// KMS with "OK" and keeps nothing is named layer by layer.
+class WriteKeyboardTest : public WholeKeyboardTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(WriteKeyboardTest, WritesAndVerifiesOrNamesWhatWasNotTaken) {
+  const bool ignores = GetParam();
+  {
+    ConnectToOwnLayers();
+    sim->SetMisbehaviour(ignores ? TWyKeyboardSim::mbIgnoresKms : TWyKeyboardSim::mbNone);
+    EditEveryRow();
+    const TWyKeymapTable rows = keymap().Keymap;
+    QTest::mouseClick(form->btnWriteKeyboard, Qt::LeftButton);
+    ASSERT_TRUE(TransferEnds());
+
+    EXPECT_EQ(KmsLinesReceived(), static_cast<std::size_t>(TWyKeyboardSim::NUM_OF_LAYER));
+    EXPECT_EQ(sim->SelectedLayer(), 0);
+    if (ignores) {
+      EXPECT_NE(Status().find("did not take the keymap: layer 0 key 0: wrote 08, read 10"),
+                std::string::npos)
+          << Status();
+      EXPECT_NE(Status().find("layer 2 key 0: wrote 48, read 50"), std::string::npos) << Status();
+      EXPECT_EQ(Status().find("written and verified"), std::string::npos) << Status();
+    } else {
+      for (int layer = 0; layer < TWyKeyboardSim::NUM_OF_LAYER; ++layer) {
+        EXPECT_EQ(SimLayer(layer), rows[layer]) << layer;
+      }
+      EXPECT_NE(Status().find("Write keyboard: layers 0,1,2 written and verified"),
+                std::string::npos)
+          << Status();
+    }
+    EXPECT_EQ(keymap().Keymap, rows);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TakesOrIgnoresKms, WriteKeyboardTest, testing::Bool());
+
+// Cancelled while writing: the command in flight is answered, nothing more goes out and
+// nothing is reported as written or verified.
+TEST_F(WholeKeyboardTest, CancelledWriteStopsAfterTheCommandInFlight) {
+  ConnectToOwnLayers();
+  EditEveryRow();
+  QTest::mouseClick(form->btnWriteKeyboard, Qt::LeftButton);
+  ASSERT_TRUE(
+      TickUntil([&] { return Status().find("writing layer 1 (2/3)") != std::string::npos; }));
+  QTest::mouseClick(form->btnWriteKeyboard, Qt::LeftButton);
+  EXPECT_FALSE(TForm1Access::Session(*form).TransferRunning());
+  ASSERT_TRUE(Settle());
+  RunFor(std::chrono::milliseconds(300));
+
+  EXPECT_LE(KmsLinesReceived(), 2u);
+  const std::string last = sim->ReceivedLines().back();
+  EXPECT_TRUE(last == "LAYER 1" || last.starts_with("KMS ")) << last;
+  EXPECT_NE(Status().find("Write keyboard cancelled: the keyboard may hold part of the project; "
+                          "nothing was verified"),
+            std::string::npos)
+      << Status();
+  EXPECT_EQ(form->btnWriteKeyboard->text().toStdString(), "Write all");
+  EXPECT_TRUE(form->btnReadKeyboard->isEnabled());
+}
+
+TEST_F(WholeKeyboardTest, CancelledReadChangesNoRow) {
+  ConnectToOwnLayers();
+  const TWyKeymapTable before = keymap().Keymap;
+  const int undo_steps = form->UndoStack->count();
+  QTest::mouseClick(form->btnReadKeyboard, Qt::LeftButton);
+  ASSERT_TRUE(
+      TickUntil([&] { return Status().find("reading layer 1 (2/3)") != std::string::npos; }));
+  QTest::mouseClick(form->btnReadKeyboard, Qt::LeftButton);
+  ASSERT_TRUE(Settle());
+
+  EXPECT_EQ(keymap().Keymap, before);
+  EXPECT_EQ(form->UndoStack->count(), undo_steps);
+  EXPECT_NE(Status().find("Read keyboard cancelled: nothing was read into the project"),
+            std::string::npos)
+      << Status();
+}
+
+// A line no command asked for while the write runs: it stops, writing nothing more, and
+// the window says so; the keyboard is read again as after any line out of turn.
+TEST_F(WholeKeyboardTest, KeyboardAnsweringOutOfTurnStopsTheWrite) {
+  ConnectToOwnLayers();
+  EditEveryRow();
+  auto& sequencer = TForm1Access::Sequencer(*form);
+  QTest::mouseClick(form->btnWriteKeyboard, Qt::LeftButton);
+  ASSERT_TRUE(TickUntil([&] {
+    return KmsLinesReceived() == 1 && sequencer.Commands.empty() && !sequencer.InFlight();
+  }));
+  sim->SendLine("tick");
+  ASSERT_TRUE(TickUntil([&] { return !TForm1Access::Session(*form).TransferRunning(); }));
+  RunFor(std::chrono::milliseconds(1500));
+
+  EXPECT_EQ(KmsLinesReceived(), 1u);
+  ASSERT_FALSE(errors.Messages.empty());
+  EXPECT_EQ(errors.Messages.front(), "the keyboard answered out of turn");
+  EXPECT_NE(Status().find("Write keyboard stopped (out of step with the keyboard"),
+            std::string::npos)
+      << Status();
+  EXPECT_NE(Status().find("the keyboard may hold part of the project; nothing was verified"),
+            std::string::npos)
+      << Status();
 }
 
 }  // namespace
