@@ -27,6 +27,18 @@
         <source>%1: back in step with the keyboard</source>
         <translation>%1: キーボードと再び同期しました</translation>
     </message>
+    <message>
+        <source>Cancel</source>
+        <translation>中止</translation>
+    </message>
+    <message>
+        <source>Read all</source>
+        <translation>全読込</translation>
+    </message>
+    <message>
+        <source>Write all</source>
+        <translation>全書込</translation>
+    </message>
 </context>
 <context>
     <name>TForm1Controls</name>
@@ -185,6 +197,22 @@
     <message>
         <source>Log</source>
         <translation>ログ</translation>
+    </message>
+    <message>
+        <source>Read all</source>
+        <translation>全読込</translation>
+    </message>
+    <message>
+        <source>Read the whole keyboard: every layer into the project, as one step you can undo (sends NOL?, then LAYER and KMS? for each layer)</source>
+        <translation>キーボード全体を読み込みます。全レイヤーをプロジェクトに取り込み、1 回の操作として元に戻せます（NOL? の後、レイヤーごとに LAYER と KMS? を送信）</translation>
+    </message>
+    <message>
+        <source>Write all</source>
+        <translation>全書込</translation>
+    </message>
+    <message>
+        <source>Write the whole keyboard: every layer of the project, then each read back to check it (sends KMS? and NOL?, then LAYER and KMS for each layer, then LAYER and KMS? for each)</source>
+        <translation>キーボード全体に書き込みます。プロジェクトの全レイヤーを書き込み、それぞれ読み戻して照合します（KMS? と NOL? の後、レイヤーごとに LAYER と KMS、続いてレイヤーごとに LAYER と KMS? を送信）</translation>
     </message>
 </context>
 <context>
