@@ -42,7 +42,7 @@ void TWyKeymapEdit::Finish() {
 
 bool TWyKeymapEdit::ChangedNothing() const {
   return FKind != ekLoad && FBefore.Layer == FAfter.Layer && FBefore.Row == FAfter.Row &&
-         FBefore.View == FAfter.View;
+         FBefore.View == FAfter.View && FBefore.Rows == FAfter.Rows;
 }
 
 void TWyKeymapEdit::Undo() const {
@@ -64,6 +64,9 @@ TWyKeymapEdit::TState TWyKeymapEdit::Capture() const {
   for (const auto& key : painter.Objects) {
     state.View.push_back(key->Code);
   }
+  if (FKind == ekLayers) {
+    state.Rows = keymap.Keymap;
+  }
   if (FKind == ekLoad) {
     state.Store = StoreOf(keymap);
     std::vector<TWyKey> layout;
@@ -77,6 +80,21 @@ TWyKeymapEdit::TState TWyKeymapEdit::Capture() const {
   return state;
 }
 
+// Every row that undo or redo changes is the user's edit, as a single row is.
+void TWyKeymapEdit::RestoreRows(const TWyKeymapTable& rows) const {
+  TWyKeymapTable& table = FTarget.Keymap.Keymap;
+  std::vector<bool>& writable = FTarget.WritableRows;
+  if (writable.size() < rows.size()) {
+    writable.resize(rows.size());
+  }
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i >= table.size() || table[i] != rows[i]) {
+      writable[i] = true;
+    }
+  }
+  table = rows;
+}
+
 void TWyKeymapEdit::Restore(const TState& state) const {
   TWyKeymap& keymap = FTarget.Keymap;
   TWyKeyPainter& painter = FTarget.KeyPainter;
@@ -85,6 +103,8 @@ void TWyKeymapEdit::Restore(const TState& state) const {
     painter.ApplyKeypos(CopyOf(*state.Layout));
     ApplyDict(FTarget.KeycodeDictText, TStringList(*state.Dict));
     FTarget.WritableRows = *state.WritableRows;
+  } else if (state.Rows) {
+    RestoreRows(*state.Rows);
   } else if (state.Layer >= 0 && state.Layer < static_cast<int32_t>(keymap.Keymap.size()) &&
              keymap.Keymap[state.Layer].size() == state.Row.size() &&
              keymap.Keymap[state.Layer] != state.Row) {

@@ -30,7 +30,8 @@ enum TWyKeymapEditKind : uint8_t {
   ekAssign,  // a keycode assigned to a key; the view became the layer's row
   ekCopy,    // another layer copied into the view
   ekRead,    // a layer read from the keyboard
-  ekLoad     // a project loaded: store, key layout and dictionary
+  ekLoad,    // a project loaded: store, key layout and dictionary
+  ekLayers   // layers rearranged: every row
 };
 
 class TWyKeymapEdit {
@@ -40,7 +41,8 @@ class TWyKeymapEdit {
   // Records the state after the change.
   void Finish();
   // The change left the layer's row and the view as they were (a project load always
-  // counts as a change). A row read or edited to what it held is no change.
+  // counts as a change). A row read or edited to what it held is no change, and so are
+  // layers rearranged into the rows they were.
   bool ChangedNothing() const;
   // Puts the state before (Undo) or after (Redo) the change back. A row or view of a
   // layer other than the one on screen goes back into the store only: the view keeps
@@ -59,6 +61,8 @@ class TWyKeymapEdit {
     int32_t Layer = 0;          // the layer on screen
     std::vector<uint8_t> Row;   // keymap row Layer
     std::vector<uint8_t> View;  // the codes the keys show
+    // Every row, for layers rearranged.
+    std::optional<TWyKeymapTable> Rows;
     // What a project load replaces besides.
     std::optional<TWyKeymapSections> Store;
     std::optional<std::vector<TWyKey>> Layout;
@@ -68,6 +72,7 @@ class TWyKeymapEdit {
 
   TState Capture() const;
   void Restore(const TState& state) const;
+  void RestoreRows(const TWyKeymapTable& rows) const;
 
   TWyKeymapEditTarget FTarget;
   TWyKeymapEditKind FKind;
