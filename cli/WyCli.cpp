@@ -17,7 +17,7 @@
 // The command line of orvane-cli: its commands, their arguments and options, and what each
 // runs. The commands themselves live in a file for each theme: WyCliPorts (ports, doctor,
 // udev-rule), WyCliKeyboardCommands (info, pull, push, led, check, eeprom), WyCliProject (new,
-// export, layout) and WyCliPictures (render).
+// layers, export, layout) and WyCliPictures (render).
 
 namespace {
 
@@ -201,6 +201,30 @@ void AddDeviceCommands(CLI::App& app, TCliContext& c, TCommands& commands) {
   commands[eeprom] = [&] { Eeprom(c); };
 }
 
+// layers: FILE, the operation and its layers, -o and --firmware.
+void AddLayersCommand(CLI::App& app, TCliContext& c, TCommands& commands) {
+  CLI::App* layers = app.add_subcommand(
+      "layers", "Swap, move, copy, clear or reset layers of a project file (nothing is sent)");
+  layers->add_option("FILE", c.Args.File, "the project file (.kmp)")->required();
+  layers->add_option("OPERATION", c.Args.LayerOperation, "swap, move, copy, clear or reset")
+      ->required()
+      ->check(CLI::IsMember({"swap", "move", "copy", "clear", "reset"}));
+  layers
+      ->add_option("LAYER", c.Args.Layers, "swap A B, move FROM TO, copy FROM TO, clear N, reset N")
+      ->required()
+      ->check(NumberFrom(0, "layer"));
+  layers->add_option("-o,--output", c.Args.Output,
+                     "the project file to write (- for standard output; default: FILE itself)");
+  layers->add_option("--firmware", c.Args.Keyboard.Firmware,
+                     "reset: the folder whose keymap.h gives the default rows (default: built in)");
+  layers->footer(
+      "swap A B exchanges two layers; move FROM TO moves a layer, the ones between shift by "
+      "one; copy FROM TO makes TO a copy of FROM; clear N sets every key of N to KC_NONE; reset "
+      "N puts back N as the firmware's keymap.h gives it. The codes move as they are; the file "
+      "is saved as the window saves it, keeping the sections Orvane does not write.");
+  commands[layers] = [&] { ChangeProjectLayers(c); };
+}
+
 // export, render, new and layout.
 void AddFileCommands(CLI::App& app, TCliContext& c, TCommands& commands) {
   CLI::App* exporting =
@@ -274,6 +298,7 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
   AddKeymapCommands(app, c, commands);
   AddDeviceCommands(app, c, commands);
   AddFileCommands(app, c, commands);
+  AddLayersCommand(app, c, commands);
   // Set after the commands, which would each take it over.
   app.footer(
       "An output (-o) replaces only a regular file the user may write: a folder, a FIFO, a "

@@ -22,9 +22,10 @@ struct TCliArguments {
   std::string Color;
   int32_t Led = 0;  // 0: every LED
   std::string EepromAction;
-  std::string Project;        // pull, check: the project to start from
-  TWyKeyboardFiles Keyboard;  // pull, check: the keyboard's files to start from
-  bool Eeprom = false;        // check: SAVE, LOAD and CLRE2P too
+  std::string Project;         // pull, check: the project to start from
+  TWyKeyboardFiles Keyboard;   // pull, check: the keyboard's files to start from
+  bool Eeprom = false;         // check: SAVE, LOAD and CLRE2P too
+  std::string LayerOperation;  // layers: swap, move, copy, clear or reset
 };
 
 // One run of a command: where its output and its errors go, whether errors go to a

@@ -151,6 +151,8 @@ class TWyKeyboardSession {
   void ChangeLayers(const TWyLayerChange& change) {
     FView.ChangeLayers(change, RowsMayBecomeWritable());
   }
+  // The rows a reset puts back: those of another firmware's keymap.h.
+  void SetDefaultRows(TWyKeymapTable rows) { FView.SetDefaultRows(std::move(rows)); }
   std::vector<std::string> FilterKeycodes(std::string_view filter) const {
     return FView.FilterKeycodes(filter);
   }
