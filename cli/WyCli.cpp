@@ -136,7 +136,7 @@ void AddPortCommands(CLI::App& app, TCliContext& c, TCommands& commands) {
   commands[udev_rule] = [&] { UdevRule(c); };
 }
 
-// info, pull and push.
+// info, pull, push and diff.
 void AddKeymapCommands(CLI::App& app, TCliContext& c, TCommands& commands) {
   CLI::App* info = AddPortCommand(app, "info", "Show the keyboard's version, layers and LED", c);
   info->add_flag("--json", c.Args.Json, "print a JSON object");
@@ -157,7 +157,21 @@ void AddKeymapCommands(CLI::App& app, TCliContext& c, TCommands& commands) {
   push->add_option("FILE", c.Args.File, "the project file (.kmp)")->required();
   AddLayersOption(push, c, "the layers to write, e.g. 0,2 (default: all)");
   push->add_flag("--save-eeprom", c.Args.SaveEeprom, "then save the keymap to EEPROM");
+  push->add_flag("--changed", c.Args.Changed,
+                 "read each layer first and write only those the keyboard does not hold");
   commands[push] = [&] { Push(c); };
+
+  CLI::App* diff =
+      app.add_subcommand("diff", "Show the keys whose codes differ between two keymaps");
+  diff->add_option("A", c.Args.File, "a project file (.kmp) or a keyboard's port")->required();
+  diff->add_option("B", c.Args.Other, "a project file (.kmp) or a keyboard's port")->required();
+  diff->add_flag("--json", c.Args.Json, "print a JSON object");
+  diff->footer(
+      "Per layer, each key whose codes differ: its index, its matrix position (row,col) and "
+      "both codes. A port is read whole, into the other side's project when that is a file. "
+      "Exit status 0 when the keymaps are the same, 1 when they differ, 2 when they cannot be "
+      "compared.");
+  commands[diff] = [&] { Diff(c); };
 }
 
 // led, check and eeprom.
@@ -268,7 +282,8 @@ void AddFileCommands(CLI::App& app, TCliContext& c, TCommands& commands) {
 // Runs the command `app` parsed; returns the exit status. An error is one line: what the
 // keyboard, a device, another process or the command line put into it (a port named
 // "COM1\nok") is shown escaped.
-int RunCommand(CLI::App& app, const TCommands& commands, std::ostream& err) {
+int RunCommand(CLI::App& app, const TCommands& commands, const TCliContext& c) {
+  std::ostream& err = c.Err;
   try {
     commands.at(app.get_subcommands().at(0))();
   } catch (const ECliError& e) {
@@ -278,7 +293,7 @@ int RunCommand(CLI::App& app, const TCommands& commands, std::ostream& err) {
     err << "orvane-cli: " << EscapeControls(e.what()) << "\n";
     return ECliError::KeyboardOrFile;
   }
-  return 0;
+  return c.ExitStatus;
 }
 
 }  // namespace
@@ -317,5 +332,5 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
         << " (see orvane-cli --help)\n";
     return ECliError::Usage;
   }
-  return RunCommand(app, commands, err);
+  return RunCommand(app, commands, c);
 }
