@@ -332,10 +332,15 @@ TDiffSide ReadDiffSide(TCliContext& c, const std::string& side, const std::strin
     read.Rows = session.Keymap().Keymap;
     return read;
   }
+  const bool named_as_project = Utf8Path(side).extension() == ".kmp";
   try {
     read.Name = CliPortName(side);
   } catch (const ECliError&) {
-    throw ECliError(side + ": no such project file, and no port (COMn or a device node)");
+    read.Name.clear();
+  }
+  if (named_as_project || read.Name.empty()) {
+    throw ECliError(side + ": no such project file" +
+                    (named_as_project ? "" : ", and no port (COMn or a device node)"));
   }
   if (!base.empty()) {
     LoadProjectFile(session, base);
