@@ -16,8 +16,8 @@
 
 // The command line of orvane-cli: its commands, their arguments and options, and what each
 // runs. The commands themselves live in a file for each theme: WyCliPorts (ports, doctor,
-// udev-rule), WyCliKeyboardCommands (info, pull, push, led, check, eeprom), WyCliProject (new,
-// layers, export, layout) and WyCliPictures (render).
+// udev-rule), WyCliKeyboardCommands (info, pull, push, diff, led, check, eeprom), WyCliProject
+// (new, layers, export, layout) and WyCliPictures (render).
 
 namespace {
 

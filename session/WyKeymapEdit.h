@@ -1,8 +1,8 @@
 #pragma once
 // One change of the keymap the user can undo and redo: a keycode assigned, a layer copied
-// into the view, a layer read from the keyboard, a project loaded. It records what the
-// change touched before and after; undo and redo put that back into the session. Nothing
-// is sent to the keyboard.
+// into the view, layers rearranged, a layer read from the keyboard, a project loaded. It
+// records what the change touched before and after; undo and redo put that back into the
+// session. Nothing is sent to the keyboard.
 
 #include <cstdint>
 #include <optional>
