@@ -215,7 +215,7 @@ void TForm1Controls::CreateCommandPanel(QWidget* form) {
 
   Label2 = MakeLabel(p, "Label2", "Source Layer", {340, 8, 84, 25});
   spinCopy = MakeSpinBox(p, "spinCopy", {424, 8, 64, 25});
-  btnCopy = MakeButton(p, "btnCopy", "Copy From", {340, 40, 80, 25},
+  btnCopy = MakeButton(p, "btnCopy", "Copy From", {340, 40, 76, 25},
                        "Show the source layer's keymap in the view; nothing is sent");
   CreateLayersMenu(p);
   btnDbg1 = MakeButton(p, "btnDbg1", "btnDbg1", {340, 72, 148, 25}, "Send the debug command DBG1");
@@ -241,7 +241,7 @@ void TForm1Controls::CreateLayersMenu(QWidget* parent) {
   btnLayers->setToolTip(
       tr("Swap, move, copy, clear or reset the layer on screen in Orvane's "
          "copy; nothing is sent"));
-  btnLayers->setGeometry(424, 40, 64, 25);
+  btnLayers->setGeometry(420, 40, 68, 25);
   btnLayers->setPopupMode(QToolButton::InstantPopup);
   auto* menu = new QMenu(btnLayers);
   menu->setObjectName(QStringLiteral("menuLayers"));

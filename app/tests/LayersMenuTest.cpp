@@ -79,6 +79,17 @@ class LayersMenuTest : public testing::Test {
   TErrorRecorder errors;
 };
 
+// "Copy From" and "Layers…" share the column under the source layer; both captions fit (a
+// push button's size hint is at least the style's 80 pixels, so its text is measured).
+TEST_F(LayersMenuTest, ButtonsFitBesideTheSourceLayer) {
+  const QPushButton* copy = form->btnCopy;
+  EXPECT_LE(copy->fontMetrics().horizontalAdvance(copy->text()) + 12, copy->width());
+  EXPECT_LE(form->btnLayers->sizeHint().width(), form->btnLayers->width());
+  EXPECT_TRUE(form->btnLayers->isVisible());
+  EXPECT_LE(form->btnLayers->geometry().right(), form->spinCopy->geometry().right());
+  EXPECT_FALSE(form->btnLayers->geometry().intersects(copy->geometry()));
+}
+
 TEST_F(LayersMenuTest, SwapIsOneStepThatUndoesRedoesAndIsWrittenBack) {
   ASSERT_TRUE(form->btnLayers->isVisible());
   TypeSourceLayer(2);
