@@ -119,6 +119,19 @@ TEST_F(CliDiffTest, PushChangedWritesOnlyTheLayerThatDiffers) {
   EXPECT_EQ(RunCliProgram({"diff", Project, Node}).Status, 0);
 }
 
+// A keyboard that does not take what it is sent, or that stays on one layer, is never
+// reported as written: the layers it was sent are verified.
+TEST_F(CliDiffTest, PushChangedToAMisbehavingKeyboardIsAnError) {
+  ASSERT_EQ(RunCliProgram({"layers", Project, "copy", "0", "17"}).Status, 0);
+  for (const auto misbehaviour : {TWyKeyboardSim::mbIgnoresKms, TWyKeyboardSim::mbOneLayer}) {
+    Sim->SetMisbehaviour(misbehaviour);
+    const TCliRun run = RunCliProgram({"push", Node, Project, "--changed"});
+    EXPECT_EQ(run.Status, 1) << static_cast<int>(misbehaviour) << ": " << run.Out;
+    EXPECT_EQ(run.Out.find("verified"), std::string::npos) << run.Out;
+    ExpectOneErrorLine(run, "did not take the keymap");
+  }
+}
+
 TEST_F(CliDiffTest, WhatCannotBeComparedExitsWithTwo) {
   ASSERT_EQ(RunCliProgram({"new", "-o", File("builtin.kmp")}).Status, 0);
   const struct {
