@@ -2,6 +2,9 @@
 // The controls of the main window, built apart from what they do: every control with its
 // name, caption, place and size. TForm1 inherits them and wires their signals.
 
+#include <QCoreApplication>
+
+class QAction;
 class QComboBox;
 class QFileDialog;
 class QFrame;
@@ -14,10 +17,14 @@ class QSlider;
 class QSpinBox;
 class QSplitter;
 class QTimer;
+class QToolButton;
 class QWidget;
 class TKeyboardView;
 
 struct TForm1Controls {
+  Q_DECLARE_TR_FUNCTIONS(TForm1Controls)
+
+ public:
   // Builds every control on `form` (client area 1191 by 678), named as its objectName.
   void SetupControls(QWidget* form);
 
@@ -49,6 +56,13 @@ struct TForm1Controls {
   QLabel* Label2;
   QSpinBox* spinCopy;
   QPushButton* btnCopy;
+  // Layers rearranged in Orvane's copy: the layer on screen with the source layer.
+  QToolButton* btnLayers;
+  QAction* actLayersSwap;
+  QAction* actLayersMove;
+  QAction* actLayersCopy;
+  QAction* actLayersClear;
+  QAction* actLayersReset;
   QPushButton* btnDbg1;
   QLabel* Label3;
   QLabel* Label4;
@@ -88,6 +102,7 @@ struct TForm1Controls {
   void LayOutButtonBar();
   void CreateCommandPanel(QWidget* form);
   void CreateFilesPanel(QWidget* form);
+  void CreateLayersMenu(QWidget* parent);
   void LayOutColourColumn();
   void CreateMiddleAndBottom(QWidget* form);
   void CreateTestButtons();
