@@ -16,6 +16,7 @@
 #include "runtime/WyExceptions.h"
 #include "runtime/WyPath.h"
 #include "runtime/WySysUtils.h"
+#include "session/WyKeyboardTransfer.h"
 #include "session/WyKmsLine.h"
 #include "session/WyProjectFile.h"
 
@@ -57,23 +58,6 @@ void StartProject(TCliContext& c, TWyKeyboardSession& session) {
   } catch (const Exception& e) {
     throw ECliError(e.Detail().empty() ? e.Message() : e.Detail());
   }
-}
-
-// The first keys of `layer` where the keyboard's `reply` differs from `expected`.
-std::string Differences(const std::string& expected, const std::string& reply, int32_t layer) {
-  std::string text;
-  int differing = 0;
-  for (std::size_t at = 0; at + 1 < expected.size(); at += 2) {
-    if (expected.compare(at, 2, reply, at, 2) != 0 && ++differing <= 3) {
-      text += (text.empty() ? "" : ", ") + std::string("layer ") + std::to_string(layer) + " key " +
-              std::to_string(at / 2) + ": wrote " + expected.substr(at, 2) + ", read " +
-              reply.substr(at, 2);
-    }
-  }
-  if (differing > 3) {
-    text += " and " + std::to_string(differing - 3) + " more keys";
-  }
-  return text;
 }
 
 // The KMS lines of `layers` as the project holds them, made before the keyboard is asked
@@ -129,7 +113,7 @@ void VerifyLayers(TCliContext& c, TWyCliKeyboard& keyboard, const std::vector<in
     const std::string reply = keyboard.Ask("KMS?", layers[i]);
     if (reply != lines[i].LayerText) {
       throw ECliError(c.Args.Port + " did not take the keymap: " +
-                      Differences(lines[i].LayerText, reply, layers[i]));
+                      KeyDifferences(lines[i].LayerText, reply, layers[i]));
     }
   }
   EndProgress(c);
