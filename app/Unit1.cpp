@@ -110,6 +110,16 @@ void TForm1::ConnectHandlers() {
   connect(btnSaveToE2P, &QPushButton::clicked, this, on(&TForm1::btnSaveToE2PClick));
   connect(btnDbg1, &QPushButton::clicked, this, on(&TForm1::btnDbg1Click));
   connect(btnCopy, &QPushButton::clicked, this, on(&TForm1::btnCopyClick));
+  const std::pair<QAction*, TWyLayerChangeKind> layer_changes[] = {
+      {actLayersSwap, TWyLayerChangeKind::Swap},
+      {actLayersMove, TWyLayerChangeKind::Move},
+      {actLayersCopy, TWyLayerChangeKind::Copy},
+      {actLayersClear, TWyLayerChangeKind::Clear},
+      {actLayersReset, TWyLayerChangeKind::Reset}};
+  for (const auto& [action, kind] : layer_changes) {
+    connect(action, &QAction::triggered, this,
+            [this, kind] { Guard([&] { LayersMenuClick(kind); }); });
+  }
   connect(btnTestKeymapSave, &QPushButton::clicked, this, on(&TForm1::btnTestKeymapSaveClick));
   connect(btnTestKeyposSave, &QPushButton::clicked, this, on(&TForm1::btnTestKeyposSaveClick));
   connect(btnTestKeyposLoad, &QPushButton::clicked, this, on(&TForm1::btnTestKeyposLoadClick));
@@ -520,6 +530,11 @@ void TForm1::Edit2Typing() {
 
 void TForm1::btnCopyClick() {
   Session->CopyLayerIntoView(spinCopy->value());
+}
+
+void TForm1::LayersMenuClick(TWyLayerChangeKind kind) {
+  Session->ChangeLayers({kind, Session->CurrentLayer(), spinCopy->value()});
+  PaintBox1->update();
 }
 
 void TForm1::btnSaveToFileClick() {

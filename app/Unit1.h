@@ -81,6 +81,8 @@ class TForm1 : public QWidget,
   void lbKeycodeDblClick();
   void Edit2Typing();
   void btnCopyClick();
+  // An entry of the "Layers…" menu: the layer on screen with the source layer.
+  void LayersMenuClick(TWyLayerChangeKind kind);
   void btnSaveToFileClick();
   void btnLoadFromFileClick();
   void btnExportKeymapHClick();

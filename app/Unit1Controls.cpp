@@ -10,12 +10,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <map>
 #include <utility>
@@ -234,8 +236,9 @@ void TForm1Controls::CreateCommandPanel(QWidget* form) {
   Label2 = MakeLabel(p, "Label2", "Source Layer", {340, 8, 84, 25});
   spinCopy = MakeSpinBox(p, "spinCopy", {424, 8, 64, 25}, tr("Source layer for Copy From"));
   Label2->setBuddy(spinCopy);
-  btnCopy = MakeButton(p, "btnCopy", "Copy From", {340, 40, 148, 25},
+  btnCopy = MakeButton(p, "btnCopy", "Copy From", {340, 40, 76, 25},
                        tr("Show the source layer's keymap in the view; nothing is sent"));
+  CreateLayersMenu(p);
   btnDbg1 =
       MakeButton(p, "btnDbg1", "btnDbg1", {340, 72, 148, 25}, tr("Send the debug command DBG1"));
 
@@ -254,6 +257,40 @@ void TForm1Controls::CreateCommandPanel(QWidget* form) {
   ListBoxLED->setGeometry(829, 8, 200, 89);
   ListBoxLED->setAccessibleName(tr("LED to colour"));
   LayOutColourColumn();
+}
+
+// "Layers…" beside "Copy From": each entry changes Orvane's copy only, as one step to undo.
+void TForm1Controls::CreateLayersMenu(QWidget* parent) {
+  btnLayers = new QToolButton(parent);
+  btnLayers->setObjectName(QStringLiteral("btnLayers"));
+  btnLayers->setText(tr("Layers…"));
+  btnLayers->setToolTip(
+      tr("Swap, move, copy, clear or reset the layer on screen in Orvane's "
+         "copy; nothing is sent"));
+  btnLayers->setGeometry(420, 40, 68, 25);
+  btnLayers->setPopupMode(QToolButton::InstantPopup);
+  auto* menu = new QMenu(btnLayers);
+  menu->setObjectName(QStringLiteral("menuLayers"));
+  menu->setToolTipsVisible(true);
+  const auto add = [menu](const char* name, const QString& text, const QString& tip) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(QString::fromUtf8(name));
+    action->setToolTip(tip);
+    return action;
+  };
+  actLayersSwap = add("actLayersSwap", tr("Swap with source layer"),
+                      tr("Exchange the layer on screen and the source layer"));
+  actLayersMove = add("actLayersMove", tr("Move to source layer"),
+                      tr("Move the layer on screen to the source layer's place; the layers "
+                         "between shift by one"));
+  actLayersCopy = add("actLayersCopy", tr("Copy onto source layer"),
+                      tr("Make the source layer a copy of the layer on screen"));
+  menu->addSeparator();
+  actLayersClear =
+      add("actLayersClear", tr("Clear"), tr("Set every key of the layer on screen to KC_NONE"));
+  actLayersReset = add("actLayersReset", tr("Reset to firmware default"),
+                       tr("Put back the layer on screen as the firmware's keymap.h gives it"));
+  btnLayers->setMenu(menu);
 }
 
 // The four columns on the left keep their places; the colour sliders are 289 wide while

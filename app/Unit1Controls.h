@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+class QAction;
 class QComboBox;
 class QFileDialog;
 class QFrame;
@@ -16,6 +17,7 @@ class QSlider;
 class QSpinBox;
 class QSplitter;
 class QTimer;
+class QToolButton;
 class QWidget;
 class TKeyboardView;
 
@@ -54,6 +56,13 @@ struct TForm1Controls {
   QLabel* Label2;
   QSpinBox* spinCopy;
   QPushButton* btnCopy;
+  // Layers rearranged in Orvane's copy: the layer on screen with the source layer.
+  QToolButton* btnLayers;
+  QAction* actLayersSwap;
+  QAction* actLayersMove;
+  QAction* actLayersCopy;
+  QAction* actLayersClear;
+  QAction* actLayersReset;
   QPushButton* btnDbg1;
   QLabel* Label3;
   QLabel* Label4;
@@ -93,6 +102,7 @@ struct TForm1Controls {
   void LayOutButtonBar();
   void CreateCommandPanel(QWidget* form);
   void CreateFilesPanel(QWidget* form);
+  void CreateLayersMenu(QWidget* parent);
   void LayOutColourColumn();
   void CreateMiddleAndBottom(QWidget* form);
   void CreateTestButtons();

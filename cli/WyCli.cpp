@@ -16,8 +16,8 @@
 
 // The command line of orvane-cli: its commands, their arguments and options, and what each
 // runs. The commands themselves live in a file for each theme: WyCliPorts (ports, doctor,
-// udev-rule), WyCliKeyboardCommands (info, pull, push, led, check, eeprom), WyCliProject (new,
-// export, layout) and WyCliPictures (render).
+// udev-rule), WyCliKeyboardCommands (info, pull, push, diff, led, check, eeprom), WyCliProject
+// (new, layers, export, layout) and WyCliPictures (render).
 
 namespace {
 
@@ -136,7 +136,7 @@ void AddPortCommands(CLI::App& app, TCliContext& c, TCommands& commands) {
   commands[udev_rule] = [&] { UdevRule(c); };
 }
 
-// info, pull and push.
+// info, pull, push and diff.
 void AddKeymapCommands(CLI::App& app, TCliContext& c, TCommands& commands) {
   CLI::App* info = AddPortCommand(app, "info", "Show the keyboard's version, layers and LED", c);
   info->add_flag("--json", c.Args.Json, "print a JSON object");
@@ -157,7 +157,21 @@ void AddKeymapCommands(CLI::App& app, TCliContext& c, TCommands& commands) {
   push->add_option("FILE", c.Args.File, "the project file (.kmp)")->required();
   AddLayersOption(push, c, "the layers to write, e.g. 0,2 (default: all)");
   push->add_flag("--save-eeprom", c.Args.SaveEeprom, "then save the keymap to EEPROM");
+  push->add_flag("--changed", c.Args.Changed,
+                 "read each layer first and write only those the keyboard does not hold");
   commands[push] = [&] { Push(c); };
+
+  CLI::App* diff =
+      app.add_subcommand("diff", "Show the keys whose codes differ between two keymaps");
+  diff->add_option("A", c.Args.File, "a project file (.kmp) or a keyboard's port")->required();
+  diff->add_option("B", c.Args.Other, "a project file (.kmp) or a keyboard's port")->required();
+  diff->add_flag("--json", c.Args.Json, "print a JSON object");
+  diff->footer(
+      "Per layer, each key whose codes differ: its index, its matrix position (row,col) and "
+      "both codes. A port is read whole, into the other side's project when that is a file. "
+      "Exit status 0 when the keymaps are the same, 1 when they differ, 2 when they cannot be "
+      "compared.");
+  commands[diff] = [&] { Diff(c); };
 }
 
 // led, check and eeprom.
@@ -199,6 +213,30 @@ void AddDeviceCommands(CLI::App& app, TCliContext& c, TCommands& commands) {
       ->check(CLI::IsMember({"save", "load", "clear"}));
   eeprom->add_option("PORT", c.Args.Port, PortHelp)->required();
   commands[eeprom] = [&] { Eeprom(c); };
+}
+
+// layers: FILE, the operation and its layers, -o and --firmware.
+void AddLayersCommand(CLI::App& app, TCliContext& c, TCommands& commands) {
+  CLI::App* layers = app.add_subcommand(
+      "layers", "Swap, move, copy, clear or reset layers of a project file (nothing is sent)");
+  layers->add_option("FILE", c.Args.File, "the project file (.kmp)")->required();
+  layers->add_option("OPERATION", c.Args.LayerOperation, "swap, move, copy, clear or reset")
+      ->required()
+      ->check(CLI::IsMember({"swap", "move", "copy", "clear", "reset"}));
+  layers
+      ->add_option("LAYER", c.Args.Layers, "swap A B, move FROM TO, copy FROM TO, clear N, reset N")
+      ->required()
+      ->check(NumberFrom(0, "layer"));
+  layers->add_option("-o,--output", c.Args.Output,
+                     "the project file to write (- for standard output; default: FILE itself)");
+  layers->add_option("--firmware", c.Args.Keyboard.Firmware,
+                     "reset: the folder whose keymap.h gives the default rows (default: built in)");
+  layers->footer(
+      "swap A B exchanges two layers; move FROM TO moves a layer, the ones between shift by "
+      "one; copy FROM TO makes TO a copy of FROM; clear N sets every key of N to KC_NONE; reset "
+      "N puts back N as the firmware's keymap.h gives it. The codes move as they are; the file "
+      "is saved as the window saves it, keeping the sections Orvane does not write.");
+  commands[layers] = [&] { ChangeProjectLayers(c); };
 }
 
 // export, render, new and layout.
@@ -251,7 +289,8 @@ void AddFileCommands(CLI::App& app, TCliContext& c, TCommands& commands) {
 // Runs the command `app` parsed; returns the exit status. An error is one line: what the
 // keyboard, a device, another process or the command line put into it (a port named
 // "COM1\nok") is shown escaped.
-int RunCommand(CLI::App& app, const TCommands& commands, std::ostream& err) {
+int RunCommand(CLI::App& app, const TCommands& commands, const TCliContext& c) {
+  std::ostream& err = c.Err;
   try {
     commands.at(app.get_subcommands().at(0))();
   } catch (const ECliError& e) {
@@ -261,7 +300,7 @@ int RunCommand(CLI::App& app, const TCommands& commands, std::ostream& err) {
     err << "orvane-cli: " << EscapeControls(e.what()) << "\n";
     return ECliError::KeyboardOrFile;
   }
-  return 0;
+  return c.ExitStatus;
 }
 
 }  // namespace
@@ -281,6 +320,7 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
   AddKeymapCommands(app, c, commands);
   AddDeviceCommands(app, c, commands);
   AddFileCommands(app, c, commands);
+  AddLayersCommand(app, c, commands);
   // Set after the commands, which would each take it over.
   app.footer(
       "An output (-o) replaces only a regular file the user may write: a folder, a FIFO, a "
@@ -299,5 +339,5 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
         << " (see orvane-cli --help)\n";
     return ECliError::Usage;
   }
-  return RunCommand(app, commands, err);
+  return RunCommand(app, commands, c);
 }

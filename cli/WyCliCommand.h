@@ -22,10 +22,13 @@ struct TCliArguments {
   std::string Color;
   int32_t Led = 0;  // 0: every LED
   std::string EepromAction;
-  std::string Project;        // pull, check: the project to start from
-  TWyKeyboardFiles Keyboard;  // pull, check: the keyboard's files to start from
-  bool Eeprom = false;        // check: SAVE, LOAD and CLRE2P too
-  bool Stacked = false;       // render: several layers on each key of one picture
+  std::string Project;         // pull, check: the project to start from
+  TWyKeyboardFiles Keyboard;   // pull, check: the keyboard's files to start from
+  bool Eeprom = false;         // check: SAVE, LOAD and CLRE2P too
+  bool Stacked = false;        // render: several layers on each key of one picture
+  std::string LayerOperation;  // layers: swap, move, copy, clear or reset
+  bool Changed = false;        // push: only the layers the keyboard does not hold already
+  std::string Other;           // diff: the second project file or port
 };
 
 // One run of a command: where its output and its errors go, whether errors go to a
@@ -35,6 +38,7 @@ struct TCliContext {
   std::ostream& Err;
   bool ErrIsTerminal;
   TCliArguments Args;
+  int ExitStatus = 0;  // of a command that succeeded: diff's 1 says the keymaps differ
 };
 
 // Loads project `file` into `session`. Raises ECliError when it is missing or no project.

@@ -1,6 +1,9 @@
 #include "cli/WyCliKeyboardCommands.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "cli/WyCliCheckReport.h"
@@ -11,7 +14,9 @@
 #include "keys/WyKeyPainter.h"
 #include "runtime/WyControlEscape.h"
 #include "runtime/WyExceptions.h"
+#include "runtime/WyPath.h"
 #include "runtime/WySysUtils.h"
+#include "session/WyKeyboardTransfer.h"
 #include "session/WyKmsLine.h"
 #include "session/WyProjectFile.h"
 #include "translations/WyTranslation.h"
@@ -59,23 +64,6 @@ void StartProject(TCliContext& c, TWyKeyboardSession& session) {
   }
 }
 
-// The first keys of `layer` where the keyboard's `reply` differs from `expected`.
-std::string Differences(const std::string& expected, const std::string& reply, int32_t layer) {
-  std::string text;
-  int differing = 0;
-  for (std::size_t at = 0; at + 1 < expected.size(); at += 2) {
-    if (expected.compare(at, 2, reply, at, 2) != 0 && ++differing <= 3) {
-      text += (text.empty() ? "" : ", ") + std::string("layer ") + std::to_string(layer) + " key " +
-              std::to_string(at / 2) + ": wrote " + expected.substr(at, 2) + ", read " +
-              reply.substr(at, 2);
-    }
-  }
-  if (differing > 3) {
-    text += " and " + std::to_string(differing - 3) + " more keys";
-  }
-  return text;
-}
-
 // The KMS lines of `layers` as the project holds them, made before the keyboard is asked
 // anything (its KMS? replies go into the session's rows). Raises ECliError when the
 // keyboard's firmware cannot read a KMS line of that length.
@@ -89,6 +77,67 @@ std::vector<TWyKmsLine> KmsLines(TWyKeyboardSession& session, const std::vector<
     }
   }
   return lines;
+}
+
+// Reads `layers` from the keyboard into the session's rows, as the window reads a layer it
+// selects; returns each layer's text as the keyboard sent it.
+std::vector<std::string> ReadLayers(TCliContext& c, TWyCliKeyboard& keyboard,
+                                    const std::vector<int32_t>& layers) {
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    Progress(c, "reading", layers, i);
+    keyboard.SelectLayer(layers[i]);
+    keyboard.Session().ShowCurrentLayer();
+    texts.push_back(keyboard.Ask("KMS?", layers[i]));
+  }
+  EndProgress(c);
+  return texts;
+}
+
+// Writes `lines[i]` into layer `layers[i]`. Every layer is written before any is read
+// back: a keyboard that stays on one layer then shows the last layer written where an
+// earlier one belongs.
+void WriteLayers(TCliContext& c, TWyCliKeyboard& keyboard, const std::vector<int32_t>& layers,
+                 const std::vector<TWyKmsLine>& lines) {
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    Progress(c, "writing", layers, i);
+    keyboard.SelectLayer(layers[i]);
+    keyboard.Ask(lines[i].Line, layers[i]);
+  }
+  EndProgress(c);
+}
+
+// Reads each layer written back and raises ECliError naming the keys the keyboard did not
+// take.
+void VerifyLayers(TCliContext& c, TWyCliKeyboard& keyboard, const std::vector<int32_t>& layers,
+                  const std::vector<TWyKmsLine>& lines) {
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    Progress(c, "verifying", layers, i);
+    keyboard.SelectLayer(layers[i]);
+    const std::string reply = keyboard.Ask("KMS?", layers[i]);
+    if (reply != lines[i].LayerText) {
+      throw ECliError(c.Args.Port + " did not take the keymap: " +
+                      KeyDifferences(lines[i].LayerText, reply, layers[i]));
+    }
+  }
+  EndProgress(c);
+}
+
+// What push did: "layers 0,1,2 written and verified", or with --changed which layers the
+// keyboard held already.
+std::string PushResultText(const std::vector<int32_t>& layers,
+                           const std::vector<int32_t>& changed) {
+  std::vector<int32_t> held;
+  for (int32_t layer : layers) {
+    if (std::find(changed.begin(), changed.end(), layer) == changed.end()) {
+      held.push_back(layer);
+    }
+  }
+  if (changed.empty()) {
+    return LayerListText(held) + " held already, nothing written";
+  }
+  const std::string written = LayerListText(changed) + " written and verified";
+  return held.empty() ? written : written + "; " + LayerListText(held) + " held already";
 }
 
 // The LEDs as the window lists them: NUMPIXELS on each half, LED 1 first.
@@ -131,13 +180,7 @@ void Pull(TCliContext& c) {
   keyboard.Open(c.Args.Port);
   const int32_t count = keyboard.AskLayerCount();
   const std::vector<int32_t> layers = ChosenLayers(c.Args.Layers, count, "the keyboard");
-  for (std::size_t i = 0; i < layers.size(); ++i) {
-    Progress(c, WyTr("orvane-cli", "reading layer %1 (%2/%3)"), layers, i);
-    keyboard.SelectLayer(layers[i]);
-    session.ShowCurrentLayer();
-    keyboard.Ask("KMS?", layers[i]);
-  }
-  EndProgress(c);
+  ReadLayers(c, keyboard, layers);
   // Only the layers read are replaced: a keyboard with fewer layers leaves the others.
   session.Keymap().NUM_OF_LAYER = project_layers;
   if (IsStandardOutput(c.Args.Output)) {
@@ -171,27 +214,22 @@ void Push(TCliContext& c) {
   keyboard.Ask("KMS?");
   const int32_t count = keyboard.AskLayerCount();
   ChosenLayers(layers, count, "the keyboard on " + c.Args.Port);
-  // Every layer is written before any is read back: a keyboard that stays on one layer
-  // then shows the last layer written where an earlier one belongs.
-  for (std::size_t i = 0; i < layers.size(); ++i) {
-    Progress(c, WyTr("orvane-cli", "writing layer %1 (%2/%3)"), layers, i);
-    keyboard.SelectLayer(layers[i]);
-    keyboard.Ask(written[i].Line, layers[i]);
-  }
-  EndProgress(c);
-  for (std::size_t i = 0; i < layers.size(); ++i) {
-    Progress(c, WyTr("orvane-cli", "verifying layer %1 (%2/%3)"), layers, i);
-    keyboard.SelectLayer(layers[i]);
-    const std::string reply = keyboard.Ask("KMS?", layers[i]);
-    if (reply != written[i].LayerText) {
-      throw ECliError(WyFormat(WyTr("orvane-cli", "%1 did not take the keymap: %2"),
-                               {c.Args.Port, Differences(written[i].LayerText, reply, layers[i])}));
+  std::vector<int32_t> changed = layers;
+  std::vector<TWyKmsLine> lines = written;
+  if (c.Args.Changed) {
+    const std::vector<std::string> held = ReadLayers(c, keyboard, layers);
+    changed.clear();
+    lines.clear();
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+      if (held[i] != written[i].LayerText) {
+        changed.push_back(layers[i]);
+        lines.push_back(written[i]);
+      }
     }
   }
-  EndProgress(c);
-  c.Out << WyFormat(WyTr("orvane-cli", "%1: %2 written and verified"),
-                    {EscapeControls(c.Args.Port), LayerListText(layers)})
-        << "\n";
+  WriteLayers(c, keyboard, changed, lines);
+  VerifyLayers(c, keyboard, changed, lines);
+  c.Out << EscapeControls(c.Args.Port) << ": " << PushResultText(layers, changed) << "\n";
   if (c.Args.SaveEeprom) {
     keyboard.AskDone("SAVE");
     c.Out << WyFormat(WyTr("orvane-cli", "%1: saved to EEPROM"), {EscapeControls(c.Args.Port)})
@@ -261,5 +299,186 @@ void Check(TCliContext& c) {
   if (const std::size_t broken = BrokenRules(results); broken > 0) {
     throw ECliError(WyFormat(WyTr("orvane-cli", "%1: %2 of %3 rules do not hold"),
                              {port, std::to_string(broken), std::to_string(results.size())}));
+  }
+}
+
+namespace {
+
+// One side of a diff: the session that holds it and what it is called in the output.
+struct TDiffSide {
+  std::string Name;
+  std::unique_ptr<TWyCliKeyboard> Keyboard = std::make_unique<TWyCliKeyboard>();
+  TWyKeymapTable Rows;
+};
+
+bool IsProjectFile(const std::string& side) {
+  return std::filesystem::is_regular_file(Utf8Path(side));
+}
+
+// Reads a project file, or every layer of the keyboard on a port into the project `base`
+// (the other side's file, or the built-in keyboard when it has none).
+TDiffSide ReadDiffSide(TCliContext& c, const std::string& side, const std::string& base) {
+  TDiffSide read;
+  TWyKeyboardSession& session = read.Keyboard->Session();
+  if (IsProjectFile(side)) {
+    read.Name = side;
+    LoadProjectFile(session, side);
+    read.Rows = session.Keymap().Keymap;
+    return read;
+  }
+  const bool named_as_project = Utf8Path(side).extension() == ".kmp";
+  try {
+    read.Name = CliPortName(side);
+  } catch (const ECliError&) {
+    read.Name.clear();
+  }
+  if (named_as_project || read.Name.empty()) {
+    throw ECliError(side + ": no such project file" +
+                    (named_as_project ? "" : ", and no port (COMn or a device node)"));
+  }
+  if (!base.empty()) {
+    LoadProjectFile(session, base);
+  }
+  read.Keyboard->Open(side);
+  read.Keyboard->Ask("KMS?");  // a keyboard of another size is named before anything else
+  const int32_t count = read.Keyboard->AskLayerCount();
+  ReadLayers(c, *read.Keyboard, ChosenLayers({}, count, read.Name));
+  read.Rows = session.Keymap().Keymap;
+  read.Rows.resize(count);
+  return read;
+}
+
+std::string HexCode(uint8_t code) {
+  static const char digits[] = "0123456789ABCDEF";
+  return {digits[code >> 4], digits[code & 0x0F]};
+}
+
+// A key whose codes differ, as the output shows it.
+struct TKeyDifference {
+  int32_t Key = 0;
+  std::string Label;  // its matrix position, "row,col", as the KLE export writes it
+  uint8_t A = 0;
+  uint8_t B = 0;
+};
+
+struct TLayerDifference {
+  int32_t Layer = 0;
+  std::string OnlyIn;  // "a" or "b" for a layer that one side lacks
+  std::vector<TKeyDifference> Keys;
+};
+
+std::vector<TLayerDifference> LayerDifferences(const TDiffSide& a, const TDiffSide& b,
+                                               int32_t matrix_cols) {
+  std::vector<TLayerDifference> layers;
+  const std::size_t count = std::max(a.Rows.size(), b.Rows.size());
+  for (std::size_t layer = 0; layer < count; ++layer) {
+    TLayerDifference differs{static_cast<int32_t>(layer), {}, {}};
+    if (layer >= a.Rows.size() || layer >= b.Rows.size()) {
+      differs.OnlyIn = layer < a.Rows.size() ? "a" : "b";
+      layers.push_back(differs);
+      continue;
+    }
+    for (std::size_t key = 0; key < a.Rows[layer].size(); ++key) {
+      const uint8_t code_a = a.Rows[layer][key];
+      const uint8_t code_b = b.Rows[layer][key];
+      if (code_a != code_b) {
+        const auto cell = static_cast<int32_t>(key);
+        const std::string label = matrix_cols > 0 ? std::to_string(cell / matrix_cols) + "," +
+                                                        std::to_string(cell % matrix_cols)
+                                                  : std::to_string(cell);
+        differs.Keys.push_back({cell, label, code_a, code_b});
+      }
+    }
+    if (!differs.Keys.empty()) {
+      layers.push_back(differs);
+    }
+  }
+  return layers;
+}
+
+std::string CodeName(const TWyKeyPainter& painter, uint8_t code) {
+  const TWyKeycode* keycode = painter.FindKeycode(code);
+  return keycode != nullptr ? keycode->KC_XX : "";
+}
+
+std::string DiffText(const TDiffSide& a, const TDiffSide& b,
+                     const std::vector<TLayerDifference>& layers, const TWyKeyPainter& painter) {
+  if (layers.empty()) {
+    return EscapeControls(a.Name) + " and " + EscapeControls(b.Name) + ": the same " +
+           std::to_string(a.Rows.size()) + " layers\n";
+  }
+  std::string text;
+  const auto code = [&](uint8_t value) {
+    const std::string name = CodeName(painter, value);
+    return HexCode(value) + (name.empty() ? "" : " " + name);
+  };
+  for (const TLayerDifference& layer : layers) {
+    const std::string head = "layer " + std::to_string(layer.Layer);
+    if (!layer.OnlyIn.empty()) {
+      text += head + ": only in " + EscapeControls(layer.OnlyIn == "a" ? a.Name : b.Name) + "\n";
+      continue;
+    }
+    text += head + ": " + std::to_string(layer.Keys.size()) +
+            (layer.Keys.size() == 1 ? " key differs\n" : " keys differ\n");
+    for (const TKeyDifference& key : layer.Keys) {
+      text += "  key " + std::to_string(key.Key) + " (" + key.Label + "): " + code(key.A) + " | " +
+              code(key.B) + "\n";
+    }
+  }
+  return text;
+}
+
+std::string DiffJson(const TDiffSide& a, const TDiffSide& b,
+                     const std::vector<TLayerDifference>& layers, const TWyKeyPainter& painter) {
+  TJson differing = TJson::array();
+  const auto code = [&](uint8_t value) {
+    return TJson{{"code", HexCode(value)}, {"name", CodeName(painter, value)}};
+  };
+  for (const TLayerDifference& layer : layers) {
+    TJson keys = TJson::array();
+    for (const TKeyDifference& key : layer.Keys) {
+      keys.push_back(
+          {{"key", key.Key}, {"label", key.Label}, {"a", code(key.A)}, {"b", code(key.B)}});
+    }
+    TJson entry{{"layer", layer.Layer}};
+    if (!layer.OnlyIn.empty()) {
+      entry["only_in"] = layer.OnlyIn;
+    }
+    entry["keys"] = std::move(keys);
+    differing.push_back(std::move(entry));
+  }
+  return TJson{{"a", a.Name}, {"b", b.Name}, {"same", layers.empty()}, {"layers", differing}}.dump(
+             2) +
+         "\n";
+}
+
+void CompareSides(TCliContext& c) {
+  const std::string& first = c.Args.File;
+  const std::string& second = c.Args.Other;
+  const TDiffSide a = ReadDiffSide(c, first, IsProjectFile(second) ? second : "");
+  const TDiffSide b = ReadDiffSide(c, second, IsProjectFile(first) ? first : "");
+  const TWyKeymap& keymap = a.Keyboard->Session().Keymap();
+  const TWyKeymap& other = b.Keyboard->Session().Keymap();
+  if (keymap.KEYMAP_SIZE != other.KEYMAP_SIZE) {
+    throw ECliError(a.Name + " has " + std::to_string(keymap.KEYMAP_SIZE) + " keys a layer, " +
+                    b.Name + " " + std::to_string(other.KEYMAP_SIZE) +
+                    ": they are not the same keyboard");
+  }
+  const std::vector<TLayerDifference> layers = LayerDifferences(a, b, keymap.MATRIX_COLS);
+  const TWyKeyPainter& painter = a.Keyboard->Session().KeyPainter();
+  c.Out << (c.Args.Json ? DiffJson(a, b, layers, painter) : DiffText(a, b, layers, painter));
+  c.ExitStatus = layers.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+void Diff(TCliContext& c) {
+  // Exit status 1 says the keymaps differ: anything that keeps them from being compared is 2.
+  try {
+    CompareSides(c);
+  } catch (const ECliError& e) {
+    throw ECliError(e.what(), ECliError::NotCompared);
+  } catch (const std::exception& e) {
+    throw ECliError(e.what(), ECliError::NotCompared);
   }
 }

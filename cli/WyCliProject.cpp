@@ -1,5 +1,6 @@
 #include "cli/WyCliProject.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "runtime/WyPath.h"
 #include "session/WyKeyboardFiles.h"
 #include "session/WyKeymapHeader.h"
+#include "session/WyLayerChange.h"
 #include "session/WyProjectFile.h"
 #include "translations/WyTranslation.h"
 
@@ -98,6 +100,49 @@ void ExportLayout(const std::string& file, const std::string& output, int32_t la
   out << WyFormat(WyTr("orvane-cli", "%1: %2 keys, layer %3 labels"),
                   {output, std::to_string(VisibleCount(painter.Objects)), std::to_string(layer)})
       << "\n";
+}
+
+void ChangeProjectLayers(TCliContext& c) {
+  const std::string output = c.Args.Output.empty() ? c.Args.File : c.Args.Output;
+  CheckOutput(output);
+  TWyLayerChange change;
+  try {
+    change = LayerChangeOf(c.Args.LayerOperation, c.Args.Layers);
+  } catch (const Exception& e) {
+    throw ECliError(e.Message(), ECliError::Usage);
+  }
+  TWyCliKeyboard keyboard;
+  TWyKeyboardSession& session = keyboard.Session();
+  LoadProjectFile(session, c.Args.File);
+  if (!c.Args.Keyboard.Firmware.empty()) {
+    TWyKeymap firmware;
+    try {
+      ImportFirmwareHeaders(firmware, c.Args.Keyboard.Firmware);
+    } catch (const Exception& e) {
+      throw ECliError(e.Detail().empty() ? e.Message() : e.Detail());
+    }
+    session.SetDefaultRows(firmware.Keymap);
+  }
+  try {
+    session.ChangeLayers(change);
+  } catch (const Exception& e) {
+    throw ECliError(c.Args.File + ": " + e.Message());
+  }
+  if (IsStandardOutput(output)) {
+    WriteOutput(output,
+                NewProjectText(session.Keymap(), session.KeyPainter(), session.KeycodeDictText()),
+                c.Out);
+    return;
+  }
+  // Saved over an existing project, the sections Orvane does not write stay in the file.
+  try {
+    session.SaveProject(output);
+  } catch (const Exception& e) {
+    throw ECliError("cannot write " + output + ": " + e.Message());
+  }
+  std::string text = LayerChangeText(change);
+  text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  c.Out << output << ": " << text << "\n";
 }
 
 void Export(TCliContext& c) {

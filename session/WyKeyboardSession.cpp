@@ -638,6 +638,7 @@ std::vector<std::string> TWyKeyboardSession::OpenKeyboard(const TWyKeyboardFiles
   WriteProject(ini, keyboard->Keymap, keyboard->Painter, keyboard->Dict);
   const std::string name = KeyboardName(files);
   ApplyProject(ReadProject(ini), name, "Open keyboard " + name);
+  FView.SetDefaultRows(keyboard->Keymap.Keymap);
   return keyboard->Warnings;
 }
 

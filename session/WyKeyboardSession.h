@@ -166,6 +166,13 @@ class TWyKeyboardSession {
   void ShowLayer(int32_t layer) { FView.ShowLayer(layer); }
   void CommitCurrentLayer() { FView.CommitCurrentLayer(); }
   void CopyLayerIntoView(int32_t layer) { FView.CopyLayerIntoView(layer); }
+  // Swaps, moves, copies, clears or resets layers in Orvane's copy (TWyKeymapView); the rows
+  // it changes become writable as an assignment's row does.
+  void ChangeLayers(const TWyLayerChange& change) {
+    FView.ChangeLayers(change, RowsMayBecomeWritable());
+  }
+  // The rows a reset puts back: those of another firmware's keymap.h.
+  void SetDefaultRows(TWyKeymapTable rows) { FView.SetDefaultRows(std::move(rows)); }
   std::vector<std::string> FilterKeycodes(std::string_view filter) const {
     return FView.FilterKeycodes(filter);
   }

@@ -41,8 +41,8 @@ void TWyKeymapEdit::Finish() {
 }
 
 bool TWyKeymapEdit::ChangedNothing() const {
-  return FKind != ekLoad && FBefore.Rows == FAfter.Rows && FBefore.Layer == FAfter.Layer &&
-         FBefore.Row == FAfter.Row && FBefore.View == FAfter.View;
+  return FKind != ekLoad && FBefore.Layer == FAfter.Layer && FBefore.Row == FAfter.Row &&
+         FBefore.View == FAfter.View && FBefore.Rows == FAfter.Rows;
 }
 
 void TWyKeymapEdit::Undo() const {
@@ -64,6 +64,9 @@ TWyKeymapEdit::TState TWyKeymapEdit::Capture() const {
   for (const auto& key : painter.Objects) {
     state.View.push_back(key->Code);
   }
+  if (FKind == ekLayers || FKind == ekReadAll) {
+    state.Rows = keymap.Keymap;
+  }
   if (FKind == ekLoad) {
     state.Store = StoreOf(keymap);
     std::vector<TWyKey> layout;
@@ -74,25 +77,22 @@ TWyKeymapEdit::TState TWyKeymapEdit::Capture() const {
     state.Dict = FTarget.KeycodeDictText;
     state.WritableRows = FTarget.WritableRows;
   }
-  if (FKind == ekReadAll) {
-    state.Rows = keymap.Keymap;
-  }
   return state;
 }
 
-// Each row undo or redo changes is the user's edit.
-void TWyKeymapEdit::RestoreRows(const std::vector<std::vector<uint8_t>>& rows) const {
-  auto& keymap = FTarget.Keymap.Keymap;
+// Every row that undo or redo changes is the user's edit, as a single row is.
+void TWyKeymapEdit::RestoreRows(const TWyKeymapTable& rows) const {
+  TWyKeymapTable& table = FTarget.Keymap.Keymap;
   std::vector<bool>& writable = FTarget.WritableRows;
-  for (std::size_t layer = 0; layer < std::min(rows.size(), keymap.size()); ++layer) {
-    if (keymap[layer].size() == rows[layer].size() && keymap[layer] != rows[layer]) {
-      keymap[layer] = rows[layer];
-      if (writable.size() <= layer) {
-        writable.resize(layer + 1);
-      }
-      writable[layer] = true;
+  if (writable.size() < rows.size()) {
+    writable.resize(rows.size());
+  }
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i >= table.size() || table[i] != rows[i]) {
+      writable[i] = true;
     }
   }
+  table = rows;
 }
 
 void TWyKeymapEdit::Restore(const TState& state) const {

@@ -1,8 +1,8 @@
 #pragma once
 // One change of the keymap the user can undo and redo: a keycode assigned, a layer copied
-// into the view, a layer read from the keyboard, a project loaded. It records what the
-// change touched before and after; undo and redo put that back into the session. Nothing
-// is sent to the keyboard.
+// into the view, layers rearranged, a layer read from the keyboard, a project loaded. It
+// records what the change touched before and after; undo and redo put that back into the
+// session. Nothing is sent to the keyboard.
 
 #include <cstdint>
 #include <optional>
@@ -27,11 +27,12 @@ struct TWyKeymapEditTarget {
 };
 
 enum TWyKeymapEditKind : uint8_t {
-  ekAssign,  // a keycode assigned to a key; the view became the layer's row
-  ekCopy,    // another layer copied into the view
-  ekRead,    // a layer read from the keyboard
-  ekLoad,    // a project loaded: store, key layout and dictionary
-  ekReadAll  // every layer read from the keyboard
+  ekAssign,   // a keycode assigned to a key; the view became the layer's row
+  ekCopy,     // another layer copied into the view
+  ekRead,     // a layer read from the keyboard
+  ekLoad,     // a project loaded: store, key layout and dictionary
+  ekReadAll,  // every layer read from the keyboard
+  ekLayers    // layers rearranged: every row
 };
 
 class TWyKeymapEdit {
@@ -41,7 +42,8 @@ class TWyKeymapEdit {
   // Records the state after the change.
   void Finish();
   // The change left the layer's row and the view as they were (a project load always
-  // counts as a change). A row read or edited to what it held is no change.
+  // counts as a change). A row read or edited to what it held is no change, and so are
+  // layers rearranged into the rows they were.
   bool ChangedNothing() const;
   // Puts the state before (Undo) or after (Redo) the change back. A row or view of a
   // layer other than the one on screen goes back into the store only: the view keeps
@@ -60,18 +62,18 @@ class TWyKeymapEdit {
     int32_t Layer = 0;          // the layer on screen
     std::vector<uint8_t> Row;   // keymap row Layer
     std::vector<uint8_t> View;  // the codes the keys show
+    // Every row, for layers rearranged or every layer read.
+    std::optional<TWyKeymapTable> Rows;
     // What a project load replaces besides.
     std::optional<TWyKeymapSections> Store;
     std::optional<std::vector<TWyKey>> Layout;
     std::optional<TStringList> Dict;
     std::optional<std::vector<bool>> WritableRows;
-    // What reading every layer replaces.
-    std::optional<std::vector<std::vector<uint8_t>>> Rows;
   };
 
   TState Capture() const;
   void Restore(const TState& state) const;
-  void RestoreRows(const std::vector<std::vector<uint8_t>>& rows) const;
+  void RestoreRows(const TWyKeymapTable& rows) const;
 
   TWyKeymapEditTarget FTarget;
   TWyKeymapEditKind FKind;

@@ -1,5 +1,6 @@
 #include "session/WyKeymapView.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "keymap/WyKeymap.h"
@@ -23,6 +24,7 @@ TWyKeymapView::~TWyKeymapView() = default;
 
 void TWyKeymapView::LoadEmbeddedData(const std::string& exe_dir) {
   FKeymap->LoadSource(exe_dir);
+  FDefaultRows = FKeymap->Keymap;
   FKeycodeDictText.SetText(TResourceStream("RC_keycode_dict_txt").Text());
   FKeyPainter->LoadKeyPos(TResourceStream("RC_keypos_csv"));
   FKeyPainter->LoadKeyCode(FKeycodeDictText);
@@ -163,6 +165,24 @@ void TWyKeymapView::ReadKeyboardRows(const std::vector<std::string>& texts) {
       SetRowWritable(row, false);  // the row is what the keyboard holds
     }
     ShowCurrentLayer();
+  });
+  FListener.KeysChanged();
+}
+
+void TWyKeymapView::ChangeLayers(const TWyLayerChange& change, bool writable) {
+  TWyKeymapTable rows = FKeymap->Keymap;
+  const std::vector<int32_t> changed = ApplyLayerChange(rows, change, FDefaultRows);
+  RecordEdit(ekLayers, LayerChangeText(change), [&] {
+    FKeymap->Keymap = std::move(rows);
+    for (const int32_t layer : changed) {
+      if (writable) {
+        SetRowWritable(layer, true);
+      }
+    }
+    // A view that shows another layer's codes ("Copy From") keeps them unless its row moved.
+    if (std::find(changed.begin(), changed.end(), FCurrentLayer) != changed.end()) {
+      ShowCurrentLayer();
+    }
   });
   FListener.KeysChanged();
 }

@@ -9,11 +9,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/WyStringList.h"
 #include "session/WyKeymapEdit.h"
 #include "session/WyKmsLine.h"
+#include "session/WyLayerChange.h"
 
 class TWyKey;
 class TWyKeyPainter;
@@ -93,6 +95,12 @@ class TWyKeymapView {
   // Reads the whole keyboard's layer texts (layer 0 first) into the rows as one edit; the
   // keys show the layer on screen. The rows are what the keyboard holds.
   void ReadKeyboardRows(const std::vector<std::string>& texts);
+  // Rearranges the layers (session/WyLayerChange.h) in the store only; the view shows the
+  // current layer's new row. `writable`: every row whose codes change becomes writable.
+  // Raises, and changes nothing, for a layer the keymap or the default keymap does not have.
+  void ChangeLayers(const TWyLayerChange& change, bool writable);
+  // The firmware's default rows, which a reset puts back: those of the headers imported last.
+  void SetDefaultRows(TWyKeymapTable rows) { FDefaultRows = std::move(rows); }
   // Applies `project` read from `source` as one undoable step named `text`; refuses a
   // project that would leave the current layer or the keys unshowable.
   void ApplyProject(TWyProject&& project, const std::string& source, std::string text);
@@ -121,6 +129,7 @@ class TWyKeymapView {
   TStringList FKeycodeDictText;
   int32_t FCurrentLayer = 0;
   std::vector<bool> FWritableRows;  // see RowWritable
+  TWyKeymapTable FDefaultRows;      // see SetDefaultRows
 };
 
 // The code of a keycode list line: its second field, "0x" read as hexadecimal.

@@ -1,0 +1,115 @@
+#include "session/WyLayerChange.h"
+
+#include <algorithm>
+#include <map>
+
+#include "runtime/WyExceptions.h"
+
+namespace {
+
+std::string LayerText(int32_t layer) {
+  return "layer " + std::to_string(layer);
+}
+
+// Layers the change names: two for swap, move and copy, one for clear and reset.
+std::size_t LayersNamed(TWyLayerChangeKind kind) {
+  return kind == TWyLayerChangeKind::Clear || kind == TWyLayerChangeKind::Reset ? 1 : 2;
+}
+
+void CheckLayer(const TWyKeymapTable& rows, int32_t layer, const std::string& what) {
+  if (layer < 0 || layer >= static_cast<int32_t>(rows.size())) {
+    throw Exception(LayerText(layer) + " does not exist: " + what + " has " +
+                    std::to_string(rows.size()) + (rows.size() == 1 ? " layer" : " layers"));
+  }
+}
+
+// The default row of `layer`, checked against the row it replaces.
+const std::vector<uint8_t>& DefaultRow(const TWyKeymapTable& rows, int32_t layer,
+                                       const TWyKeymapTable& defaults) {
+  CheckLayer(defaults, layer, "the firmware's default keymap");
+  if (defaults[layer].size() != rows[layer].size()) {
+    throw Exception("the firmware's default keymap has " + std::to_string(defaults[layer].size()) +
+                    " keys a layer, this keymap " + std::to_string(rows[layer].size()));
+  }
+  return defaults[layer];
+}
+
+void MoveRow(TWyKeymapTable& rows, int32_t from, int32_t to) {
+  const auto first = rows.begin();
+  if (from < to) {
+    std::rotate(first + from, first + from + 1, first + to + 1);
+  } else {
+    std::rotate(first + to, first + from, first + from + 1);
+  }
+}
+
+}  // namespace
+
+TWyLayerChange LayerChangeOf(const std::string& word, const std::vector<int32_t>& layers) {
+  static const std::map<std::string, TWyLayerChangeKind> kinds = {
+      {"swap", TWyLayerChangeKind::Swap},   {"move", TWyLayerChangeKind::Move},
+      {"copy", TWyLayerChangeKind::Copy},   {"clear", TWyLayerChangeKind::Clear},
+      {"reset", TWyLayerChangeKind::Reset},
+  };
+  const auto kind = kinds.find(word);
+  if (kind == kinds.end()) {
+    throw Exception("unknown layer operation \"" + word + "\" (swap, move, copy, clear or reset)");
+  }
+  const std::size_t named = LayersNamed(kind->second);
+  if (layers.size() != named) {
+    throw Exception(word + " takes " + (named == 1 ? "one layer" : "two layers") + ", not " +
+                    std::to_string(layers.size()));
+  }
+  return {kind->second, layers[0], named == 2 ? layers[1] : 0};
+}
+
+std::string LayerChangeText(const TWyLayerChange& change) {
+  const std::string layer = std::to_string(change.Layer);
+  const std::string other = std::to_string(change.Other);
+  switch (change.Kind) {
+    case TWyLayerChangeKind::Swap:
+      return "Swap layers " + layer + " and " + other;
+    case TWyLayerChangeKind::Move:
+      return "Move layer " + layer + " to " + other;
+    case TWyLayerChangeKind::Copy:
+      return "Copy layer " + layer + " onto layer " + other;
+    case TWyLayerChangeKind::Clear:
+      return "Clear layer " + layer;
+    case TWyLayerChangeKind::Reset:
+      return "Reset layer " + layer + " to the firmware's default";
+  }
+  return {};
+}
+
+std::vector<int32_t> ApplyLayerChange(TWyKeymapTable& rows, const TWyLayerChange& change,
+                                      const TWyKeymapTable& defaults) {
+  CheckLayer(rows, change.Layer, "the keymap");
+  if (LayersNamed(change.Kind) == 2) {
+    CheckLayer(rows, change.Other, "the keymap");
+  }
+  const TWyKeymapTable before = rows;
+  switch (change.Kind) {
+    case TWyLayerChangeKind::Swap:
+      std::swap(rows[change.Layer], rows[change.Other]);
+      break;
+    case TWyLayerChangeKind::Move:
+      MoveRow(rows, change.Layer, change.Other);
+      break;
+    case TWyLayerChangeKind::Copy:
+      rows[change.Other] = rows[change.Layer];
+      break;
+    case TWyLayerChangeKind::Clear:
+      rows[change.Layer].assign(rows[change.Layer].size(), 0);  // KC_NONE
+      break;
+    case TWyLayerChangeKind::Reset:
+      rows[change.Layer] = DefaultRow(rows, change.Layer, defaults);
+      break;
+  }
+  std::vector<int32_t> changed;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i] != before[i]) {
+      changed.push_back(static_cast<int32_t>(i));
+    }
+  }
+  return changed;
+}
