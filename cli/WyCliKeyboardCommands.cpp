@@ -85,7 +85,7 @@ std::vector<std::string> ReadLayers(TCliContext& c, TWyCliKeyboard& keyboard,
                                     const std::vector<int32_t>& layers) {
   std::vector<std::string> texts;
   for (std::size_t i = 0; i < layers.size(); ++i) {
-    Progress(c, "reading", layers, i);
+    Progress(c, WyTr("orvane-cli", "reading layer %1 (%2/%3)"), layers, i);
     keyboard.SelectLayer(layers[i]);
     keyboard.Session().ShowCurrentLayer();
     texts.push_back(keyboard.Ask("KMS?", layers[i]));
@@ -100,7 +100,7 @@ std::vector<std::string> ReadLayers(TCliContext& c, TWyCliKeyboard& keyboard,
 void WriteLayers(TCliContext& c, TWyCliKeyboard& keyboard, const std::vector<int32_t>& layers,
                  const std::vector<TWyKmsLine>& lines) {
   for (std::size_t i = 0; i < layers.size(); ++i) {
-    Progress(c, "writing", layers, i);
+    Progress(c, WyTr("orvane-cli", "writing layer %1 (%2/%3)"), layers, i);
     keyboard.SelectLayer(layers[i]);
     keyboard.Ask(lines[i].Line, layers[i]);
   }
@@ -112,12 +112,13 @@ void WriteLayers(TCliContext& c, TWyCliKeyboard& keyboard, const std::vector<int
 void VerifyLayers(TCliContext& c, TWyCliKeyboard& keyboard, const std::vector<int32_t>& layers,
                   const std::vector<TWyKmsLine>& lines) {
   for (std::size_t i = 0; i < layers.size(); ++i) {
-    Progress(c, "verifying", layers, i);
+    Progress(c, WyTr("orvane-cli", "verifying layer %1 (%2/%3)"), layers, i);
     keyboard.SelectLayer(layers[i]);
     const std::string reply = keyboard.Ask("KMS?", layers[i]);
     if (reply != lines[i].LayerText) {
-      throw ECliError(c.Args.Port + " did not take the keymap: " +
-                      KeyDifferences(lines[i].LayerText, reply, layers[i]));
+      throw ECliError(
+          WyFormat(WyTr("orvane-cli", "%1 did not take the keymap: %2"),
+                   {c.Args.Port, KeyDifferences(lines[i].LayerText, reply, layers[i])}));
     }
   }
   EndProgress(c);
@@ -134,10 +135,13 @@ std::string PushResultText(const std::vector<int32_t>& layers,
     }
   }
   if (changed.empty()) {
-    return LayerListText(held) + " held already, nothing written";
+    return WyFormat(WyTr("orvane-cli", "%1 held already, nothing written"), {LayerListText(held)});
   }
-  const std::string written = LayerListText(changed) + " written and verified";
-  return held.empty() ? written : written + "; " + LayerListText(held) + " held already";
+  const std::string written =
+      WyFormat(WyTr("orvane-cli", "%1 written and verified"), {LayerListText(changed)});
+  return held.empty()
+             ? written
+             : WyFormat(WyTr("orvane-cli", "%1; %2 held already"), {written, LayerListText(held)});
 }
 
 // The LEDs as the window lists them: NUMPIXELS on each half, LED 1 first.

@@ -214,6 +214,54 @@
         <source>Write the whole keyboard: every layer of the project, then each read back to check it (sends KMS? and NOL?, then LAYER and KMS for each layer, then LAYER and KMS? for each)</source>
         <translation>キーボード全体に書き込みます。プロジェクトの全レイヤーを書き込み、それぞれ読み戻して照合します（KMS? と NOL? の後、レイヤーごとに LAYER と KMS、続いてレイヤーごとに LAYER と KMS? を送信）</translation>
     </message>
+    <message>
+        <source>Layers…</source>
+        <translation>レイヤー…</translation>
+    </message>
+    <message>
+        <source>Swap, move, copy, clear or reset the layer on screen in Orvane&apos;s copy; nothing is sent</source>
+        <translation>表示中のレイヤーを Orvane 側の控えで入れ替え・移動・コピー・消去・初期化します。キーボードには何も送りません</translation>
+    </message>
+    <message>
+        <source>Swap with source layer</source>
+        <translation>コピー元レイヤーと入れ替え</translation>
+    </message>
+    <message>
+        <source>Exchange the layer on screen and the source layer</source>
+        <translation>表示中のレイヤーとコピー元レイヤーを入れ替えます</translation>
+    </message>
+    <message>
+        <source>Move to source layer</source>
+        <translation>コピー元レイヤーの位置へ移動</translation>
+    </message>
+    <message>
+        <source>Move the layer on screen to the source layer&apos;s place; the layers between shift by one</source>
+        <translation>表示中のレイヤーをコピー元レイヤーの位置へ移動します。間のレイヤーは 1 つずつずれます</translation>
+    </message>
+    <message>
+        <source>Copy onto source layer</source>
+        <translation>コピー元レイヤーへ上書きコピー</translation>
+    </message>
+    <message>
+        <source>Make the source layer a copy of the layer on screen</source>
+        <translation>コピー元レイヤーを表示中のレイヤーと同じ内容にします</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>消去</translation>
+    </message>
+    <message>
+        <source>Set every key of the layer on screen to KC_NONE</source>
+        <translation>表示中のレイヤーの全キーを KC_NONE にします</translation>
+    </message>
+    <message>
+        <source>Reset to firmware default</source>
+        <translation>ファームウェアの初期値に戻す</translation>
+    </message>
+    <message>
+        <source>Put back the layer on screen as the firmware&apos;s keymap.h gives it</source>
+        <translation>表示中のレイヤーをファームウェアの keymap.h の内容に戻します</translation>
+    </message>
 </context>
 <context>
     <name>TKeyAccessible</name>
@@ -395,7 +443,7 @@
     </message>
     <message>
         <source>%1: %2 written and verified</source>
-        <translation>%1: %2を書き込み、照合しました</translation>
+        <translation type="vanished">%1: %2を書き込み、照合しました</translation>
     </message>
     <message>
         <source>%1: saved to EEPROM</source>
@@ -476,6 +524,18 @@
     <message>
         <source>verifying layer %1 (%2/%3)</source>
         <translation>レイヤー %1 を照合中（%2/%3）</translation>
+    </message>
+    <message>
+        <source>%1 held already, nothing written</source>
+        <translation>%1 は書き込み済みのため、何も書き込みませんでした</translation>
+    </message>
+    <message>
+        <source>%1 written and verified</source>
+        <translation>%1 を書き込み、照合しました</translation>
+    </message>
+    <message>
+        <source>%1; %2 held already</source>
+        <translation>%1。%2 は書き込み済みでした</translation>
     </message>
 </context>
 </TS>
