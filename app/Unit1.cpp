@@ -51,12 +51,12 @@ std::string LocaleFloatToStr(double value) {
 // Erasing the keyboard's only stored keymap cannot be undone: Clear or Cancel.
 bool ConfirmWithMessageBox(QWidget* parent) {
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvane"),
-                  QStringLiteral("Erase the keymap saved in the keyboard's EEPROM?"),
+                  TForm1::tr("Erase the keymap saved in the keyboard's EEPROM?"),
                   QMessageBox::Cancel, parent);
   box.setInformativeText(
-      QStringLiteral("The keyboard keeps no other copy. Save it to a project file first if "
-                     "you may want it back."));
-  const QPushButton* clear = box.addButton(QStringLiteral("Clear"), QMessageBox::DestructiveRole);
+      TForm1::tr("The keyboard keeps no other copy. Save it to a project file first if "
+                 "you may want it back."));
+  const QPushButton* clear = box.addButton(TForm1::tr("Clear"), QMessageBox::DestructiveRole);
   box.setDefaultButton(QMessageBox::Cancel);
   box.exec();
   return box.clickedButton() == clear;
@@ -270,16 +270,18 @@ void TForm1::ReplyReceived(const TWyCommandReply& /*reply*/) {
 }
 
 void TForm1::CommandOverdue(const std::string& command) {
-  Status->ShowOverdueReply(Shown().Channel().GetPort() + ": no reply to " + command);
+  Status->ShowOverdueReply(
+      S(tr("%1: no reply to %2").arg(Q(Shown().Channel().GetPort()), Q(command))));
 }
 
 void TForm1::OutOfStep(const std::string& reason) {
-  Status->ShowStepState(Shown().Channel().GetPort() + ": out of step with the keyboard (" + reason +
-                        "), reading it again");
+  Status->ShowStepState(S(tr("%1: out of step with the keyboard (%2), reading it again")
+                              .arg(Q(Shown().Channel().GetPort()), Q(reason))));
 }
 
 void TForm1::BackInStep() {
-  Status->ShowStepState(Shown().Channel().GetPort() + ": back in step with the keyboard");
+  Status->ShowStepState(
+      S(tr("%1: back in step with the keyboard").arg(Q(Shown().Channel().GetPort()))));
 }
 
 void TForm1::TransferProgress(const std::string& progress) {

@@ -33,6 +33,8 @@ class TForm1 : public QWidget,
                public TForm1Controls,
                private TWyKeyboardSessionListener,
                private TWyProjectWindow {
+  Q_DECLARE_TR_FUNCTIONS(TForm1)
+
  public:
   // Runs the whole start-up; an error ends the creation of the window.
   explicit TForm1(TUniComFactory uni_com_factory = {}, QWidget* parent = nullptr);

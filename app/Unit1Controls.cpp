@@ -38,13 +38,13 @@ constexpr int MinimumLogHeight = 110;  // a few log lines and the scroll bar
 constexpr int PollInterval = 100;      // ms
 constexpr int MinimumSliderWidth = 100;
 
-// `tip` says in plain English what the button sends or does.
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QRect geometry,
-                        const char* tip) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+// `tip` says what the button sends or does, in the user's language.
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry,
+                        const QString& tip) {
+  auto* button = new QPushButton(caption, parent);
   button->setObjectName(QString::fromUtf8(name));
   button->setGeometry(geometry);
-  button->setToolTip(QString::fromUtf8(tip));
+  button->setToolTip(tip);
   return button;
 }
 
@@ -64,10 +64,10 @@ QFrame* MakePanel(QWidget* parent, const char* name) {
 
 // `accessible_name` is what a screen reader calls the control: it has no caption of its own.
 QSpinBox* MakeSpinBox(QWidget* parent, const char* name, QRect geometry,
-                      const char* accessible_name) {
+                      const QString& accessible_name) {
   auto* spin = new QSpinBox(parent);
   spin->setObjectName(QString::fromUtf8(name));
-  spin->setAccessibleName(QString::fromUtf8(accessible_name));
+  spin->setAccessibleName(accessible_name);
   spin->setGeometry(geometry);
   spin->setMinimum(0);
   spin->setSingleStep(1);
@@ -76,10 +76,10 @@ QSpinBox* MakeSpinBox(QWidget* parent, const char* name, QRect geometry,
 }
 
 QSlider* MakeSlider(QWidget* parent, const char* name, QRect geometry,
-                    const char* accessible_name) {
+                    const QString& accessible_name) {
   auto* slider = new QSlider(Qt::Horizontal, parent);
   slider->setObjectName(QString::fromUtf8(name));
-  slider->setAccessibleName(QString::fromUtf8(accessible_name));
+  slider->setAccessibleName(accessible_name);
   slider->setGeometry(geometry);
   slider->setRange(0, 255);
   slider->setValue(0);
@@ -128,27 +128,29 @@ void TForm1Controls::SetupControls(QWidget* form) {
 void TForm1Controls::CreateButtonBar(QWidget* form) {
   Panel1 = MakePanel(form, "Panel1");
   Panel1->setFixedHeight(41);
-  btnRefresh =
-      MakeButton(Panel1, "btnRefresh", "Refresh", {8, 8, 80, 25}, "List the serial ports again");
+  btnRefresh = MakeButton(Panel1, "btnRefresh", "Refresh", {8, 8, 80, 25},
+                          tr("List the serial ports again"));
   cmbPortList = new QComboBox(Panel1);
   cmbPortList->setObjectName(QStringLiteral("cmbPortList"));
   cmbPortList->setGeometry(96, 8, 289, 25);
-  cmbPortList->setAccessibleName(QStringLiteral("Serial port"));
-  btnConnect = MakeButton(Panel1, "btnConnect", "Connect", {393, 8, 80, 25},
-                          "Open the chosen port and read the keyboard: its version (VER), the "
-                          "layer (LAYER), that layer's keymap (KMS?) and the LED colour (LED?)");
+  cmbPortList->setAccessibleName(tr("Serial port"));
+  btnConnect =
+      MakeButton(Panel1, "btnConnect", "Connect", {393, 8, 80, 25},
+                 tr("Open the chosen port and read the keyboard: its version (VER), the "
+                    "layer (LAYER), that layer's keymap (KMS?) and the LED colour (LED?)"));
   btnDisconnect = MakeButton(Panel1, "btnDisconnect", "Disconnect", {481, 8, 80, 25},
-                             "Close the port; commands not yet answered are dropped");
+                             tr("Close the port; commands not yet answered are dropped"));
   btnSaveToFile =
       MakeButton(Panel1, "btnSaveToFile", "SaveToFile", {593, 8, 100, 25},
-                 "Save the keymap, key positions and keycode list to a project file (Ctrl+S)");
+                 tr("Save the keymap, key positions and keycode list to a project file (Ctrl+S)"));
   btnLoadFromFile = MakeButton(Panel1, "btnLoadFromFile", "LoadFromFile", {701, 8, 100, 25},
-                               "Load a project file (Ctrl+O)");
-  btnExportKeymapH = MakeButton(Panel1, "btnExportKeymapH", "Export keymap.h…", {817, 8, 124, 25},
-                                "Write the keymap as the firmware's keymap.h");
+                               tr("Load a project file (Ctrl+O)"));
+  btnExportKeymapH =
+      MakeButton(Panel1, "btnExportKeymapH", tr("Export keymap.h…"), {817, 8, 124, 25},
+                 tr("Write the keymap as the firmware's keymap.h"));
   btnExportPicture =
-      MakeButton(Panel1, "btnExportPicture", "Export picture…", {949, 8, 124, 25},
-                 "Draw the layer on screen as a PNG or SVG picture, or every layer as a PDF");
+      MakeButton(Panel1, "btnExportPicture", tr("Export picture…"), {949, 8, 124, 25},
+                 tr("Draw the layer on screen as a PNG or SVG picture, or every layer as a PDF"));
   LayOutButtonBar();
 }
 
@@ -183,26 +185,23 @@ void TForm1Controls::LayOutButtonBar() {
 void TForm1Controls::CreateFilesPanel(QWidget* form) {
   PanelFiles = MakePanel(form, "PanelFiles");
   PanelFiles->setFixedSize(140, PanelCommands->height());
-  btnExportLayout = MakeButton(PanelFiles, "btnExportLayout", "Export layout…", {8, 8, 124, 25},
-                               "Write the key layout as KLE JSON, with the matrix position and "
-                               "the label of the layer on screen on every key");
-  btnOpenKeyboard = MakeButton(PanelFiles, "btnOpenKeyboard", "Open keyboard…", {8, 40, 124, 25},
-                               "Start a project from a keyboard's firmware folder (config.h, "
-                               "keycode.h, keymap.h) and, optionally, its key layout file (KLE, "
-                               "VIA/Vial, QMK info.json or a key position list)");
-  btnReadKeyboard = MakeButton(PanelFiles, "btnReadKeyboard", "", {8, 72, 60, 25}, "");
-  btnReadKeyboard->setText(QCoreApplication::translate("TForm1", "Read all"));
-  btnReadKeyboard->setToolTip(QCoreApplication::translate(
-      "TForm1",
-      "Read the whole keyboard: every layer into the project, as one step you can undo "
-      "(sends NOL?, then LAYER and KMS? for each layer)"));
-  btnWriteKeyboard = MakeButton(PanelFiles, "btnWriteKeyboard", "", {72, 72, 60, 25}, "");
-  btnWriteKeyboard->setText(QCoreApplication::translate("TForm1", "Write all"));
-  btnWriteKeyboard->setToolTip(QCoreApplication::translate(
-      "TForm1",
-      "Write the whole keyboard: every layer of the project, then each read back to check "
-      "it (sends KMS? and NOL?, then LAYER and KMS for each layer, then LAYER and KMS? for "
-      "each)"));
+  btnExportLayout = MakeButton(PanelFiles, "btnExportLayout", tr("Export layout…"), {8, 8, 124, 25},
+                               tr("Write the key layout as KLE JSON, with the matrix position and "
+                                  "the label of the layer on screen on every key"));
+  btnOpenKeyboard =
+      MakeButton(PanelFiles, "btnOpenKeyboard", tr("Open keyboard…"), {8, 40, 124, 25},
+                 tr("Start a project from a keyboard's firmware folder (config.h, "
+                    "keycode.h, keymap.h) and, optionally, its key layout file (KLE, "
+                    "VIA/Vial, QMK info.json or a key position list)"));
+  btnReadKeyboard = MakeButton(
+      PanelFiles, "btnReadKeyboard", tr("Read all"), {8, 72, 60, 25},
+      tr("Read the whole keyboard: every layer into the project, as one step you can undo "
+         "(sends NOL?, then LAYER and KMS? for each layer)"));
+  btnWriteKeyboard = MakeButton(
+      PanelFiles, "btnWriteKeyboard", tr("Write all"), {72, 72, 60, 25},
+      tr("Write the whole keyboard: every layer of the project, then each read back to check "
+         "it (sends KMS? and NOL?, then LAYER and KMS for each layer, then LAYER and KMS? for "
+         "each)"));
 }
 
 void TForm1Controls::CreateCommandPanel(QWidget* form) {
@@ -210,44 +209,45 @@ void TForm1Controls::CreateCommandPanel(QWidget* form) {
   PanelCommands->setFixedHeight(104);
   QWidget* p = PanelCommands;
   btnVer = MakeButton(p, "btnVer", "Version", {8, 8, 80, 25},
-                      "Ask the keyboard for its firmware version (sends VER)");
+                      tr("Ask the keyboard for its firmware version (sends VER)"));
   btnNolq = MakeButton(p, "btnNolq", "NOL?", {8, 40, 80, 25},
-                       "Ask the keyboard how many layers it has (sends NOL?)");
+                       tr("Ask the keyboard how many layers it has (sends NOL?)"));
   btnLedq = MakeButton(p, "btnLedq", "LED?", {8, 72, 80, 25},
-                       "Ask the keyboard for its LED colour (sends LED?)");
+                       tr("Ask the keyboard for its LED colour (sends LED?)"));
 
   Label1 = MakeLabel(p, "Label1", "Layer", {104, 8, 44, 25});
-  spinLayer = MakeSpinBox(p, "spinLayer", {148, 8, 64, 25}, "Layer");
+  spinLayer = MakeSpinBox(p, "spinLayer", {148, 8, 64, 25}, tr("Layer"));
   Label1->setBuddy(spinLayer);
-  btnKmsq =
-      MakeButton(p, "btnKmsq", "KMS?", {104, 40, 108, 25},
-                 "Read the selected layer's keymap from the keyboard into the view (sends KMS?)");
+  btnKmsq = MakeButton(
+      p, "btnKmsq", "KMS?", {104, 40, 108, 25},
+      tr("Read the selected layer's keymap from the keyboard into the view (sends KMS?)"));
   btnKms = MakeButton(
       p, "btnKms", "KMS", {104, 72, 108, 25},
-      "Write the layer on screen to the keyboard, into that same layer (sends LAYER and KMS)");
+      tr("Write the layer on screen to the keyboard, into that same layer (sends LAYER and KMS)"));
 
   btnClearE2P =
       MakeButton(p, "btnClearE2P", "E2P Clear", {228, 8, 96, 25},
-                 "Erase the keymap saved in the keyboard's EEPROM (sends CLRE2P; asks first)");
+                 tr("Erase the keymap saved in the keyboard's EEPROM (sends CLRE2P; asks first)"));
   btnLoadFromE2P = MakeButton(p, "btnLoadFromE2P", "E2P Load", {228, 40, 96, 25},
-                              "Make the keyboard load its keymap from its EEPROM (sends LOAD)");
+                              tr("Make the keyboard load its keymap from its EEPROM (sends LOAD)"));
   btnSaveToE2P = MakeButton(p, "btnSaveToE2P", "E2P Save", {228, 72, 96, 25},
-                            "Make the keyboard save its keymap to its EEPROM (sends SAVE)");
+                            tr("Make the keyboard save its keymap to its EEPROM (sends SAVE)"));
 
   Label2 = MakeLabel(p, "Label2", "Source Layer", {340, 8, 84, 25});
-  spinCopy = MakeSpinBox(p, "spinCopy", {424, 8, 64, 25}, "Source layer for Copy From");
+  spinCopy = MakeSpinBox(p, "spinCopy", {424, 8, 64, 25}, tr("Source layer for Copy From"));
   Label2->setBuddy(spinCopy);
   btnCopy = MakeButton(p, "btnCopy", "Copy From", {340, 40, 76, 25},
-                       "Show the source layer's keymap in the view; nothing is sent");
+                       tr("Show the source layer's keymap in the view; nothing is sent"));
   CreateLayersMenu(p);
-  btnDbg1 = MakeButton(p, "btnDbg1", "btnDbg1", {340, 72, 148, 25}, "Send the debug command DBG1");
+  btnDbg1 =
+      MakeButton(p, "btnDbg1", "btnDbg1", {340, 72, 148, 25}, tr("Send the debug command DBG1"));
 
   Label3 = MakeLabel(p, "Label3", "R", {504, 8, 16, 25});
   Label4 = MakeLabel(p, "Label4", "G", {504, 40, 16, 25});
   Label5 = MakeLabel(p, "Label5", "B", {504, 72, 16, 25});
-  TrackBarR = MakeSlider(p, "TrackBarR", {524, 8, 289, 25}, "LED red");
-  TrackBarG = MakeSlider(p, "TrackBarG", {524, 40, 289, 25}, "LED green");
-  TrackBarB = MakeSlider(p, "TrackBarB", {524, 72, 289, 25}, "LED blue");
+  TrackBarR = MakeSlider(p, "TrackBarR", {524, 8, 289, 25}, tr("LED red"));
+  TrackBarG = MakeSlider(p, "TrackBarG", {524, 40, 289, 25}, tr("LED green"));
+  TrackBarB = MakeSlider(p, "TrackBarB", {524, 72, 289, 25}, tr("LED blue"));
   Label3->setBuddy(TrackBarR);
   Label4->setBuddy(TrackBarG);
   Label5->setBuddy(TrackBarB);
@@ -255,7 +255,7 @@ void TForm1Controls::CreateCommandPanel(QWidget* form) {
   ListBoxLED = new QListWidget(p);
   ListBoxLED->setObjectName(QStringLiteral("ListBoxLED"));
   ListBoxLED->setGeometry(829, 8, 200, 89);
-  ListBoxLED->setAccessibleName(QStringLiteral("LED to colour"));
+  ListBoxLED->setAccessibleName(tr("LED to colour"));
   LayOutColourColumn();
 }
 
@@ -353,12 +353,12 @@ void TForm1Controls::CreateMiddleAndBottom(QWidget* form) {
   filter_layout->setContentsMargins(8, 8, 8, 8);
   Edit2 = new QLineEdit(Panel3);
   Edit2->setObjectName(QStringLiteral("Edit2"));
-  Edit2->setPlaceholderText(QStringLiteral("Filter keycodes (Ctrl+F)"));
-  Edit2->setAccessibleName(QStringLiteral("Keycode filter"));
+  Edit2->setPlaceholderText(tr("Filter keycodes (Ctrl+F)"));
+  Edit2->setAccessibleName(tr("Keycode filter"));
   filter_layout->addWidget(Edit2);
   lbKeycode = new TKeycodeListBox(Panel2);
   lbKeycode->setObjectName(QStringLiteral("lbKeycode"));
-  lbKeycode->setAccessibleName(QStringLiteral("Keycodes"));
+  lbKeycode->setAccessibleName(tr("Keycodes"));
   lbKeycode->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   lbKeycode->setItemDelegate(new TTabStopDelegate(lbKeycode));
   lbKeycode->setUniformItemSizes(true);  // one size for every line, asked for once
@@ -377,7 +377,7 @@ void TForm1Controls::CreateMiddleAndBottom(QWidget* form) {
   bottom_layout->setContentsMargins(8, 8, 8, 8);
   Memo1 = new QPlainTextEdit(PanelBottom);
   Memo1->setObjectName(QStringLiteral("Memo1"));
-  Memo1->setAccessibleName(QStringLiteral("Log"));
+  Memo1->setAccessibleName(tr("Log"));
   Memo1->setReadOnly(true);
   // One log line per row: a long reply (a layer text) scrolls instead of wrapping into
   // what reads as further lines. The scroll bar is always there, so its coming does not
@@ -401,16 +401,16 @@ void TForm1Controls::CreateMiddleAndBottom(QWidget* form) {
 void TForm1Controls::CreateTestButtons() {
   btnTestKeymapSave = MakeButton(
       PaintBox1, "btnTestKeymapSave", "btnTestKeymapSave", {8, 8, 140, 25},
-      "Developer test: save the keymap to test.keymap beside the program and load it back");
+      tr("Developer test: save the keymap to test.keymap beside the program and load it back"));
   btnTestLoadKeymap = MakeButton(PaintBox1, "btnTestLoadKeymap", "btnTestLoadKeymap",
-                                 {156, 8, 140, 25}, "Developer test: does nothing");
+                                 {156, 8, 140, 25}, tr("Developer test: does nothing"));
   btnTestKeyposSave =
       MakeButton(PaintBox1, "btnTestKeyposSave", "btnTestKeyposSave", {304, 8, 140, 25},
-                 "Developer test: save the key positions to test.keypos beside the program");
+                 tr("Developer test: save the key positions to test.keypos beside the program"));
   btnTestKeyposLoad =
       MakeButton(PaintBox1, "btnTestKeyposLoad", "btnTestKeyposLoad", {452, 8, 140, 25},
-                 "Developer test: load the key positions from test.keypos beside the program");
+                 tr("Developer test: load the key positions from test.keypos beside the program"));
   btnTestSaveDict =
       MakeButton(PaintBox1, "btnTestSaveDict", "btnTestSaveDict", {600, 8, 140, 25},
-                 "Developer test: save the keycode list to test.dict beside the program");
+                 tr("Developer test: save the keycode list to test.dict beside the program"));
 }

@@ -1,5 +1,6 @@
 #include "app/WyKeyAccessible.h"
 
+#include <QCoreApplication>
 #include <QWindow>
 
 #include "app/WyKeyboardView.h"
@@ -15,7 +16,8 @@ QString TKeyAccessible::KeyName(const TWyKeyPainter& painter, const TWyKey& key)
   const QString number = QString::fromStdString("0x" + IntToHex(key.Code, 2));
   const TWyKeycode* entry = painter.FindKeycode(key.Code);
   if (entry == nullptr) {
-    return label + QStringLiteral(", ") + number + QStringLiteral(" (no keycode name)");
+    return label + QStringLiteral(", ") + number +
+           QCoreApplication::translate("TKeyAccessible", " (no keycode name)");
   }
   return label + QStringLiteral(", ") + QString::fromStdString(entry->KC_XX) + QStringLiteral(" ") +
          number;

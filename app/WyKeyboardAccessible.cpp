@@ -1,6 +1,7 @@
 #include "app/WyKeyboardAccessible.h"
 
 #include <QAccessibleEvent>
+#include <QCoreApplication>
 #include <utility>
 
 #include "app/WyKeyAccessible.h"
@@ -142,13 +143,15 @@ QAccessibleInterface* TKeyboardAccessible::focusChild() const {
 QString TKeyboardAccessible::text(QAccessible::Text t) const {
   if (t == QAccessible::Name) {
     const int keys = childCount();
-    return QStringLiteral("Keyboard, layer %1, %2 %3")
+    return (keys == 1
+                ? QCoreApplication::translate("TKeyboardAccessible", "Keyboard, layer %1, %2 key")
+                : QCoreApplication::translate("TKeyboardAccessible", "Keyboard, layer %1, %2 keys"))
         .arg(View()->Layer())
-        .arg(keys)
-        .arg(keys == 1 ? QStringLiteral("key") : QStringLiteral("keys"));
+        .arg(keys);
   }
   if (t == QAccessible::Description) {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "TKeyboardAccessible",
         "Arrow keys, Home and End choose a key; Enter assigns the keycode list's current line "
         "to it");
   }

@@ -17,6 +17,7 @@
 #include "runtime/WyExceptions.h"
 #include "runtime/WyPath.h"
 #include "runtime/WyProgramArguments.h"
+#include "translations/WyTranslation.h"
 
 namespace {
 
@@ -113,6 +114,7 @@ std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv, std::strin
   auto app = std::make_unique<QApplication>(argc, argv);
   qInstallMessageHandler(previous);
   QGuiApplication::setDesktopFileName(DesktopId);
+  WyInstallTranslations(*app);
   new TAppearance(app.get());  // the application owns it
   for (const auto& [type, text] : StartMessages().Held)
     std::fprintf(stderr, "%s\n", qPrintable(text));

@@ -19,15 +19,27 @@
 namespace {
 
 constexpr const char* KeymapDialogFilter = "Keymap(*.kmp)|*.kmp";
-constexpr const char* HeaderDialogFilter = "Keymap header(*.h)|*.h";
-constexpr const char* LayoutDialogFilter =
-    "Key layout (*.json *.csv *.txt)|*.json *.csv *.txt|All files (*)|*";
-// The last three draw one sheet with the labels of several layers on each key.
-constexpr const char* PictureDialogFilter =
-    "PDF, every layer(*.pdf)|*.pdf|PNG picture(*.png)|*.png|SVG picture(*.svg)|*.svg|"
-    "PDF, layers on each key(*.pdf)|*.pdf|PNG, layers on each key(*.png)|*.png|"
-    "SVG, layers on each key(*.svg)|*.svg";
-constexpr const char* StackedFilterMark = "layers on each key";
+std::string HeaderDialogFilter() {
+  return S(TWyProjectDialogs::tr("Keymap header(*.h)|*.h"));
+}
+
+std::string LayoutDialogFilter() {
+  return S(
+      TWyProjectDialogs::tr("Key layout (*.json *.csv *.txt)|*.json *.csv *.txt|All files (*)|*"));
+}
+
+// Marks the picture types that draw one sheet with the labels of several layers on each key.
+QString StackedFilterMark() {
+  return TWyProjectDialogs::tr("layers on each key");
+}
+
+std::string PictureDialogFilter() {
+  return S(
+      TWyProjectDialogs::tr("PDF, every layer(*.pdf)|*.pdf|PNG picture(*.png)|*.png|"
+                            "SVG picture(*.svg)|*.svg|PDF, %1(*.pdf)|*.pdf|PNG, %1(*.png)|*.png|"
+                            "SVG, %1(*.svg)|*.svg")
+          .arg(StackedFilterMark()));
+}
 
 // "Keymap(*.kmp)|*.kmp" (description|pattern pairs) as Qt name filters: "Keymap (*.kmp)".
 QStringList QtNameFilters(std::string_view filter) {
@@ -69,11 +81,11 @@ QString SuffixOfNameFilter(const QString& filter) {
 
 // Runs `write`; a failure keeps its reason as the detail line under `message`.
 template <class TWrite>
-void ExportFile(const char* message, TWrite&& write) {
+void ExportFile(const QString& message, TWrite&& write) {
   try {
     write();
   } catch (const Exception& e) {
-    throw WithDetail(Exception(message), e.Detail().empty() ? e.Message() : e.Detail());
+    throw WithDetail(Exception(S(message)), e.Detail().empty() ? e.Message() : e.Detail());
   }
 }
 
@@ -89,7 +101,7 @@ std::optional<std::string> ExecFileDialog(QFileDialog& dialog) {
 QMessageBox::StandardButton AskWithMessageBox(QWidget* parent) {
   return QMessageBox::question(
       parent, QStringLiteral("Orvane"),
-      QStringLiteral("The keymap has changes that are not saved. Save them first?"),
+      TWyProjectDialogs::tr("The keymap has changes that are not saved. Save them first?"),
       QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
 }
 
@@ -210,8 +222,8 @@ bool TWyProjectDialogs::ResolveUnsavedChanges() {
 // The keymap as the firmware's keymap.h, which the firmware build and the import read.
 void TWyProjectDialogs::ExportKeymapHeader() {
   if (const auto file_name = ChooseFile(FileDialog(
-          FControls.ExportKeymapDialog, "ExportKeymapDialog", true, HeaderDialogFilter, "h"))) {
-    ExportFile("The keymap could not be exported.",
+          FControls.ExportKeymapDialog, "ExportKeymapDialog", true, HeaderDialogFilter(), "h"))) {
+    ExportFile(tr("The keymap could not be exported."),
                [&] { SaveKeymapHeader(FSession.View().Keymap(), *file_name); });
     FWindow.Memo("exported the keymap to " + *file_name);
   }
@@ -221,19 +233,19 @@ void TWyProjectDialogs::ExportKeymapHeader() {
 // each key", one sheet of the first four layers.
 void TWyProjectDialogs::ExportPicture() {
   QFileDialog& dialog = FileDialog(FControls.ExportPictureDialog, "ExportPictureDialog", true,
-                                   PictureDialogFilter, "pdf");
+                                   PictureDialogFilter(), "pdf");
   const auto file_name = ChooseFile(dialog);
   if (!file_name) {
     return;
   }
   const TWyKeymap& keymap = FSession.View().Keymap();
-  if (dialog.selectedNameFilter().contains(QLatin1String(StackedFilterMark))) {
+  if (dialog.selectedNameFilter().contains(StackedFilterMark())) {
     std::vector<int32_t> layers;
     for (int32_t layer = 0;
          layer < keymap.NUM_OF_LAYER && layer < static_cast<int32_t>(MaxStackedLayers); ++layer) {
       layers.push_back(layer);
     }
-    ExportFile("The picture could not be exported.", [&] {
+    ExportFile(tr("The picture could not be exported."), [&] {
       WriteStackedPicture(FSession.PictureKeyPainter(), keymap, layers, *file_name);
     });
     FWindow.Memo("exported a sheet of layers to " + *file_name);
@@ -246,7 +258,7 @@ void TWyProjectDialogs::ExportPicture() {
       layers.push_back(layer);
     }
   }
-  ExportFile("The picture could not be exported.",
+  ExportFile(tr("The picture could not be exported."),
              [&] { WriteLayerPicture(FSession.PictureKeyPainter(), keymap, layers, *file_name); });
   FWindow.Memo("exported a picture to " + *file_name);
 }
@@ -254,10 +266,11 @@ void TWyProjectDialogs::ExportPicture() {
 // The key layout as KLE JSON with the labels of the layer on screen, for the layout editor
 // and for "Open keyboard…" or orvane-cli new to read back.
 void TWyProjectDialogs::ExportLayout() {
-  if (const auto file_name = ChooseFile(FileDialog(
-          FControls.ExportLayoutDialog, "ExportLayoutDialog", true, LayoutDialogFilter, "json"))) {
+  if (const auto file_name =
+          ChooseFile(FileDialog(FControls.ExportLayoutDialog, "ExportLayoutDialog", true,
+                                LayoutDialogFilter(), "json"))) {
     const TWyKeymapView& view = FSession.View();
-    ExportFile("The key layout could not be exported.", [&] {
+    ExportFile(tr("The key layout could not be exported."), [&] {
       SaveTextFile(*file_name, KeyLayoutJson(view.KeyPainter(), view.Keymap().MATRIX_COLS));
     });
     FWindow.Memo("exported the key layout to " + *file_name);
@@ -274,14 +287,14 @@ void TWyProjectDialogs::OpenKeyboardFromDialogs() {
       FileDialog(FControls.FirmwareFolderDialog, "FirmwareFolderDialog", false, "", "");
   folders.setFileMode(QFileDialog::Directory);
   folders.setOption(QFileDialog::ShowDirsOnly);
-  folders.setWindowTitle(QStringLiteral("Firmware folder (config.h, keycode.h, keymap.h)"));
+  folders.setWindowTitle(tr("Firmware folder (config.h, keycode.h, keymap.h)"));
   const auto folder = ChooseFile(folders);
   if (!folder) {
     return;
   }
-  QFileDialog& layouts =
-      FileDialog(FControls.LayoutFileDialog, "LayoutFileDialog", false, LayoutDialogFilter, "json");
-  layouts.setWindowTitle(QStringLiteral("Key layout file (Cancel: none)"));
+  QFileDialog& layouts = FileDialog(FControls.LayoutFileDialog, "LayoutFileDialog", false,
+                                    LayoutDialogFilter(), "json");
+  layouts.setWindowTitle(tr("Key layout file (Cancel: none)"));
   layouts.setDirectory(Q(*folder));
   OpenKeyboard({*folder, ChooseFile(layouts).value_or(""), ""});
 }

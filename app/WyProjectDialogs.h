@@ -5,6 +5,7 @@
 // layout, and opening a keyboard from its maker's files. The project's name for the status
 // line is kept here; the window shows it.
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <functional>
 #include <optional>
@@ -40,6 +41,8 @@ class TWyProjectWindow {
 };
 
 class TWyProjectDialogs {
+  Q_DECLARE_TR_FUNCTIONS(TWyProjectDialogs)
+
  public:
   // The dialogs are made on `parent` into the dialog fields of `controls`; the two seams are
   // the window's, which tests replace. None is owned.

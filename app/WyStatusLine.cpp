@@ -1,11 +1,13 @@
 #include "app/WyStatusLine.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 #include "app/WyQtText.h"
 
 void TWyStatusLine::ShowProject(const std::string& name, bool saved) {
-  FProject = "Project: " + name + (saved ? "" : "*");
+  FProject = S(QCoreApplication::translate("TWyStatusLine", "Project: %1").arg(Q(name))) +
+             (saved ? "" : "*");
   Show();
 }
 

@@ -6,6 +6,7 @@
 #include "cli/WyCliError.h"
 #include "device/WyUniCom.h"
 #include "runtime/WyExceptions.h"
+#include "translations/WyTranslation.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ class TWyChannelLine : public TWyCheckLine {
     try {
       FChannel.SendLine(line);
     } catch (const Exception& e) {
-      throw ECliError("the link to " + FPort + " broke: " + e.Message());
+      throw ECliError(
+          WyFormat(WyTr("orvane-cli", "the link to %1 broke: %2"), {FPort, e.Message()}));
     }
   }
 
@@ -45,12 +47,15 @@ class TWyChannelLine : public TWyCheckLine {
           return line;
         }
       } catch (const Exception& e) {
-        throw ECliError("the link to " + FPort + " broke: " + e.Message());
+        throw ECliError(
+            WyFormat(WyTr("orvane-cli", "the link to %1 broke: %2"), {FPort, e.Message()}));
       }
       if (!FChannel.GetConnected()) {
         const std::string reason = FChannel.LinkLostReason();
-        throw ECliError("the keyboard on " + FPort + " went away" +
-                        (reason.empty() ? "" : ": " + reason));
+        throw ECliError(reason.empty()
+                            ? WyFormat(WyTr("orvane-cli", "the keyboard on %1 went away"), {FPort})
+                            : WyFormat(WyTr("orvane-cli", "the keyboard on %1 went away: %2"),
+                                       {FPort, reason}));
       }
     } while (TClock::now() < deadline);
     return std::nullopt;

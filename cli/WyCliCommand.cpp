@@ -5,19 +5,21 @@
 #include "cli/WyCliError.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WyPath.h"
+#include "translations/WyTranslation.h"
 
 void LoadProjectFile(TWyKeyboardSession& session, const std::string& file) {
   if (!std::filesystem::is_regular_file(Utf8Path(file))) {
-    throw ECliError(file + ": no such file");
+    throw ECliError(WyFormat(WyTr("orvane-cli", "%1: no such file"), {file}));
   }
   try {
     session.LoadProject(file);
   } catch (const Exception& e) {
     // The detail is the plain-English line that says which entry is wrong and why.
-    throw ECliError(
-        file + " is no Orvane project file: " + (e.Detail().empty() ? e.Message() : e.Detail()));
+    throw ECliError(WyFormat(WyTr("orvane-cli", "%1 is no Orvane project file: %2"),
+                             {file, e.Detail().empty() ? e.Message() : e.Detail()}));
   } catch (const std::exception& e) {
-    throw ECliError(file + " is no Orvane project file: " + e.what());
+    throw ECliError(
+        WyFormat(WyTr("orvane-cli", "%1 is no Orvane project file: %2"), {file, e.what()}));
   }
 }
 
@@ -31,15 +33,16 @@ std::vector<int32_t> ChosenLayers(const std::vector<int32_t>& listed, int32_t co
   }
   for (int32_t layer : layers) {
     if (layer < 0 || layer >= count) {
-      throw ECliError("layer " + std::to_string(layer) + " does not exist: " + owner + " has " +
-                      std::to_string(count) + " layers");
+      throw ECliError(WyFormat(WyTr("orvane-cli", "layer %1 does not exist: %2 has %3 layers"),
+                               {std::to_string(layer), owner, std::to_string(count)}));
     }
   }
   return layers;
 }
 
 std::string LayerListText(const std::vector<int32_t>& layers) {
-  std::string text = layers.size() == 1 ? "layer " : "layers ";
+  std::string text =
+      layers.size() == 1 ? WyTr("orvane-cli", "layer ") : WyTr("orvane-cli", "layers ");
   for (std::size_t i = 0; i < layers.size(); ++i) {
     text += (i == 0 ? "" : ",") + std::to_string(layers[i]);
   }

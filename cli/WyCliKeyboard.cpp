@@ -8,6 +8,7 @@
 #include "runtime/WySysUtils.h"
 #include "serial/WyComPortList.h"
 #include "serial/WyComm.h"
+#include "translations/WyTranslation.h"
 
 namespace {
 
@@ -34,8 +35,10 @@ std::string CliPortName(const std::string& port) {
       port.find_first_not_of("0123456789", 3) == std::string::npos) {
     return "COM" + port.substr(3);
   }
-  throw ECliError("'" + port + "' is no port: name it COMn or by its device node (/dev/...)",
-                  ECliError::Usage);
+  throw ECliError(
+      WyFormat(WyTr("orvane-cli", "'%1' is no port: name it COMn or by its device node (/dev/...)"),
+               {port}),
+      ECliError::Usage);
 }
 
 TWyCliKeyboard::TWyCliKeyboard()
@@ -55,9 +58,10 @@ void TWyCliKeyboard::Open(const std::string& port) {
   try {
     FSession->Open("(" + port_name + ")", 0);
   } catch (const EWyCommOpenError& e) {
-    throw ECliError("cannot open " + port + ": " + (e.Reason().empty() ? e.what() : e.Reason()));
+    throw ECliError(WyFormat(WyTr("orvane-cli", "cannot open %1: %2"),
+                             {port, e.Reason().empty() ? e.what() : e.Reason()}));
   } catch (const Exception& e) {
-    throw ECliError("cannot open " + port + ": " + e.Message());
+    throw ECliError(WyFormat(WyTr("orvane-cli", "cannot open %1: %2"), {port, e.Message()}));
   }
 }
 
@@ -80,22 +84,26 @@ std::string TWyCliKeyboard::Ask(const std::string& command, int32_t layer) {
   try {
     while (FReplies.Count == replies) {
       if (std::chrono::steady_clock::now() > deadline) {
-        throw ECliError("no reply from " + FPort + " to " + command + " within " +
-                        std::to_string(ReplyTimeout.count()) + " s: is this the keyboard's port?");
+        throw ECliError(WyFormat(
+            WyTr("orvane-cli", "no reply from %1 to %2 within %3 s: is this the keyboard's port?"),
+            {FPort, command, std::to_string(ReplyTimeout.count())}));
       }
       Tick(layer);
       if (!FSession->Connected()) {
-        throw ECliError("the keyboard on " + FPort + " went away");
+        throw ECliError(WyFormat(WyTr("orvane-cli", "the keyboard on %1 went away"), {FPort}));
       }
     }
   } catch (const EOutOfTurn& e) {
-    throw ECliError(FPort + " answered out of turn: " + EscapeControls(e.Detail()));
+    throw ECliError(WyFormat(WyTr("orvane-cli", "%1 answered out of turn: %2"),
+                             {FPort, EscapeControls(e.Detail())}));
   } catch (const Exception& e) {
     if (!FSession->Connected()) {
-      throw ECliError("the link to " + FPort + " broke: " + e.Message());
+      throw ECliError(
+          WyFormat(WyTr("orvane-cli", "the link to %1 broke: %2"), {FPort, e.Message()}));
     }
-    throw ECliError("the reply of " + FPort + " to " + CommandWord(command) + " was refused: " +
-                    EscapeControls(e.Detail().empty() ? e.Message() : e.Detail()));
+    throw ECliError(WyFormat(WyTr("orvane-cli", "the reply of %1 to %2 was refused: %3"),
+                             {FPort, CommandWord(command),
+                              EscapeControls(e.Detail().empty() ? e.Message() : e.Detail())}));
   }
   return FReplies.Last;
 }
@@ -103,8 +111,8 @@ std::string TWyCliKeyboard::Ask(const std::string& command, int32_t layer) {
 std::string TWyCliKeyboard::AskDone(const std::string& command) {
   const std::string reply = Ask(command);
   if (IsErrorAnswer(reply)) {
-    throw ECliError(FPort + " did not carry out " + command + ": it answered \"" +
-                    EscapeControls(reply) + "\"");
+    throw ECliError(WyFormat(WyTr("orvane-cli", "%1 did not carry out %2: it answered \"%3\""),
+                             {FPort, command, EscapeControls(reply)}));
   }
   return reply;
 }
@@ -113,7 +121,8 @@ void TWyCliKeyboard::SelectLayer(int32_t layer) {
   try {
     Ask("LAYER " + std::to_string(layer), layer);
   } catch (const ECliError& e) {
-    throw ECliError(FPort + " did not select layer " + std::to_string(layer) + ": " + e.what());
+    throw ECliError(WyFormat(WyTr("orvane-cli", "%1 did not select layer %2: %3"),
+                             {FPort, std::to_string(layer), e.what()}));
   }
 }
 

@@ -19,18 +19,22 @@
 #include "session/WyKeyboardTransfer.h"
 #include "session/WyKmsLine.h"
 #include "session/WyProjectFile.h"
+#include "translations/WyTranslation.h"
 
 namespace {
 
 using TJson = nlohmann::ordered_json;
 
 // On a terminal, one line that says which layer is under way and how many steps that
-// makes: "writing layer 2 (3/3)" for the third of three. Each step rewrites the line.
-void Progress(TCliContext& c, const std::string& what, const std::vector<int32_t>& layers,
+// makes: "writing layer 2 (3/3)" for the third of three, `format` with the layer and the step. Each
+// step rewrites the line.
+void Progress(TCliContext& c, const std::string& format, const std::vector<int32_t>& layers,
               std::size_t step) {
   if (c.ErrIsTerminal) {
-    c.Err << "\r\x1b[K" << what << " layer " << layers[step] << " (" << step + 1 << "/"
-          << layers.size() << ")" << std::flush;
+    c.Err << "\r\x1b[K"
+          << WyFormat(format, {std::to_string(layers[step]), std::to_string(step + 1),
+                               std::to_string(layers.size())})
+          << std::flush;
   }
 }
 
@@ -53,7 +57,7 @@ void StartProject(TCliContext& c, TWyKeyboardSession& session) {
   }
   try {
     for (const std::string& warning : session.OpenKeyboard(files)) {
-      c.Err << "orvane-cli: warning: " << warning << "\n";
+      c.Err << "orvane-cli: " << WyFormat(WyTr("orvane-cli", "warning: %1"), {warning}) << "\n";
     }
   } catch (const Exception& e) {
     throw ECliError(e.Detail().empty() ? e.Message() : e.Detail());
@@ -81,7 +85,7 @@ std::vector<std::string> ReadLayers(TCliContext& c, TWyCliKeyboard& keyboard,
                                     const std::vector<int32_t>& layers) {
   std::vector<std::string> texts;
   for (std::size_t i = 0; i < layers.size(); ++i) {
-    Progress(c, "reading", layers, i);
+    Progress(c, WyTr("orvane-cli", "reading layer %1 (%2/%3)"), layers, i);
     keyboard.SelectLayer(layers[i]);
     keyboard.Session().ShowCurrentLayer();
     texts.push_back(keyboard.Ask("KMS?", layers[i]));
@@ -96,7 +100,7 @@ std::vector<std::string> ReadLayers(TCliContext& c, TWyCliKeyboard& keyboard,
 void WriteLayers(TCliContext& c, TWyCliKeyboard& keyboard, const std::vector<int32_t>& layers,
                  const std::vector<TWyKmsLine>& lines) {
   for (std::size_t i = 0; i < layers.size(); ++i) {
-    Progress(c, "writing", layers, i);
+    Progress(c, WyTr("orvane-cli", "writing layer %1 (%2/%3)"), layers, i);
     keyboard.SelectLayer(layers[i]);
     keyboard.Ask(lines[i].Line, layers[i]);
   }
@@ -108,12 +112,13 @@ void WriteLayers(TCliContext& c, TWyCliKeyboard& keyboard, const std::vector<int
 void VerifyLayers(TCliContext& c, TWyCliKeyboard& keyboard, const std::vector<int32_t>& layers,
                   const std::vector<TWyKmsLine>& lines) {
   for (std::size_t i = 0; i < layers.size(); ++i) {
-    Progress(c, "verifying", layers, i);
+    Progress(c, WyTr("orvane-cli", "verifying layer %1 (%2/%3)"), layers, i);
     keyboard.SelectLayer(layers[i]);
     const std::string reply = keyboard.Ask("KMS?", layers[i]);
     if (reply != lines[i].LayerText) {
-      throw ECliError(c.Args.Port + " did not take the keymap: " +
-                      KeyDifferences(lines[i].LayerText, reply, layers[i]));
+      throw ECliError(
+          WyFormat(WyTr("orvane-cli", "%1 did not take the keymap: %2"),
+                   {c.Args.Port, KeyDifferences(lines[i].LayerText, reply, layers[i])}));
     }
   }
   EndProgress(c);
@@ -130,10 +135,13 @@ std::string PushResultText(const std::vector<int32_t>& layers,
     }
   }
   if (changed.empty()) {
-    return LayerListText(held) + " held already, nothing written";
+    return WyFormat(WyTr("orvane-cli", "%1 held already, nothing written"), {LayerListText(held)});
   }
-  const std::string written = LayerListText(changed) + " written and verified";
-  return held.empty() ? written : written + "; " + LayerListText(held) + " held already";
+  const std::string written =
+      WyFormat(WyTr("orvane-cli", "%1 written and verified"), {LayerListText(changed)});
+  return held.empty()
+             ? written
+             : WyFormat(WyTr("orvane-cli", "%1; %2 held already"), {written, LayerListText(held)});
 }
 
 // The LEDs as the window lists them: NUMPIXELS on each half, LED 1 first.
@@ -189,10 +197,12 @@ void Pull(TCliContext& c) {
   try {
     session.SaveProject(c.Args.Output);
   } catch (const Exception& e) {
-    throw ECliError("cannot write " + c.Args.Output + ": " + e.Message());
+    throw ECliError(
+        WyFormat(WyTr("orvane-cli", "cannot write %1: %2"), {c.Args.Output, e.Message()}));
   }
-  c.Out << c.Args.Output << ": " << LayerListText(layers) << " read from "
-        << EscapeControls(c.Args.Port) << "\n";
+  c.Out << WyFormat(WyTr("orvane-cli", "%1: %2 read from %3"),
+                    {c.Args.Output, LayerListText(layers), EscapeControls(c.Args.Port)})
+        << "\n";
 }
 
 void Push(TCliContext& c) {
@@ -226,7 +236,8 @@ void Push(TCliContext& c) {
   c.Out << EscapeControls(c.Args.Port) << ": " << PushResultText(layers, changed) << "\n";
   if (c.Args.SaveEeprom) {
     keyboard.AskDone("SAVE");
-    c.Out << EscapeControls(c.Args.Port) << ": saved to EEPROM\n";
+    c.Out << WyFormat(WyTr("orvane-cli", "%1: saved to EEPROM"), {EscapeControls(c.Args.Port)})
+          << "\n";
   }
 }
 
@@ -234,9 +245,10 @@ void Led(TCliContext& c) {
   TWyCliKeyboard keyboard;
   const int32_t leds = LedCount(keyboard.Session());
   if (c.Args.Led > leds) {
-    throw ECliError("LED " + std::to_string(c.Args.Led) +
-                        " does not exist: the keyboard has LED 1 to LED " + std::to_string(leds),
-                    ECliError::Usage);
+    throw ECliError(
+        WyFormat(WyTr("orvane-cli", "LED %1 does not exist: the keyboard has LED 1 to LED %2"),
+                 {std::to_string(c.Args.Led), std::to_string(leds)}),
+        ECliError::Usage);
   }
   keyboard.Open(c.Args.Port);
   const std::string color = UpperCase(c.Args.Color);
@@ -247,21 +259,23 @@ void Led(TCliContext& c) {
   const std::string port = EscapeControls(CliPortName(c.Args.Port));
   if (c.Args.Led == 0) {
     if (reported != color) {
-      throw ECliError(port + " did not take the colour: every LED was sent " + color +
-                      ", LED? answers " + reported);
+      throw ECliError(WyFormat(
+          WyTr("orvane-cli", "%1 did not take the colour: every LED was sent %2, LED? answers %3"),
+          {port, color, reported}));
     }
-    c.Out << port << ": every LED set to " << color << "\n";
+    c.Out << WyFormat(WyTr("orvane-cli", "%1: every LED set to %2"), {port, color}) << "\n";
     return;
   }
-  c.Out << port << ": LED " << c.Args.Led << " set to " << color << "; LED? answers " << reported
+  c.Out << WyFormat(WyTr("orvane-cli", "%1: LED %2 set to %3; LED? answers %4"),
+                    {port, std::to_string(c.Args.Led), color, reported})
         << "\n";
 }
 
 void Eeprom(TCliContext& c) {
   static const std::map<std::string, std::pair<std::string, std::string>> actions = {
-      {"save", {"SAVE", "keymap saved to EEPROM"}},
-      {"load", {"LOAD", "keymap loaded from EEPROM"}},
-      {"clear", {"CLRE2P", "EEPROM cleared"}}};
+      {"save", {"SAVE", WyTr("orvane-cli", "keymap saved to EEPROM")}},
+      {"load", {"LOAD", WyTr("orvane-cli", "keymap loaded from EEPROM")}},
+      {"clear", {"CLRE2P", WyTr("orvane-cli", "EEPROM cleared")}}};
   const auto& [command, done] = actions.at(c.Args.EepromAction);
   TWyCliKeyboard keyboard;
   keyboard.Open(c.Args.Port);
@@ -275,9 +289,9 @@ void Check(TCliContext& c) {
   StartProject(c, session);
   const TWyKeymap& keymap = session.Keymap();
   if (keymap.NUM_OF_LAYER < 1 || keymap.KEYMAP_SIZE < 1) {
-    throw ECliError(
-        "the keyboard to check against has no keymap: " + std::to_string(keymap.NUM_OF_LAYER) +
-        " layers of " + std::to_string(keymap.KEYMAP_SIZE) + " keys");
+    throw ECliError(WyFormat(
+        WyTr("orvane-cli", "the keyboard to check against has no keymap: %1 layers of %2 keys"),
+        {std::to_string(keymap.NUM_OF_LAYER), std::to_string(keymap.KEYMAP_SIZE)}));
   }
   const TWyCheckTarget target{keymap.NUM_OF_LAYER, keymap.KEYMAP_SIZE, keymap.COMMAND_LINE_MAX,
                               c.Args.Eeprom};
@@ -287,8 +301,8 @@ void Check(TCliContext& c) {
       CheckKeyboard(session.Channel(), port, target, TWyCliKeyboard::ReplyTimeout);
   c.Out << (c.Args.Json ? CheckJson(port, target, results) : CheckTable(results));
   if (const std::size_t broken = BrokenRules(results); broken > 0) {
-    throw ECliError(port + ": " + std::to_string(broken) + " of " + std::to_string(results.size()) +
-                    " rules do not hold");
+    throw ECliError(WyFormat(WyTr("orvane-cli", "%1: %2 of %3 rules do not hold"),
+                             {port, std::to_string(broken), std::to_string(results.size())}));
   }
 }
 

@@ -6,6 +6,7 @@
 #include "keys/WyKeyPainter.h"
 #include "render/WyLayerPicture.h"
 #include "runtime/WyExceptions.h"
+#include "translations/WyTranslation.h"
 
 namespace {
 
@@ -27,7 +28,9 @@ void RenderStacked(TCliContext& c, TWyKeyboardSession& session) {
   } catch (const Exception& e) {
     throw ECliError(e.Message());
   }
-  c.Out << c.Args.Output << ": " << LayerListText(layers) << " drawn on one sheet\n";
+  c.Out << WyFormat(WyTr("orvane-cli", "%1: %2 drawn on one sheet"),
+                    {c.Args.Output, LayerListText(layers)})
+        << "\n";
 }
 
 }  // namespace
@@ -51,5 +54,6 @@ void Render(TCliContext& c, bool layer_given) {
   } catch (const Exception& e) {
     throw ECliError(e.Message());
   }
-  c.Out << c.Args.Output << ": " << LayerListText(layers) << " drawn\n";
+  c.Out << WyFormat(WyTr("orvane-cli", "%1: %2 drawn"), {c.Args.Output, LayerListText(layers)})
+        << "\n";
 }

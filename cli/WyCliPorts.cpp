@@ -14,6 +14,7 @@
 #include "serial/WyComPortList.h"
 #include "serial/WyPortDoctor.h"
 #include "serial/WyUdevRule.h"
+#include "translations/WyTranslation.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ std::vector<std::string> PortEntries() {
   try {
     EnumComPorts(ports);
   } catch (const Exception& e) {
-    throw ECliError("cannot list the serial ports: " + e.Message());
+    throw ECliError(
+        WyFormat(WyTr("orvane-cli", "cannot list the serial ports: %1"), {e.Message()}));
   }
   return ports.Lines();
 }
@@ -43,15 +45,18 @@ std::vector<std::string> PortEntries() {
 std::string PortUdevRuleLine(const std::string& port) {
   const std::string node = port.starts_with("/") ? port : ComPortDeviceNode(port);
   if (node.empty()) {
-    throw ECliError(port + " names no serial port");
+    throw ECliError(WyFormat(WyTr("orvane-cli", "%1 names no serial port"), {port}));
   }
   std::error_code error;
   if (!std::filesystem::exists(Utf8Path(node), error)) {
-    throw ECliError(node + " does not exist: is the keyboard plugged in?");
+    throw ECliError(
+        WyFormat(WyTr("orvane-cli", "%1 does not exist: is the keyboard plugged in?"), {node}));
   }
   const std::optional<TWyUsbIds> ids = PortUsbIds(node);
   if (!ids) {
-    throw ECliError(node + " belongs to no USB device: a rule by USB ids cannot match it");
+    throw ECliError(WyFormat(
+        WyTr("orvane-cli", "%1 belongs to no USB device: a rule by USB ids cannot match it"),
+        {node}));
   }
   return UdevRuleLine(*ids);
 }
@@ -83,7 +88,7 @@ void Doctor(TCliContext& c) {
     }
   }
   if (ports.empty()) {
-    throw ECliError("no serial ports found: is the keyboard plugged in?");
+    throw ECliError(WyTr("orvane-cli", "no serial ports found: is the keyboard plugged in?"));
   }
   bool all_ok = true;
   for (const std::string& port : ports) {
@@ -92,7 +97,7 @@ void Doctor(TCliContext& c) {
     all_ok = all_ok && diagnosis.Kind == TWyPortDiagnosis::pdOk;
   }
   if (!all_ok) {
-    throw ECliError("a port cannot be opened (see above)");
+    throw ECliError(WyTr("orvane-cli", "a port cannot be opened (see above)"));
   }
 }
 
@@ -113,7 +118,7 @@ void UdevRule(TCliContext& c) {
     }
   }
   if (lines.empty()) {
-    throw ECliError("no USB serial port found: is the keyboard plugged in?");
+    throw ECliError(WyTr("orvane-cli", "no USB serial port found: is the keyboard plugged in?"));
   }
   for (const std::string& line : lines) {
     c.Out << line << "\n";

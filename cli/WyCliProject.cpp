@@ -19,6 +19,7 @@
 #include "session/WyKeymapHeader.h"
 #include "session/WyLayerChange.h"
 #include "session/WyProjectFile.h"
+#include "translations/WyTranslation.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void NewProject(const TWyNewProjectArguments& args, std::ostream& out, std::ostr
     throw ECliError(e.Detail());
   }
   for (const std::string& warning : keyboard->Warnings)
-    err << "orvane-cli: warning: " << warning << "\n";
+    err << "orvane-cli: " << WyFormat(WyTr("orvane-cli", "warning: %1"), {warning}) << "\n";
   if (IsStandardOutput(args.Output)) {
     WriteOutput(args.Output, NewProjectText(keyboard->Keymap, keyboard->Painter, keyboard->Dict),
                 out);
@@ -51,12 +52,20 @@ void NewProject(const TWyNewProjectArguments& args, std::ostream& out, std::ostr
     WriteProject(ini, keyboard->Keymap, keyboard->Painter, keyboard->Dict);
     ini.UpdateFile();
   } catch (const Exception& e) {
-    throw ECliError("cannot write " + args.Output + ": " + e.Message());
+    throw ECliError(
+        WyFormat(WyTr("orvane-cli", "cannot write %1: %2"), {args.Output, e.Message()}));
   }
   const TWyKeyList& keys = keyboard->Painter.Objects;
   const int32_t layers = keyboard->Keymap.NUM_OF_LAYER;
-  out << args.Output << ": " << keys.size() << " keys (" << VisibleCount(keys) << " shown) from "
-      << keyboard->LayoutSource << ", " << layers << (layers == 1 ? " layer\n" : " layers\n");
+  out << (layers == 1 ? WyFormat(WyTr("orvane-cli", "%1: %2 keys (%3 shown) from %4, %5 layer"),
+                                 {args.Output, std::to_string(keys.size()),
+                                  std::to_string(VisibleCount(keys)), keyboard->LayoutSource,
+                                  std::to_string(layers)})
+                      : WyFormat(WyTr("orvane-cli", "%1: %2 keys (%3 shown) from %4, %5 layers"),
+                                 {args.Output, std::to_string(keys.size()),
+                                  std::to_string(VisibleCount(keys)), keyboard->LayoutSource,
+                                  std::to_string(layers)}))
+      << "\n";
 }
 
 void ExportLayout(const std::string& file, const std::string& output, int32_t layer,
@@ -65,16 +74,17 @@ void ExportLayout(const std::string& file, const std::string& output, int32_t la
   TWyCliKeyboard keyboard;
   TWyKeyboardSession& session = keyboard.Session();
   if (!fs::is_regular_file(Utf8Path(file)))
-    throw ECliError(file + ": no such file");
+    throw ECliError(WyFormat(WyTr("orvane-cli", "%1: no such file"), {file}));
   try {
     session.LoadProject(file);
   } catch (const std::exception& e) {
-    throw ECliError(file + " is no Orvane project file: " + e.what());
+    throw ECliError(
+        WyFormat(WyTr("orvane-cli", "%1 is no Orvane project file: %2"), {file, e.what()}));
   }
   const int32_t layers = session.Keymap().NUM_OF_LAYER;
   if (layer < 0 || layer >= layers) {
-    throw ECliError("layer " + std::to_string(layer) + " does not exist: " + file + " has " +
-                    std::to_string(layers) + " layers");
+    throw ECliError(WyFormat(WyTr("orvane-cli", "layer %1 does not exist: %2 has %3 layers"),
+                             {std::to_string(layer), file, std::to_string(layers)}));
   }
   session.ShowLayer(layer);
   const TWyKeyPainter& painter = session.KeyPainter();
@@ -87,7 +97,9 @@ void ExportLayout(const std::string& file, const std::string& output, int32_t la
   WriteOutput(output, json, out);
   if (IsStandardOutput(output))
     return;
-  out << output << ": " << VisibleCount(painter.Objects) << " keys, layer " << layer << " labels\n";
+  out << WyFormat(WyTr("orvane-cli", "%1: %2 keys, layer %3 labels"),
+                  {output, std::to_string(VisibleCount(painter.Objects)), std::to_string(layer)})
+      << "\n";
 }
 
 void ChangeProjectLayers(TCliContext& c) {
@@ -141,5 +153,7 @@ void Export(TCliContext& c) {
   if (IsStandardOutput(c.Args.Output)) {
     return;
   }
-  c.Out << c.Args.Output << ": " << keyboard.Session().Keymap().NUM_OF_LAYER << " layers written\n";
+  c.Out << WyFormat(WyTr("orvane-cli", "%1: %2 layers written"),
+                    {c.Args.Output, std::to_string(keyboard.Session().Keymap().NUM_OF_LAYER)})
+        << "\n";
 }

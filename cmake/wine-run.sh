@@ -14,8 +14,9 @@ if [ "${1:-}" = --dlls ]; then
 fi
 export WINEDEBUG=-all
 # Wine reads the command line and Linux file names in the locale's encoding; the tests give
-# them in UTF-8, whatever locale they were started in.
-export LC_ALL=C.UTF-8
+# them in UTF-8, whatever locale they were started in. Wine also takes the display language
+# from it: ORVANE_WINE_LOCALE (a UTF-8 locale such as ja_JP.UTF-8) chooses another one.
+export LC_ALL=${ORVANE_WINE_LOCALE:-C.UTF-8}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$(dirname "$WINEPREFIX")"

@@ -67,6 +67,39 @@ TEST(CliProgram, ExitStatusTellsSuccessFileErrorAndUsageError) {
   EXPECT_EQ(errors.Out.find('\n'), errors.Out.size() - 1) << "one line on stderr: " << errors.Out;
 }
 
+// Its own messages come in the system's language: LANGUAGE first, then LC_ALL, LC_MESSAGES
+// and LANG; English for the "C" locale and for a language it has no translation for. The
+// help stays English.
+TEST(CliProgram, SpeaksTheSystemsLanguage) {
+  const std::string japanese = "orvane-cli: /nonexistent/project.kmp: ファイルがありません\n";
+  const std::string english = "orvane-cli: /nonexistent/project.kmp: no such file\n";
+  const struct {
+    std::string Environment;
+    std::string Says;
+  } cases[] = {
+      {"LANG=ja_JP.UTF-8", japanese},
+      {"LC_ALL=ja_JP.UTF-8 LANG=en_US.UTF-8", japanese},
+      {"LANGUAGE=ja LANG=en_US.UTF-8", japanese},
+      {"LANGUAGE=ja LC_ALL=C", english},
+      {"LANG=C", english},
+      {"LANG=en_US.UTF-8", english},
+      {"LANG=de_DE.UTF-8", english},
+  };
+  for (const auto& c : cases) {
+    const std::string launcher =
+        "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG " + c.Environment;
+    const TProgramRun run = RunProgram("export /nonexistent/project.kmp -o -", "&1", launcher);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out, c.Says) << c.Environment;
+  }
+  const TProgramRun help = RunProgram("ports --help", "/dev/null", "env LANG=ja_JP.UTF-8");
+  EXPECT_NE(help.Out.find("Usage: orvane-cli"), std::string::npos) << help.Out;
+  EXPECT_NE(help.Out.find("print a JSON"), std::string::npos) << help.Out;
+  const TProgramRun usage = RunProgram("info ttyACM0", "&1", "env LANG=ja_JP.UTF-8");
+  EXPECT_EQ(usage.Status, 2);
+  EXPECT_NE(usage.Out.find("'ttyACM0' はポートではありません"), std::string::npos) << usage.Out;
+}
+
 // Started in a session of its own (setsid), the program has no controlling terminal, so its
 // /dev/tty leads nowhere: it says so, and not that a keyboard was unplugged.
 TEST(CliProgram, DevTtyWithoutAControllingTerminalSaysWhatItIs) {
