@@ -92,10 +92,12 @@ TEST(CliProgram, SpeaksTheSystemsLanguage) {
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Out, c.Says) << c.Environment;
   }
-  const TProgramRun help = RunProgram("ports --help", "/dev/null", "env LANG=ja_JP.UTF-8");
+  const TProgramRun help = RunProgram("ports --help", "/dev/null",
+                                      "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=ja_JP.UTF-8");
   EXPECT_NE(help.Out.find("Usage: orvane-cli"), std::string::npos) << help.Out;
   EXPECT_NE(help.Out.find("print a JSON"), std::string::npos) << help.Out;
-  const TProgramRun usage = RunProgram("info ttyACM0", "&1", "env LANG=ja_JP.UTF-8");
+  const TProgramRun usage =
+      RunProgram("info ttyACM0", "&1", "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=ja_JP.UTF-8");
   EXPECT_EQ(usage.Status, 2);
   EXPECT_NE(usage.Out.find("'ttyACM0' はポートではありません"), std::string::npos) << usage.Out;
 }
