@@ -24,6 +24,11 @@ bool RefusesCommand(std::string_view line) {
 
 }  // namespace
 
+int32_t LayerOfLine(const std::string& line) {
+  const std::size_t blank = line.find(' ');
+  return blank == std::string::npos ? -1 : StrToIntDef(Trim(line.substr(blank + 1)), -1);
+}
+
 std::string ReplyErrorDetail(const TWyCommandReply& reply) {
   constexpr std::size_t Shown = 40;  // a layer text is a few hundred characters
   const std::string text = EscapeControls(

@@ -3,12 +3,15 @@
 // an answer refuses, what a reply that cannot be used means, and which commands change what
 // the keyboard holds.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "device/WyCommandSequencer.h"
 #include "runtime/WyExceptions.h"
 
+// The layer a "LAYER <n>" line selects; -1 when it names none.
+int32_t LayerOfLine(const std::string& line);
 // The LED line for LED list entry `entry`: "LED RRGGBB" for 0, "LED1 <entry-1> RRGGBB".
 std::string LedLine(int entry, int red, int green, int blue);
 // The detail line of an error in the handling of `reply`: what was wrong with it.
