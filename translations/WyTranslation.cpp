@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -32,10 +33,15 @@ const QString& Language() {
   return language;
 }
 
-// Loads ":/translations/<catalogue>_<language>.qm" into `translator`, if there is one.
+// Loads "<catalogue>_<language>.qm" into `translator` from the programs' own resources, or
+// else from Qt's catalogues on the system (Qt's own, on Linux), if there is one.
 bool LoadCatalogue(QTranslator& translator, const char* catalogue) {
-  return !Language().isEmpty() &&
-         translator.load(QString::fromLatin1(catalogue) + u'_' + Language(), ResourceFolder);
+  if (Language().isEmpty()) {
+    return false;
+  }
+  const QString name = QString::fromLatin1(catalogue) + u'_' + Language();
+  return translator.load(name, ResourceFolder) ||
+         translator.load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 QTranslator& OrvaneTranslator() {
