@@ -49,6 +49,14 @@ class CommandTest : public testing::Test {
     Tick(*form);
   }
 
+  // The layer typed over the spin box's text and entered, as the user picks one that is not
+  // next to it.
+  void TypeLayer(int layer) {
+    QTest::keyClick(form->spinLayer, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form->spinLayer, QString::number(layer));
+    QTest::keyClick(form->spinLayer, Qt::Key_Return);
+  }
+
   std::size_t LogSize() const { return LogLines(*form).size(); }
   TWyKeymap& keymap() { return TForm1Access::Keymap(*form); }
   TWyKeyPainter& painter() { return TForm1Access::KeyPainter(*form); }
@@ -144,7 +152,7 @@ TEST_F(CommandTest, LayerChangeWritesTheShownLayerSelectsAndReadsTheNewOne) {
   EXPECT_EQ(keymap().Keymap[0][0], key0);
 
   // Back on layer 0 without an edit on layer 2: layer 2 is not written back.
-  form->spinLayer->setValue(0);
+  TypeLayer(0);
   EXPECT_EQ(LogLinesAfter(*form, LogSize() - 3),
             (TLines{"layer 2 not written back: not edited since it was read or written",
                     "cmd=LAYER 0", "cmd=KMS?"}));
@@ -164,7 +172,7 @@ TEST_F(CommandTest, EditAfterARefusedLayerChangeIsNotSent) {
     errors.Messages.clear();
     ConnectAndAnswer();
     const TWyKeymapTable before = keymap().Keymap;
-    form->spinLayer->setValue(2);  // LAYER 2, KMS?
+    TypeLayer(2);  // LAYER 2, KMS?
     Answer(answer);
     EXPECT_EQ(errors.Messages, TLines{"the keyboard did not change the layer"});
     EXPECT_EQ(TForm1Access::CurrentLayer(*form), 0);

@@ -574,7 +574,7 @@ TEST_F(WholeKeyboardTest, ReadKeyboardReadsEveryLayerAsOneUndoableStep) {
   EXPECT_NE(Status().find("Read keyboard: layers 0,1,2 read"), std::string::npos) << Status();
   EXPECT_EQ(form->btnReadKeyboard->text().toStdString(), "Read all");
   EXPECT_EQ(form->UndoStack->count(), undo_steps + 1);
-  form->UndoStack->undo();
+  QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(keymap().Keymap, before);
   EXPECT_TRUE(errors.Messages.empty()) << errors.Messages.front();
   for (const char* logged : {"cmd=NOL?", "res_cmd=KMS?", "response=OK"}) {

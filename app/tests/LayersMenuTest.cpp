@@ -116,7 +116,7 @@ TEST_F(LayersMenuTest, SwapIsOneStepThatUndoesRedoesAndIsWrittenBack) {
     row_text += "12";
   }
   const std::size_t before = LogLines(*form).size();
-  form->spinLayer->setValue(1);
+  QTest::keyClick(form->spinLayer, Qt::Key_Up);
   EXPECT_EQ(LogLinesAfter(*form, before),
             (TLines{"cmd=KMS " + row_text, "cmd=LAYER 1", "cmd=KMS?"}));
 }
@@ -129,8 +129,8 @@ TEST_F(LayersMenuTest, ClearAndResetActOnTheLayerOnScreen) {
   ChooseFromLayersMenu(form->actLayersReset);
   EXPECT_NE(keymap().Keymap[0], Row(0x00));  // the built-in keymap.h's layer 0
   EXPECT_EQ(form->UndoStack->undoText(), "Reset layer 0 to the firmware's default");
-  form->UndoStack->undo();
-  form->UndoStack->undo();
+  QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(keymap().Keymap[0], layer0);
 }
 
