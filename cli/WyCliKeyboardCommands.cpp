@@ -79,6 +79,14 @@ std::vector<TWyKmsLine> KmsLines(TWyKeyboardSession& session, const std::vector<
   return lines;
 }
 
+// Opens the keyboard on `port` and returns its layer count. A keyboard of another size is
+// named by its first KMS? reply, before anything else is asked or written.
+int32_t OpenSizedKeyboard(TWyCliKeyboard& keyboard, const std::string& port) {
+  keyboard.Open(port);
+  keyboard.Ask("KMS?");
+  return keyboard.AskLayerCount();
+}
+
 // Reads `layers` from the keyboard into the session's rows, as the window reads a layer it
 // selects; returns each layer's text as the keyboard sent it.
 std::vector<std::string> ReadLayers(TCliContext& c, TWyCliKeyboard& keyboard,
@@ -212,11 +220,9 @@ void Push(TCliContext& c) {
   const int32_t file_layers = session.Keymap().NUM_OF_LAYER;
   const std::vector<int32_t> layers = ChosenLayers(c.Args.Layers, file_layers, c.Args.File);
   const std::vector<TWyKmsLine> written = KmsLines(session, layers);
-  keyboard.Open(c.Args.Port);
   // A keyboard of another size gets no KMS at all: the session refuses a layer of another
   // length, and more layers than the project's, before anything is written.
-  keyboard.Ask("KMS?");
-  const int32_t count = keyboard.AskLayerCount();
+  const int32_t count = OpenSizedKeyboard(keyboard, c.Args.Port);
   ChosenLayers(layers, count, "the keyboard on " + c.Args.Port);
   std::vector<int32_t> changed = layers;
   std::vector<TWyKmsLine> lines = written;
@@ -343,9 +349,7 @@ TDiffSide ReadDiffSide(TCliContext& c, const std::string& side, const std::strin
   if (!base.empty()) {
     LoadProjectFile(session, base);
   }
-  read.Keyboard->Open(side);
-  read.Keyboard->Ask("KMS?");  // a keyboard of another size is named before anything else
-  const int32_t count = read.Keyboard->AskLayerCount();
+  const int32_t count = OpenSizedKeyboard(*read.Keyboard, side);
   ReadLayers(c, *read.Keyboard, ChosenLayers({}, count, read.Name));
   read.Rows = session.Keymap().Keymap;
   read.Rows.resize(count);
