@@ -22,7 +22,7 @@ void BM_CommandRoundTrip(benchmark::State& state) {
   TWyKeyboardSim keyboard(terminal.ReleaseMaster());
   keyboard.Start();
   SetComPortDeviceNode("COM252", terminal.SlavePath());
-  TWyUniComLinux channel;
+  TWySerialChannel channel;
   channel.Baudrate = 115200;
   channel.SetPort("COM252");
   channel.Open();

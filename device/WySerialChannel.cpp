@@ -15,30 +15,30 @@ std::string WriteFailureReason(const EWyCommReadWriteError& error) {
 
 }  // namespace
 
-TWyUniComLinux::TWyUniComLinux() : comm_port(std::make_unique<TWyQueueComm>()) {
+TWySerialChannel::TWySerialChannel() : comm_port(std::make_unique<TWyQueueComm>()) {
   RxQueue = &comm_port->RxQueue;
 }
 
-TWyUniComLinux::~TWyUniComLinux() = default;
+TWySerialChannel::~TWySerialChannel() = default;
 
-std::string TWyUniComLinux::GetPort() const {
+std::string TWySerialChannel::GetPort() const {
   return FPort;
 }
 
-void TWyUniComLinux::SetPort(const std::string& port) {
+void TWySerialChannel::SetPort(const std::string& port) {
   FPort = port;
 }
 
-bool TWyUniComLinux::GetConnected() const {
+bool TWySerialChannel::GetConnected() const {
   return comm_port->Conneced() && comm_port->LinkLostReason().empty();
 }
 
-void TWyUniComLinux::EnumDevice(TStringList& strlist) {
+void TWySerialChannel::EnumDevice(TStringList& strlist) {
   strlist.Clear();
   EnumComPorts(strlist);
 }
 
-void TWyUniComLinux::Open() {
+void TWySerialChannel::Open() {
   FLinkLostReason.clear();
   comm_port->LocalEchoCancel = false;
   comm_port->SetNewLine(nlLF);
@@ -47,12 +47,12 @@ void TWyUniComLinux::Open() {
   comm_port->Open(FPort);
 }
 
-void TWyUniComLinux::Close() {
+void TWySerialChannel::Close() {
   FLinkLostReason.clear();
   comm_port->Close();
 }
 
-void TWyUniComLinux::SendLine(const std::string& str) {
+void TWySerialChannel::SendLine(const std::string& str) {
   try {
     comm_port->SendLine(str);
   } catch (const EWyCommReadWriteError& error) {
@@ -65,35 +65,35 @@ void TWyUniComLinux::SendLine(const std::string& str) {
   }
 }
 
-TWaitResult TWyUniComLinux::ReceiveLine(std::string& line) {
+TWaitResult TWySerialChannel::ReceiveLine(std::string& line) {
   return comm_port->PopLine(line);
 }
 
-void TWyUniComLinux::Update() {
+void TWySerialChannel::Update() {
   comm_port->TakeWaiting();
 }
 
-void TWyUniComLinux::SetLongestLine(std::size_t bytes) {
+void TWySerialChannel::SetLongestLine(std::size_t bytes) {
   comm_port->SetLongestLine(bytes);
 }
 
-std::string TWyUniComLinux::LinkLostReason() const {
+std::string TWySerialChannel::LinkLostReason() const {
   return FLinkLostReason.empty() ? comm_port->LinkLostReason() : FLinkLostReason;
 }
 
-int TWyUniComLinux::DeviceChangeFd() const {
+int TWySerialChannel::DeviceChangeFd() const {
   return PortMonitor().Fd();
 }
 
-std::chrono::milliseconds TWyUniComLinux::DeviceChangePollInterval() const {
+std::chrono::milliseconds TWySerialChannel::DeviceChangePollInterval() const {
   return PortMonitor().PollInterval();
 }
 
-bool TWyUniComLinux::TakeDeviceChanges() {
+bool TWySerialChannel::TakeDeviceChanges() {
   return PortMonitor().TakeChanges();
 }
 
-TWyPortMonitor& TWyUniComLinux::PortMonitor() const {
+TWyPortMonitor& TWySerialChannel::PortMonitor() const {
   if (!FPortMonitor)
     FPortMonitor = std::make_unique<TWyPortMonitor>();
   return *FPortMonitor;

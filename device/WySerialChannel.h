@@ -1,9 +1,8 @@
 #pragma once
 // The device channel over a serial port: a thin wrapper around the line link, port
-// discovery and the monitor of serial ports. Named for the platform it was written for
-// first, it is the channel on Windows too: what differs lives in serial/. A link that breaks
-// (hang-up, device error, a failed write, a watch thread ended by an exception) reads as not
-// connected at once.
+// discovery and the monitor of serial ports, on every platform: what differs lives in
+// serial/. A link that breaks (hang-up, device error, a failed write, a watch thread ended
+// by an exception) reads as not connected at once.
 
 #include <memory>
 #include <string>
@@ -13,10 +12,10 @@
 class TWyQueueComm;
 class TWyPortMonitor;
 
-class TWyUniComLinux : public TWyUniCom {
+class TWySerialChannel : public TWyUniCom {
  public:
-  TWyUniComLinux();
-  ~TWyUniComLinux() override;  // closes the port and shuts the receive queue down
+  TWySerialChannel();
+  ~TWySerialChannel() override;  // closes the port and shuts the receive queue down
 
   std::string GetPort() const override;
   // Used by the next Open; an open connection is not affected.

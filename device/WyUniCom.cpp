@@ -3,5 +3,5 @@
 #include "device/WySerialChannel.h"
 
 std::unique_ptr<TWyUniCom> CreateUniCom() {
-  return std::make_unique<TWyUniComLinux>();
+  return std::make_unique<TWySerialChannel>();
 }

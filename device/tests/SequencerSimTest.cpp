@@ -37,7 +37,7 @@ class SequencerSimTest : public ::testing::Test {
   }
 
   TSimulatedLine line;
-  TWyUniComLinux channel;
+  TWySerialChannel channel;
   TWyCommandSequencer sequencer;
 };
 

@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 
 TEST(UniComLinuxTest, NewChannelIsClosedWithAnEmptyQueue) {
   std::unique_ptr<TWyUniCom> channel = CreateUniCom();
-  ASSERT_NE(dynamic_cast<TWyUniComLinux*>(channel.get()), nullptr);
+  ASSERT_NE(dynamic_cast<TWySerialChannel*>(channel.get()), nullptr);
   EXPECT_FALSE(channel->GetConnected());
   EXPECT_EQ(channel->GetPort(), "");
   EXPECT_EQ(channel->Baudrate, 0);
@@ -34,7 +34,7 @@ TEST(UniComLinuxTest, NewChannelIsClosedWithAnEmptyQueue) {
 }
 
 TEST(UniComLinuxTest, OpenRefusesANameThatIsNoComPort) {
-  TWyUniComLinux channel;
+  TWySerialChannel channel;
   channel.SetPort("LPT1");
   try {
     channel.Open();
@@ -48,7 +48,7 @@ TEST(UniComLinuxTest, OpenRefusesANameThatIsNoComPort) {
 // The program never sends on a closed channel, but a keyboard that went away must give an
 // error, not a crash.
 TEST(UniComLinuxTest, SendLineOnAClosedChannelRaisesNotStarted) {
-  TWyUniComLinux channel;
+  TWySerialChannel channel;
   try {
     channel.SendLine("VER");
     FAIL() << "sent on a closed channel";
@@ -58,7 +58,7 @@ TEST(UniComLinuxTest, SendLineOnAClosedChannelRaisesNotStarted) {
 }
 
 TEST(UniComLinuxTest, EnumDeviceReplacesWhatTheListHeld) {
-  TWyUniComLinux channel;
+  TWySerialChannel channel;
   TStringList ports{"Gone Keyboard /dev/ttyACM9 (COM209)"};
   channel.EnumDevice(ports);
   for (const std::string& port : ports) {
@@ -70,7 +70,7 @@ TEST(UniComLinuxTest, EnumDeviceReplacesWhatTheListHeld) {
 TEST(UniComLinuxTest, SendsEachLineWithOneLineFeedAndNothingElse) {
   TWyPseudoTerminal terminal;
   SetComPortDeviceNode("COM251", terminal.SlavePath());
-  TWyUniComLinux channel;
+  TWySerialChannel channel;
   channel.Baudrate = 115200;
   channel.SetPort("COM251");
   channel.Open();
@@ -104,7 +104,7 @@ class UniComLinuxSimTest : public ::testing::Test {
   }
 
   TSimulatedLine line;
-  TWyUniComLinux channel;
+  TWySerialChannel channel;
 };
 
 TEST_F(UniComLinuxSimTest, ReplyArrivesTrimmedInTheQueue) {
@@ -184,7 +184,7 @@ class UniComLinuxLinkTest : public ::testing::TestWithParam<bool> {
   }
 
   TWyPseudoTerminal terminal;
-  TWyUniComLinux channel;
+  TWySerialChannel channel;
 };
 
 INSTANTIATE_TEST_SUITE_P(Readers, UniComLinuxLinkTest, ::testing::Bool(),
@@ -262,7 +262,7 @@ TEST_P(UniComLinuxLinkTest, RepliesAreFramedAndABurstKeepsWhatTheQueueHolds) {
 }
 
 // A channel whose line handler throws, as a faulty handler would.
-class TThrowingChannel : public TWyUniComLinux {
+class TThrowingChannel : public TWySerialChannel {
  public:
   void ThrowOnEveryLine() {
     comm_port->SetOnReceivedLine([](const std::string&) { throw Exception("handler failed"); });

@@ -11,7 +11,7 @@ namespace {
 
 TEST(UniComHotplugTest, DeviceChangeFdWakesWhenAKeyboardIsPluggedIn) {
   UMockdevTestbed* testbed = umockdev_testbed_new();
-  TWyUniComLinux channel;
+  TWySerialChannel channel;
   const int fd = channel.DeviceChangeFd();
   ASSERT_GE(fd, 0);
   EXPECT_EQ(channel.DeviceChangeFd(), fd);
