@@ -13,6 +13,7 @@
 #include "cli/WyCliPorts.h"
 #include "cli/WyCliProject.h"
 #include "runtime/WyControlEscape.h"
+#include "translations/WyTranslation.h"
 
 // The command line of orvane-cli: its commands, their arguments and options, and what each
 // runs. The commands themselves live in a file for each theme: WyCliPorts (ports, doctor,
@@ -307,6 +308,7 @@ int RunCommand(CLI::App& app, const TCommands& commands, const TCliContext& c) {
 
 int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  bool err_is_terminal) {
+  WyUseTranslations();
   TCliContext c{out, err, err_is_terminal, {}};
   CLI::App app(
       "orvane-cli: the Orvane keymap configurator's keyboard commands, project files, "

@@ -6,7 +6,7 @@
 #include "cli/WyCliError.h"
 #include "device/WyUniCom.h"
 #include "runtime/WyExceptions.h"
-#include "translations/WyTranslation.h"
+#include "runtime/WyTranslate.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "cli/WyCliError.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WyPath.h"
-#include "translations/WyTranslation.h"
+#include "runtime/WyTranslate.h"
 
 void LoadProjectFile(TWyKeyboardSession& session, const std::string& file) {
   if (!std::filesystem::is_regular_file(Utf8Path(file))) {

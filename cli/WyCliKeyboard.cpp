@@ -8,7 +8,7 @@
 #include "runtime/WySysUtils.h"
 #include "serial/WyComPortList.h"
 #include "serial/WyComm.h"
-#include "translations/WyTranslation.h"
+#include "runtime/WyTranslate.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "session/WyKeyboardTransfer.h"
 #include "session/WyKmsLine.h"
 #include "session/WyProjectFile.h"
-#include "translations/WyTranslation.h"
+#include "runtime/WyTranslate.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "cli/WyBinaryOutput.h"
 #include "cli/WyCliError.h"
 #include "runtime/WyFileReplace.h"
-#include "translations/WyTranslation.h"
+#include "runtime/WyTranslate.h"
 
 bool IsStandardOutput(const std::string& output) {
   return output == "-";

@@ -6,7 +6,7 @@
 #include "keys/WyKeyPainter.h"
 #include "render/WyLayerPicture.h"
 #include "runtime/WyExceptions.h"
-#include "translations/WyTranslation.h"
+#include "runtime/WyTranslate.h"
 
 namespace {
 

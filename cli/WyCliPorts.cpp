@@ -14,7 +14,7 @@
 #include "serial/WyComPortList.h"
 #include "serial/WyPortDoctor.h"
 #include "serial/WyUdevRule.h"
-#include "translations/WyTranslation.h"
+#include "runtime/WyTranslate.h"
 
 namespace {
 

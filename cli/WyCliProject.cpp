@@ -19,7 +19,7 @@
 #include "session/WyKeymapHeader.h"
 #include "session/WyLayerChange.h"
 #include "session/WyProjectFile.h"
-#include "translations/WyTranslation.h"
+#include "runtime/WyTranslate.h"
 
 namespace {
 

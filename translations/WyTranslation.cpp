@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include "runtime/WyTranslate.h"
 #include "translations/WyUserLanguages.h"
 
 namespace {
@@ -53,41 +54,22 @@ QTranslator& OrvaneTranslator() {
   return *translator;
 }
 
-// Replaces %1..%9 in `text` by `args` in one pass.
-QString FillIn(const QString& text, std::initializer_list<std::string> args) {
-  QString result;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c == u'%' && i + 1 < text.size() && text[i + 1] >= u'1' && text[i + 1] <= u'9') {
-      const auto index = static_cast<std::size_t>(text[i + 1].unicode() - u'1');
-      if (index < args.size()) {
-        result += QString::fromStdString(*(args.begin() + index));
-        ++i;
-        continue;
-      }
-    }
-    result += c;
-  }
-  return result;
+// Orvane's translation of `text`, empty where there is none.
+std::string Translate(const char* context, const char* text) {
+  return OrvaneTranslator().translate(context, text).toStdString();
 }
 
 }  // namespace
 
+void WyUseTranslations() { WySetTranslator(Translate); }
+
 void WyInstallTranslations(QCoreApplication& application) {
+  WyUseTranslations();
   application.installTranslator(&OrvaneTranslator());
   static QTranslator qt_translator;
   if (LoadCatalogue(qt_translator, "qtbase")) {
     application.installTranslator(&qt_translator);
   }
-}
-
-std::string WyTr(const char* context, const char* text) {
-  const QString translated = OrvaneTranslator().translate(context, text);
-  return translated.isEmpty() ? std::string(text) : translated.toStdString();
-}
-
-std::string WyFormat(const std::string& format, std::initializer_list<std::string> args) {
-  return FillIn(QString::fromStdString(format), args).toStdString();
 }
 
 std::string WyTranslationLanguage() {
