@@ -308,7 +308,6 @@ int RunCommand(CLI::App& app, const TCommands& commands, const TCliContext& c) {
 
 int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  bool err_is_terminal) {
-  WyUseTranslations();
   TCliContext c{out, err, err_is_terminal, {}};
   CLI::App app(
       "orvane-cli: the Orvane keymap configurator's keyboard commands, project files, "
@@ -340,6 +339,10 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
     err << "orvane-cli: " << EscapeControls(unknown.empty() ? e.what() : unknown)
         << " (see orvane-cli --help)\n";
     return ECliError::Usage;
+  }
+  // JSON is read by scripts: it stays English, with every text a JSON command words.
+  if (!c.Args.Json) {
+    WyUseTranslations();
   }
   return RunCommand(app, commands, c);
 }
