@@ -13,6 +13,7 @@
 #include "cli/WyCliPorts.h"
 #include "cli/WyCliProject.h"
 #include "runtime/WyControlEscape.h"
+#include "runtime/WyTranslate.h"
 #include "translations/WyTranslation.h"
 
 // The command line of orvane-cli: its commands, their arguments and options, and what each
@@ -308,6 +309,7 @@ int RunCommand(CLI::App& app, const TCommands& commands, const TCliContext& c) {
 
 int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  bool err_is_terminal) {
+  WyUseTranslations();
   TCliContext c{out, err, err_is_terminal, {}};
   CLI::App app(
       "orvane-cli: the Orvane keymap configurator's keyboard commands, project files, "
@@ -340,9 +342,10 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
         << " (see orvane-cli --help)\n";
     return ECliError::Usage;
   }
-  // JSON is read by scripts: it stays English, with every text a JSON command words.
-  if (!c.Args.Json) {
-    WyUseTranslations();
+  // JSON is read by scripts: a command that prints it words everything in English, its
+  // errors too, so that a script reads one language.
+  if (c.Args.Json) {
+    WySetTranslator(nullptr);
   }
   return RunCommand(app, commands, c);
 }
