@@ -28,39 +28,49 @@ using TCommands = std::map<CLI::App*, std::function<void()>>;
 
 constexpr const char* PortHelp = "the keyboard's port: COMn or its device node (/dev/ttyACM0)";
 
-// A whole number from `lowest` up; `what` names the numbers in the error.
-CLI::Validator NumberFrom(int32_t lowest, const std::string& what) {
-  const std::string rule = what + "s are numbered from " + std::to_string(lowest);
+// A whole number from `lowest` up; `error` says what is wrong with a value, %1, and names
+// the lowest number, %2.
+CLI::Validator NumberFrom(int32_t lowest, const std::string& error) {
   return CLI::Validator(
-      [lowest, what, rule](std::string& value) -> std::string {
+      [lowest, error](std::string& value) -> std::string {
         int32_t number = 0;
         const char* end = value.data() + value.size();
-        const auto [stop, error] = std::from_chars(value.data(), end, number);
-        const bool whole = error == std::errc() && stop == end;
-        return whole && number >= lowest ? ""
-                                         : "'" + value + "' is no " + what + " number: " + rule;
+        const auto [stop, failed] = std::from_chars(value.data(), end, number);
+        const bool whole = failed == std::errc() && stop == end;
+        return whole && number >= lowest ? "" : WyFormat(error, {value, std::to_string(lowest)});
       },
       "");
+}
+
+CLI::Validator LayerNumber() {
+  return NumberFrom(0, WyTr("orvane-cli", "'%1' is no layer number: layers are numbered from %2"));
+}
+
+CLI::Validator LedNumber() {
+  return NumberFrom(1, WyTr("orvane-cli", "'%1' is no LED number: LEDs are numbered from %2"));
 }
 
 // The layers of a --layers list such as "0,2": each one a layer number, none twice.
 std::vector<int32_t> LayerList(const std::string& list) {
   std::vector<int32_t> layers;
-  const CLI::Validator layer_number = NumberFrom(0, "layer");
+  const CLI::Validator layer_number = LayerNumber();
   for (std::size_t start = 0; start <= list.size();) {
     const std::size_t comma = std::min(list.find(',', start), list.size());
     std::string item = list.substr(start, comma - start);
     start = comma + 1;
     if (item.empty()) {
-      throw CLI::ValidationError("--layers",
-                                 "no layer given" + (list.empty() ? "" : " in '" + list + "'"));
+      throw CLI::ValidationError(
+          "--layers", list.empty()
+                          ? WyTr("orvane-cli", "no layer given")
+                          : WyFormat(WyTr("orvane-cli", "no layer given in '%1'"), {list}));
     }
     if (const std::string error = layer_number(item); !error.empty()) {
       throw CLI::ValidationError("--layers", error);
     }
     const int32_t layer = std::stoi(item);
     if (std::find(layers.begin(), layers.end(), layer) != layers.end()) {
-      throw CLI::ValidationError("--layers", "layer " + item + " is listed twice");
+      throw CLI::ValidationError("--layers",
+                                 WyFormat(WyTr("orvane-cli", "layer %1 is listed twice"), {item}));
     }
     layers.push_back(layer);
   }
@@ -114,7 +124,7 @@ std::string UnknownCommand(CLI::App& app, const std::vector<std::string>& args) 
   for (const CLI::App* command : commands) {
     names += (names.empty() ? "" : ", ") + command->get_name();
   }
-  return "unknown command '" + *word + "'; the commands are " + names;
+  return WyFormat(WyTr("orvane-cli", "unknown command '%1'; the commands are %2"), {*word, names});
 }
 
 void AddPortCommands(CLI::App& app, TCliContext& c, TCommands& commands) {
@@ -185,12 +195,12 @@ void AddDeviceCommands(CLI::App& app, TCliContext& c, TCommands& commands) {
           [](std::string& value) -> std::string {
             const bool hex = value.size() == 6 &&
                              value.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
-            return hex ? "" : "'" + value + "' is no RRGGBB colour";
+            return hex ? "" : WyFormat(WyTr("orvane-cli", "'%1' is no RRGGBB colour"), {value});
           },
           "RRGGBB"));
   led->add_option("--led", c.Args.Led, "only LED N, from 1 as in the window (default: every LED)")
       ->type_name("N")
-      ->check(NumberFrom(1, "LED"));
+      ->check(LedNumber());
   commands[led] = [&] { Led(c); };
 
   CLI::App* check = AddPortCommand(
@@ -228,7 +238,7 @@ void AddLayersCommand(CLI::App& app, TCliContext& c, TCommands& commands) {
   layers
       ->add_option("LAYER", c.Args.Layers, "swap A B, move FROM TO, copy FROM TO, clear N, reset N")
       ->required()
-      ->check(NumberFrom(0, "layer"));
+      ->check(LayerNumber());
   layers->add_option("-o,--output", c.Args.Output,
                      "the project file to write (- for standard output; default: FILE itself)");
   layers->add_option("--firmware", c.Args.Keyboard.Firmware,
@@ -257,7 +267,7 @@ void AddFileCommands(CLI::App& app, TCliContext& c, TCommands& commands) {
   CLI::Option* layer =
       render->add_option("--layer", c.Args.Layer, "the layer to draw (default: 0; a PDF: all)")
           ->type_name("N")
-          ->check(NumberFrom(0, "layer"));
+          ->check(LayerNumber());
   CLI::Option* stacked = render->add_flag(
       "--stacked", c.Args.Stacked,
       "one sheet to print: each key with the labels of several layers, the first in the "
@@ -338,8 +348,10 @@ int RunOrvaneCli(const std::vector<std::string>& args, std::ostream& out, std::o
       return app.exit(e, out, err);
     }
     const std::string unknown = UnknownCommand(app, args);
-    err << "orvane-cli: " << EscapeControls(unknown.empty() ? e.what() : unknown)
-        << " (see orvane-cli --help)\n";
+    err << "orvane-cli: "
+        << WyFormat(WyTr("orvane-cli", "%1 (see orvane-cli --help)"),
+                    {EscapeControls(unknown.empty() ? e.what() : unknown)})
+        << "\n";
     return ECliError::Usage;
   }
   // JSON is read by scripts: a command that prints it words everything in English, its

@@ -5,6 +5,7 @@
 
 #include "runtime/WyControlEscape.h"
 #include "runtime/WySysUtils.h"
+#include "runtime/WyTranslate.h"
 #include "session/WyKeyboardSession.h"
 #include "session/WyKmsLine.h"
 
@@ -56,25 +57,23 @@ std::string QuotedLines(const std::vector<std::string>& lines) {
   return text;
 }
 
-// "1 line" or "2 lines"; "1 more line" with `more`.
-std::string LineCount(std::size_t count, const char* more = "") {
-  return std::to_string(count) + more + (count == 1 ? " line" : " lines");
-}
-
 // A command as a message names it: a KMS line by its keys, a long line by its length.
 std::string Shown(const std::string& command) {
   if (command.starts_with("KMS ")) {
-    return "KMS of " + std::to_string((command.size() - 4) / 2) + " keys";
+    return WyFormat(WyTr("orvane-cli", "KMS of %1 keys"),
+                    {std::to_string((command.size() - 4) / 2)});
   }
   if (command.size() > ShownLength) {
-    return "a line of " + std::to_string(command.size()) + " characters";
+    return WyFormat(WyTr("orvane-cli", "a line of %1 characters"),
+                    {std::to_string(command.size())});
   }
   return command;
 }
 
 std::string Duration(std::chrono::milliseconds time) {
-  return time.count() % 1000 == 0 ? std::to_string(time.count() / 1000) + " s"
-                                  : std::to_string(time.count()) + " ms";
+  return time.count() % 1000 == 0
+             ? WyFormat(WyTr("orvane-cli", "%1 s"), {std::to_string(time.count() / 1000)})
+             : WyFormat(WyTr("orvane-cli", "%1 ms"), {std::to_string(time.count())});
 }
 
 bool IsHex(const std::string& text, const char* digits) {
@@ -89,15 +88,24 @@ bool IsWholeLayer(const std::string& text, int32_t keys) {
   return text.size() == 2 * static_cast<std::size_t>(keys) && IsHex(text, UpperHexDigits);
 }
 
-std::string LayerTextProblem(const std::string& text, int32_t keys) {
+// Why `text`, which KMS? gave on `layer`, is no whole layer of `keys` keys.
+std::string LayerTextProblem(int32_t layer, const std::string& text, int32_t keys) {
   const std::size_t digits = 2 * static_cast<std::size_t>(keys);
+  const std::string number = std::to_string(layer);
   if (!text.empty() && IsHex(text, HexDigits) && text.size() % 2 == 0 && text.size() != digits) {
-    return std::to_string(text.size() / 2) + " keys; the layer has " + std::to_string(keys);
+    return WyFormat(WyTr("orvane-cli", "layer %1: KMS? gave %2 keys; the layer has %3"),
+                    {number, std::to_string(text.size() / 2), std::to_string(keys)});
   }
   if (text.size() == digits && IsHex(text, HexDigits)) {
-    return Quoted(text) + " in lower case; Orvane compares the layer it wrote in upper case";
+    return WyFormat(WyTr("orvane-cli",
+                         "layer %1: KMS? gave %2 in lower case; Orvane compares "
+                         "the layer it wrote in upper case"),
+                    {number, Quoted(text)});
   }
-  return Quoted(text) + ", which is no layer text (two upper-case hex digits per key)";
+  return WyFormat(WyTr("orvane-cli",
+                       "layer %1: KMS? gave %2, which is no layer text (two "
+                       "upper-case hex digits per key)"),
+                  {number, Quoted(text)});
 }
 
 // The first keys where `got` differs from `wanted` (both layer texts of the same length).
@@ -106,12 +114,15 @@ std::string KeyDifferences(const std::string& wanted, const std::string& got) {
   int differing = 0;
   for (std::size_t at = 0; at + 1 < wanted.size(); at += 2) {
     if (wanted.compare(at, 2, got, at, 2) != 0 && ++differing <= 3) {
-      text += (text.empty() ? "" : ", ") + std::string("key ") + std::to_string(at / 2) +
-              ": wanted " + wanted.substr(at, 2) + ", read " + got.substr(at, 2);
+      const std::string key =
+          WyFormat(WyTr("orvane-cli", "key %1: wanted %2, read %3"),
+                   {std::to_string(at / 2), wanted.substr(at, 2), got.substr(at, 2)});
+      text = text.empty() ? key : WyFormat(WyTr("orvane-cli", "%1, %2"), {text, key});
     }
   }
   if (differing > 3) {
-    text += " and " + std::to_string(differing - 3) + " more keys";
+    text =
+        WyFormat(WyTr("orvane-cli", "%1 and %2 more keys"), {text, std::to_string(differing - 3)});
   }
   return text;
 }
@@ -124,32 +135,39 @@ TWyFirmwareCheck::TWyFirmwareCheck(TWyCheckLine& line, const TWyCheckTarget& tar
 
 std::vector<TWyRuleResult> TWyFirmwareCheck::Run() {
   FResults.clear();
-  Try("nothing is sent unasked", &TWyFirmwareCheck::NothingUnasked);
-  Try("VER is answered by one line", &TWyFirmwareCheck::VersionLine);
-  Try("NOL? gives the number of layers", &TWyFirmwareCheck::LayerCount);
-  Try("LAYER n selects every layer", &TWyFirmwareCheck::EveryLayerSelected);
-  Try("LAYER past the last layer is refused", &TWyFirmwareCheck::LayerPastTheEndRefused);
-  Try("KMS? gives a whole layer on every layer", &TWyFirmwareCheck::WholeLayers);
-  Try("KMS is read back by KMS?", &TWyFirmwareCheck::KmsReadBack);
-  Try("layers are kept apart", &TWyFirmwareCheck::LayersKeptApart);
-  Try("KMS of the wrong length is refused", &TWyFirmwareCheck::WrongLengthRefused);
-  Try("a line too long is answered once and changes nothing", &TWyFirmwareCheck::OverlongLine);
-  Try("LED? gives a colour", &TWyFirmwareCheck::LedColour);
-  Try("LED lines are not answered", &TWyFirmwareCheck::LedLinesUnanswered);
-  Try("DBG1 is answered by one line", &TWyFirmwareCheck::DebugLine);
-  const std::size_t saved = Try("SAVE and LOAD keep the keymap", &TWyFirmwareCheck::SaveAndLoad);
-  Try("CLRE2P is answered by one line", &TWyFirmwareCheck::ClearEeprom);
+  Try(WyTr("orvane-cli", "nothing is sent unasked"), &TWyFirmwareCheck::NothingUnasked);
+  Try(WyTr("orvane-cli", "VER is answered by one line"), &TWyFirmwareCheck::VersionLine);
+  Try(WyTr("orvane-cli", "NOL? gives the number of layers"), &TWyFirmwareCheck::LayerCount);
+  Try(WyTr("orvane-cli", "LAYER n selects every layer"), &TWyFirmwareCheck::EveryLayerSelected);
+  Try(WyTr("orvane-cli", "LAYER past the last layer is refused"),
+      &TWyFirmwareCheck::LayerPastTheEndRefused);
+  Try(WyTr("orvane-cli", "KMS? gives a whole layer on every layer"),
+      &TWyFirmwareCheck::WholeLayers);
+  Try(WyTr("orvane-cli", "KMS is read back by KMS?"), &TWyFirmwareCheck::KmsReadBack);
+  Try(WyTr("orvane-cli", "layers are kept apart"), &TWyFirmwareCheck::LayersKeptApart);
+  Try(WyTr("orvane-cli", "KMS of the wrong length is refused"),
+      &TWyFirmwareCheck::WrongLengthRefused);
+  Try(WyTr("orvane-cli", "a line too long is answered once and changes nothing"),
+      &TWyFirmwareCheck::OverlongLine);
+  Try(WyTr("orvane-cli", "LED? gives a colour"), &TWyFirmwareCheck::LedColour);
+  Try(WyTr("orvane-cli", "LED lines are not answered"), &TWyFirmwareCheck::LedLinesUnanswered);
+  Try(WyTr("orvane-cli", "DBG1 is answered by one line"), &TWyFirmwareCheck::DebugLine);
+  const std::size_t saved =
+      Try(WyTr("orvane-cli", "SAVE and LOAD keep the keymap"), &TWyFirmwareCheck::SaveAndLoad);
+  Try(WyTr("orvane-cli", "CLRE2P is answered by one line"), &TWyFirmwareCheck::ClearEeprom);
   try {
     RestoreEeprom();
   } catch (const ERuleBroken& e) {
-    Amend(saved, std::string("the EEPROM could not be given back what it held: ") + e.what());
+    Amend(saved, WyFormat(WyTr("orvane-cli", "the EEPROM could not be given back what it held: %1"),
+                          {e.what()}));
   }
   try {
     if (FLayersChanged) {
       RestoreLayers(FLayers);
     }
   } catch (const ERuleBroken& e) {
-    Amend(saved, std::string("the layers could not be given back their keys: ") + e.what());
+    Amend(saved, WyFormat(WyTr("orvane-cli", "the layers could not be given back their keys: %1"),
+                          {e.what()}));
   }
   return FResults;
 }
@@ -180,7 +198,8 @@ std::size_t TWyFirmwareCheck::Try(const std::string& rule, TRule body) {
     try {
       RestoreLayers({FLayers.at(0)});
     } catch (const ERuleBroken& e) {
-      Amend(index, std::string("layer 0's own keys could not be written back: ") + e.what());
+      Amend(index, WyFormat(WyTr("orvane-cli", "layer 0's own keys could not be written back: %1"),
+                            {e.what()}));
     }
     FLayer0Changed = false;
     Settle();
@@ -191,7 +210,7 @@ std::size_t TWyFirmwareCheck::Try(const std::string& rule, TRule body) {
 void TWyFirmwareCheck::Amend(std::size_t result, const std::string& why) {
   TWyRuleResult& amended = FResults.at(result);
   if (amended.Outcome == TWyRuleResult::roBroken) {
-    amended.Why += "; " + why;
+    amended.Why = WyFormat(WyTr("orvane-cli", "%1; %2"), {amended.Why, why});
     return;
   }
   amended.Outcome = TWyRuleResult::roBroken;
@@ -203,7 +222,8 @@ void TWyFirmwareCheck::Amend(std::size_t result, const std::string& why) {
 // Orvane takes any line as the answer to the command in flight, or to the next one sent.
 void TWyFirmwareCheck::NothingUnasked() {
   if (const std::optional<std::string> line = FLine.Receive(IdleWatch)) {
-    throw ERuleBroken("while nothing was asked, the keyboard sent " + Quoted(*line));
+    throw ERuleBroken(WyFormat(WyTr("orvane-cli", "while nothing was asked, the keyboard sent %1"),
+                               {Quoted(*line)}));
   }
 }
 
@@ -212,9 +232,10 @@ void TWyFirmwareCheck::VersionLine() {
     Ask("VER");
   } catch (const ERuleBroken&) {
     if (FUnanswered > 0) {
-      FGaveUp = "the keyboard did not answer VER";
-      throw ERuleBroken("no answer to VER within " + Duration(FReplyTimeout) +
-                        ": is this the keyboard's port?");
+      FGaveUp = WyTr("orvane-cli", "the keyboard did not answer VER");
+      throw ERuleBroken(
+          WyFormat(WyTr("orvane-cli", "no answer to VER within %1: is this the keyboard's port?"),
+                   {Duration(FReplyTimeout)}));
     }
     throw;
   }
@@ -224,11 +245,12 @@ void TWyFirmwareCheck::LayerCount() {
   const std::string reply = Ask("NOL?");
   const std::optional<int32_t> count = TryStrToInt(reply);
   if (!count) {
-    throw ERuleBroken("NOL? was answered " + Quoted(reply) + ", which is no whole number");
+    throw ERuleBroken(WyFormat(WyTr("orvane-cli", "NOL? was answered %1, which is no whole number"),
+                               {Quoted(reply)}));
   }
   if (*count != FTarget.NUM_OF_LAYER) {
-    throw ERuleBroken("NOL? answered " + std::to_string(*count) + "; NUM_OF_LAYER is " +
-                      std::to_string(FTarget.NUM_OF_LAYER));
+    throw ERuleBroken(WyFormat(WyTr("orvane-cli", "NOL? answered %1; NUM_OF_LAYER is %2"),
+                               {std::to_string(*count), std::to_string(FTarget.NUM_OF_LAYER)}));
   }
 }
 
@@ -242,9 +264,9 @@ void TWyFirmwareCheck::LayerPastTheEndRefused() {
   const std::string command = "LAYER " + std::to_string(FTarget.NUM_OF_LAYER);
   const std::string reply = Ask(command);
   if (!Refused(reply)) {
-    throw ERuleBroken(command + " was answered " + Quoted(reply) +
-                      ", not with an error, though the last layer is " +
-                      std::to_string(FTarget.NUM_OF_LAYER - 1));
+    throw ERuleBroken(WyFormat(
+        WyTr("orvane-cli", "%1 was answered %2, not with an error, though the last layer is %3"),
+        {command, Quoted(reply), std::to_string(FTarget.NUM_OF_LAYER - 1)}));
   }
 }
 
@@ -259,7 +281,7 @@ void TWyFirmwareCheck::WholeLayers() {
 
 // A layer that differs from every layer at every key is written to layer 0 and read back.
 void TWyFirmwareCheck::KmsReadBack() {
-  Need(!FLayers.empty(), "KMS? gave no whole layer to write back afterwards");
+  Need(!FLayers.empty(), WyTr("orvane-cli", "KMS? gave no whole layer to write back afterwards"));
   const std::string written = UnusedLayerText(FLayers);
   if (const TWyKmsLine kms(written, FTarget.COMMAND_LINE_MAX); !kms.TooLong.empty()) {
     throw ERuleBroken(kms.TooLong);
@@ -270,26 +292,28 @@ void TWyFirmwareCheck::KmsReadBack() {
 
 // What is written to layer 0 does not show on the others, and they keep their keys.
 void TWyFirmwareCheck::LayersKeptApart() {
-  Need(FTarget.NUM_OF_LAYER > 1, "the keyboard has one layer");
-  Need(FKmsReadBack, "KMS is not read back by KMS?");
+  Need(FTarget.NUM_OF_LAYER > 1, WyTr("orvane-cli", "the keyboard has one layer"));
+  Need(FKmsReadBack, WyTr("orvane-cli", "KMS is not read back by KMS?"));
   const std::string written = UnusedLayerText(FLayers);
   WriteLayer(0, written);
   for (int32_t layer = 1; layer < FTarget.NUM_OF_LAYER; ++layer) {
     SelectLayer(layer);
     const std::string text = ReadLayer(layer);
     if (text == written) {
-      throw ERuleBroken("layer " + std::to_string(layer) + " shows the keys written to layer 0");
+      throw ERuleBroken(WyFormat(WyTr("orvane-cli", "layer %1 shows the keys written to layer 0"),
+                                 {std::to_string(layer)}));
     }
     if (text != LayerRead(layer)) {
-      throw ERuleBroken("layer " + std::to_string(layer) + " changed when layer 0 was written: " +
-                        KeyDifferences(LayerRead(layer), text));
+      throw ERuleBroken(
+          WyFormat(WyTr("orvane-cli", "layer %1 changed when layer 0 was written: %2"),
+                   {std::to_string(layer), KeyDifferences(LayerRead(layer), text)}));
     }
   }
 }
 
 // A layer text one key short (a line cut on its way) and one key long.
 void TWyFirmwareCheck::WrongLengthRefused() {
-  Need(!FLayers.empty(), "KMS? gave no whole layer to compare with");
+  Need(!FLayers.empty(), WyTr("orvane-cli", "KMS? gave no whole layer to compare with"));
   const std::string keys = UnusedLayerText(FLayers);
   std::vector<std::string> wrong = {keys.substr(0, keys.size() - 2)};
   if (TWyKmsLine(keys + "00", FTarget.COMMAND_LINE_MAX).TooLong.empty()) {
@@ -303,13 +327,13 @@ void TWyFirmwareCheck::WrongLengthRefused() {
     const std::string reply = Ask(command);
     const std::string after = ReadLayer(0);
     if (after != before) {
-      throw ERuleBroken("a " + Shown(command) + " was answered " + Quoted(reply) +
-                        " and stored: " + KeyDifferences(before, after));
+      throw ERuleBroken(WyFormat(WyTr("orvane-cli", "a %1 was answered %2 and stored: %3"),
+                                 {Shown(command), Quoted(reply), KeyDifferences(before, after)}));
     }
     FLayer0Changed = false;
     if (!Refused(reply)) {
-      throw ERuleBroken("a " + Shown(command) + " was answered " + Quoted(reply) +
-                        ", not with an error");
+      throw ERuleBroken(WyFormat(WyTr("orvane-cli", "a %1 was answered %2, not with an error"),
+                                 {Shown(command), Quoted(reply)}));
     }
   }
 }
@@ -319,35 +343,43 @@ void TWyFirmwareCheck::WrongLengthRefused() {
 // keys of its own first, so that layer 1 cannot look the same.
 void TWyFirmwareCheck::OverlongLine() {
   const int32_t max = FTarget.COMMAND_LINE_MAX;
-  Need(max > 0, "COMMAND_LINE_MAX is not known (the firmware's config.h does not define it)");
-  Need(max >= 8, "COMMAND_LINE_MAX " + std::to_string(max) + " leaves no room for a command");
-  Need(FKmsReadBack, "KMS is not read back by KMS?");
+  Need(max > 0, WyTr("orvane-cli",
+                     "COMMAND_LINE_MAX is not known (the firmware's config.h does not define it)"));
+  Need(max >= 8, WyFormat(WyTr("orvane-cli", "COMMAND_LINE_MAX %1 leaves no room for a command"),
+                          {std::to_string(max)}));
+  Need(FKmsReadBack, WyTr("orvane-cli", "KMS is not read back by KMS?"));
   const std::string before = UnusedLayerText(FLayers);
   WriteLayer(0, before);
   const std::string line = "LAYER " + std::string(static_cast<std::size_t>(max) - 7, '0') + "1";
-  const std::string shown = Shown(line) + " (COMMAND_LINE_MAX " + std::to_string(max) + ")";
+  const std::string shown =
+      WyFormat(WyTr("orvane-cli", "%1 (COMMAND_LINE_MAX %2)"), {Shown(line), std::to_string(max)});
   const std::vector<std::string> lines = Exchange(line);
   if (lines.empty()) {
-    throw ERuleBroken("no answer to " + shown + " within " + Duration(FReplyTimeout));
+    throw ERuleBroken(WyFormat(WyTr("orvane-cli", "no answer to %1 within %2"),
+                               {shown, Duration(FReplyTimeout)}));
   }
   if (lines.size() > 1) {
-    throw ERuleBroken(shown + " was answered by " + LineCount(lines.size()) + ": " +
-                      QuotedLines(lines));
+    throw ERuleBroken(WyFormat(WyTr("orvane-cli", "%1 was answered by %2 lines: %3"),
+                               {shown, std::to_string(lines.size()), QuotedLines(lines)}));
   }
   const std::string after = ReadLayer(0);
   if (after != before && FTarget.NUM_OF_LAYER > 1 && after == LayerRead(1)) {
-    throw ERuleBroken(shown + " was carried out: it selected layer 1");
+    throw ERuleBroken(
+        WyFormat(WyTr("orvane-cli", "%1 was carried out: it selected layer 1"), {shown}));
   }
   if (after != before) {
-    throw ERuleBroken(shown + " changed layer 0: " + KeyDifferences(before, after));
+    throw ERuleBroken(WyFormat(WyTr("orvane-cli", "%1 changed layer 0: %2"),
+                               {shown, KeyDifferences(before, after)}));
   }
 }
 
 void TWyFirmwareCheck::LedColour() {
   const std::string reply = Ask("LED?");
   if (reply.size() < 6 || !IsHex(reply.substr(0, 6), HexDigits)) {
-    throw ERuleBroken("LED? was answered " + Quoted(reply) +
-                      ", which does not start with a colour RRGGBB (three hex pairs)");
+    throw ERuleBroken(WyFormat(WyTr("orvane-cli",
+                                    "LED? was answered %1, which does not start "
+                                    "with a colour RRGGBB (three hex pairs)"),
+                               {Quoted(reply)}));
   }
   FColour = UpperCase(reply.substr(0, 6));
 }
@@ -355,7 +387,7 @@ void TWyFirmwareCheck::LedColour() {
 // Both LED lines give the first LED the colour it has; the second gives it to every LED,
 // as connecting the window does.
 void TWyFirmwareCheck::LedLinesUnanswered() {
-  Need(!FColour.empty(), "LED? gave no colour to send back");
+  Need(!FColour.empty(), WyTr("orvane-cli", "LED? gave no colour to send back"));
   SendUnanswered("LED1 0 " + FColour);
   SendUnanswered("LED " + FColour);
 }
@@ -367,8 +399,8 @@ void TWyFirmwareCheck::DebugLine() {
 // LOAD first, to learn what the EEPROM holds; then a layer 0 of its own is saved, layer 0
 // overwritten and loaded back.
 void TWyFirmwareCheck::SaveAndLoad() {
-  Need(FTarget.Eeprom, "it changes the keyboard's EEPROM (--eeprom tries it)");
-  Need(FKmsReadBack, "KMS is not read back by KMS?");
+  Need(FTarget.Eeprom, WyTr("orvane-cli", "it changes the keyboard's EEPROM (--eeprom tries it)"));
+  Need(FKmsReadBack, WyTr("orvane-cli", "KMS is not read back by KMS?"));
   FLayersChanged = true;
   AskAccepted("LOAD");
   std::vector<std::string> eeprom;
@@ -388,15 +420,18 @@ void TWyFirmwareCheck::SaveAndLoad() {
   SelectLayer(0);
   const std::string loaded = ReadLayer(0);
   if (loaded != saved) {
-    throw ERuleBroken("after SAVE and LOAD layer 0 holds other keys than were saved: " +
-                      KeyDifferences(saved, loaded));
+    throw ERuleBroken(WyFormat(
+        WyTr("orvane-cli", "after SAVE and LOAD layer 0 holds other keys than were saved: %1"),
+        {KeyDifferences(saved, loaded)}));
   }
   FSaveKept = true;
 }
 
 void TWyFirmwareCheck::ClearEeprom() {
-  Need(FTarget.Eeprom, "it changes the keyboard's EEPROM (--eeprom tries it)");
-  Need(FSaveKept, "SAVE and LOAD do not keep the keymap, so the EEPROM could not be restored");
+  Need(FTarget.Eeprom, WyTr("orvane-cli", "it changes the keyboard's EEPROM (--eeprom tries it)"));
+  Need(FSaveKept,
+       WyTr("orvane-cli",
+            "SAVE and LOAD do not keep the keymap, so the EEPROM could not be restored"));
   FEepromChanged = true;
   AskAccepted("CLRE2P");
 }
@@ -424,8 +459,9 @@ void TWyFirmwareCheck::RestoreEeprom() {
     const std::string loaded = ReadLayer(layer);
     const std::string& saved = FEepromLayers[static_cast<std::size_t>(layer)];
     if (loaded != saved) {
-      throw ERuleBroken("layer " + std::to_string(layer) + " was saved and loaded back with " +
-                        "other keys: " + KeyDifferences(saved, loaded));
+      throw ERuleBroken(
+          WyFormat(WyTr("orvane-cli", "layer %1 was saved and loaded back with other keys: %2"),
+                   {std::to_string(layer), KeyDifferences(saved, loaded)}));
     }
   }
 }
@@ -442,7 +478,7 @@ std::vector<std::string> TWyFirmwareCheck::Exchange(const std::string& command) 
   const std::optional<std::string> first = FLine.Receive(FReplyTimeout);
   if (!first) {
     if (++FUnanswered >= 2) {
-      FGaveUp = "the keyboard stopped answering";
+      FGaveUp = WyTr("orvane-cli", "the keyboard stopped answering");
     }
     return lines;
   }
@@ -462,11 +498,12 @@ std::vector<std::string> TWyFirmwareCheck::Exchange(const std::string& command) 
 std::string TWyFirmwareCheck::Ask(const std::string& command) {
   const std::vector<std::string> lines = Exchange(command);
   if (lines.empty()) {
-    throw ERuleBroken("no answer to " + Shown(command) + " within " + Duration(FReplyTimeout));
+    throw ERuleBroken(WyFormat(WyTr("orvane-cli", "no answer to %1 within %2"),
+                               {Shown(command), Duration(FReplyTimeout)}));
   }
   if (lines.size() > 1) {
-    throw ERuleBroken(Shown(command) + " was answered by " + LineCount(lines.size()) + ": " +
-                      QuotedLines(lines));
+    throw ERuleBroken(WyFormat(WyTr("orvane-cli", "%1 was answered by %2 lines: %3"),
+                               {Shown(command), std::to_string(lines.size()), QuotedLines(lines)}));
   }
   return lines.front();
 }
@@ -475,7 +512,8 @@ std::string TWyFirmwareCheck::Ask(const std::string& command) {
 std::string TWyFirmwareCheck::AskAccepted(const std::string& command) {
   const std::string reply = Ask(command);
   if (Refused(reply)) {
-    throw ERuleBroken(Shown(command) + " was refused: " + Quoted(reply));
+    throw ERuleBroken(
+        WyFormat(WyTr("orvane-cli", "%1 was refused: %2"), {Shown(command), Quoted(reply)}));
   }
   return reply;
 }
@@ -485,7 +523,7 @@ void TWyFirmwareCheck::SendUnanswered(const std::string& line) {
   FLine.Send(line);
   FLastCommand = line;
   if (const std::optional<std::string> answer = FLine.Receive(LedQuietTime)) {
-    throw ERuleBroken(line + " was answered " + Quoted(*answer));
+    throw ERuleBroken(WyFormat(WyTr("orvane-cli", "%1 was answered %2"), {line, Quoted(*answer)}));
   }
 }
 
@@ -506,11 +544,21 @@ void TWyFirmwareCheck::TakeLinesOutOfTurn() {
 
 std::string TWyFirmwareCheck::CameAfterLastCommand(const std::vector<std::string>& lines) const {
   if (FLastCommand.empty()) {
-    return "while nothing was asked, the keyboard sent " + QuotedLines(lines);
+    return WyFormat(WyTr("orvane-cli", "while nothing was asked, the keyboard sent %1"),
+                    {QuotedLines(lines)});
   }
-  const bool unanswered = FLastCommand.starts_with("LED ") || FLastCommand.starts_with("LED1 ");
-  return (unanswered ? "after " : "after the answer to ") + Shown(FLastCommand) + " came " +
-         LineCount(lines.size(), unanswered ? "" : " more") + ": " + QuotedLines(lines);
+  const std::string count = std::to_string(lines.size());
+  const std::string command = Shown(FLastCommand);
+  // An LED line gets no answer: what follows it is all unasked.
+  if (FLastCommand.starts_with("LED ") || FLastCommand.starts_with("LED1 ")) {
+    return WyFormat(lines.size() == 1 ? WyTr("orvane-cli", "after %1 came %2 line: %3")
+                                      : WyTr("orvane-cli", "after %1 came %2 lines: %3"),
+                    {command, count, QuotedLines(lines)});
+  }
+  return WyFormat(lines.size() == 1
+                      ? WyTr("orvane-cli", "after the answer to %1 came %2 more line: %3")
+                      : WyTr("orvane-cli", "after the answer to %1 came %2 more lines: %3"),
+                  {command, count, QuotedLines(lines)});
 }
 
 // Takes lines until the keyboard has been quiet for SettleTime. One that talks on for the
@@ -527,7 +575,7 @@ std::vector<std::string> TWyFirmwareCheck::Settle() {
       lines.push_back(*line);
     }
     if (TClock::now() >= give_up) {
-      FGaveUp = "the keyboard does not stop sending lines";
+      FGaveUp = WyTr("orvane-cli", "the keyboard does not stop sending lines");
       return lines;
     }
   }
@@ -541,8 +589,7 @@ void TWyFirmwareCheck::SelectLayer(int32_t layer) {
 std::string TWyFirmwareCheck::ReadLayer(int32_t layer) {
   const std::string text = Ask("KMS?");
   if (!IsWholeLayer(text, FTarget.KEYMAP_SIZE)) {
-    throw ERuleBroken("layer " + std::to_string(layer) + ": KMS? gave " +
-                      LayerTextProblem(text, FTarget.KEYMAP_SIZE));
+    throw ERuleBroken(LayerTextProblem(layer, text, FTarget.KEYMAP_SIZE));
   }
   return text;
 }
@@ -556,8 +603,8 @@ void TWyFirmwareCheck::WriteLayer(int32_t layer, const std::string& text) {
   AskAccepted(TWyKmsLine(text, FTarget.COMMAND_LINE_MAX).Line);
   const std::string back = ReadLayer(layer);
   if (back != text) {
-    throw ERuleBroken("layer " + std::to_string(layer) +
-                      " read back other keys than written: " + KeyDifferences(text, back));
+    throw ERuleBroken(WyFormat(WyTr("orvane-cli", "layer %1 read back other keys than written: %2"),
+                               {std::to_string(layer), KeyDifferences(text, back)}));
   }
   if (layer == 0 && text == LayerRead(0)) {
     FLayer0Changed = false;

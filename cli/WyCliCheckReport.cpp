@@ -12,6 +12,7 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
+// An outcome as the JSON names it: in English, like every JSON value.
 const char* OutcomeText(TWyRuleResult::TOutcome outcome) {
   switch (outcome) {
     case TWyRuleResult::roHolds:
@@ -66,25 +67,46 @@ class TWyChannelLine : public TWyCheckLine {
   std::string FPort;
 };
 
+// The columns `text` takes on a terminal: a code point of the East Asian wide ranges (kana,
+// kanji, hangul, full-width forms) takes two, any other one.
+std::size_t Columns(const std::string& text) {
+  std::size_t columns = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length && at + i < text.size(); ++i) {
+      code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    }
+    const bool wide = (code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0xA4CF) ||
+                      (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF) ||
+                      (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFF60) ||
+                      (code >= 0xFFE0 && code <= 0xFFE6) || code >= 0x20000;
+    columns += wide ? 2 : 1;
+    at += length;
+  }
+  return columns;
+}
+
 }  // namespace
 
 std::string CheckTable(const std::vector<TWyRuleResult>& results) {
   std::size_t width = 0;
   for (const TWyRuleResult& result : results) {
-    width = std::max(width, result.Rule.size());
+    width = std::max(width, Columns(result.Rule));
   }
   std::string table;
   for (const TWyRuleResult& result : results) {
-    table += result.Rule + std::string(width + 2 - result.Rule.size(), ' ');
+    table += result.Rule + std::string(width + 2 - Columns(result.Rule), ' ');
     switch (result.Outcome) {
       case TWyRuleResult::roHolds:
-        table += "ok";
+        table += WyTr("orvane-cli", "ok");
         break;
       case TWyRuleResult::roBroken:
         table += result.Why;
         break;
       case TWyRuleResult::roNotTried:
-        table += "not tried: " + result.Why;
+        table += WyFormat(WyTr("orvane-cli", "not tried: %1"), {result.Why});
         break;
     }
     table += "\n";

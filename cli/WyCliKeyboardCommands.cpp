@@ -16,10 +16,10 @@
 #include "runtime/WyExceptions.h"
 #include "runtime/WyPath.h"
 #include "runtime/WySysUtils.h"
+#include "runtime/WyTranslate.h"
 #include "session/WyKeyboardTransfer.h"
 #include "session/WyKmsLine.h"
 #include "session/WyProjectFile.h"
-#include "runtime/WyTranslate.h"
 
 namespace {
 
@@ -191,7 +191,8 @@ void Pull(TCliContext& c) {
   const int32_t project_layers = session.Keymap().NUM_OF_LAYER;
   keyboard.Open(c.Args.Port);
   const int32_t count = keyboard.AskLayerCount();
-  const std::vector<int32_t> layers = ChosenLayers(c.Args.Layers, count, "the keyboard");
+  const std::vector<int32_t> layers =
+      ChosenLayers(c.Args.Layers, count, WyTr("orvane-cli", "the keyboard"));
   ReadLayers(c, keyboard, layers);
   // Only the layers read are replaced: a keyboard with fewer layers leaves the others.
   session.Keymap().NUM_OF_LAYER = project_layers;
@@ -223,7 +224,7 @@ void Push(TCliContext& c) {
   // A keyboard of another size gets no KMS at all: the session refuses a layer of another
   // length, and more layers than the project's, before anything is written.
   const int32_t count = OpenSizedKeyboard(keyboard, c.Args.Port);
-  ChosenLayers(layers, count, "the keyboard on " + c.Args.Port);
+  ChosenLayers(layers, count, WyFormat(WyTr("orvane-cli", "the keyboard on %1"), {c.Args.Port}));
   std::vector<int32_t> changed = layers;
   std::vector<TWyKmsLine> lines = written;
   if (c.Args.Changed) {
@@ -343,8 +344,12 @@ TDiffSide ReadDiffSide(TCliContext& c, const std::string& side, const std::strin
     read.Name.clear();
   }
   if (named_as_project || read.Name.empty()) {
-    throw ECliError(side + ": no such project file" +
-                    (named_as_project ? "" : ", and no port (COMn or a device node)"));
+    throw ECliError(
+        named_as_project
+            ? WyFormat(WyTr("orvane-cli", "%1: no such project file"), {side})
+            : WyFormat(WyTr("orvane-cli",
+                            "%1: no such project file, and no port (COMn or a device node)"),
+                       {side}));
   }
   if (!base.empty()) {
     LoadProjectFile(session, base);
@@ -412,8 +417,10 @@ std::string CodeName(const TWyKeyPainter& painter, uint8_t code) {
 std::string DiffText(const TDiffSide& a, const TDiffSide& b,
                      const std::vector<TLayerDifference>& layers, const TWyKeyPainter& painter) {
   if (layers.empty()) {
-    return EscapeControls(a.Name) + " and " + EscapeControls(b.Name) + ": the same " +
-           std::to_string(a.Rows.size()) + " layers\n";
+    return WyFormat(
+               WyTr("orvane-cli", "%1 and %2: the same %3 layers"),
+               {EscapeControls(a.Name), EscapeControls(b.Name), std::to_string(a.Rows.size())}) +
+           "\n";
   }
   std::string text;
   const auto code = [&](uint8_t value) {
@@ -421,16 +428,23 @@ std::string DiffText(const TDiffSide& a, const TDiffSide& b,
     return HexCode(value) + (name.empty() ? "" : " " + name);
   };
   for (const TLayerDifference& layer : layers) {
-    const std::string head = "layer " + std::to_string(layer.Layer);
+    const std::string number = std::to_string(layer.Layer);
     if (!layer.OnlyIn.empty()) {
-      text += head + ": only in " + EscapeControls(layer.OnlyIn == "a" ? a.Name : b.Name) + "\n";
+      text += WyFormat(WyTr("orvane-cli", "layer %1: only in %2"),
+                       {number, EscapeControls(layer.OnlyIn == "a" ? a.Name : b.Name)}) +
+              "\n";
       continue;
     }
-    text += head + ": " + std::to_string(layer.Keys.size()) +
-            (layer.Keys.size() == 1 ? " key differs\n" : " keys differ\n");
+    const std::string keys = std::to_string(layer.Keys.size());
+    text += WyFormat(layer.Keys.size() == 1 ? WyTr("orvane-cli", "layer %1: %2 key differs")
+                                            : WyTr("orvane-cli", "layer %1: %2 keys differ"),
+                     {number, keys}) +
+            "\n";
     for (const TKeyDifference& key : layer.Keys) {
-      text += "  key " + std::to_string(key.Key) + " (" + key.Label + "): " + code(key.A) + " | " +
-              code(key.B) + "\n";
+      text += "  " +
+              WyFormat(WyTr("orvane-cli", "key %1 (%2): %3 | %4"),
+                       {std::to_string(key.Key), key.Label, code(key.A), code(key.B)}) +
+              "\n";
     }
   }
   return text;
@@ -468,9 +482,9 @@ void CompareSides(TCliContext& c) {
   const TWyKeymap& keymap = a.Keyboard->Session().Keymap();
   const TWyKeymap& other = b.Keyboard->Session().Keymap();
   if (keymap.KEYMAP_SIZE != other.KEYMAP_SIZE) {
-    throw ECliError(a.Name + " has " + std::to_string(keymap.KEYMAP_SIZE) + " keys a layer, " +
-                    b.Name + " " + std::to_string(other.KEYMAP_SIZE) +
-                    ": they are not the same keyboard");
+    throw ECliError(WyFormat(
+        WyTr("orvane-cli", "%1 has %2 keys a layer, %3 %4: they are not the same keyboard"),
+        {a.Name, std::to_string(keymap.KEYMAP_SIZE), b.Name, std::to_string(other.KEYMAP_SIZE)}));
   }
   const std::vector<TLayerDifference> layers = LayerDifferences(a, b, keymap.MATRIX_COLS);
   const TWyKeyPainter& painter = a.Keyboard->Session().KeyPainter();

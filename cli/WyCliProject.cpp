@@ -15,11 +15,11 @@
 #include "keys/WyLayoutError.h"
 #include "runtime/WyIniFile.h"
 #include "runtime/WyPath.h"
+#include "runtime/WyTranslate.h"
 #include "session/WyKeyboardFiles.h"
 #include "session/WyKeymapHeader.h"
 #include "session/WyLayerChange.h"
 #include "session/WyProjectFile.h"
-#include "runtime/WyTranslate.h"
 
 namespace {
 
@@ -138,7 +138,7 @@ void ChangeProjectLayers(TCliContext& c) {
   try {
     session.SaveProject(output);
   } catch (const Exception& e) {
-    throw ECliError("cannot write " + output + ": " + e.Message());
+    throw ECliError(WyFormat(WyTr("orvane-cli", "cannot write %1: %2"), {output, e.Message()}));
   }
   std::string text = LayerChangeText(change);
   text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));

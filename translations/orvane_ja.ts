@@ -537,5 +537,345 @@
         <source>%1; %2 held already</source>
         <translation>%1。%2 は書き込み済みでした</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; is no layer number: layers are numbered from %2</source>
+        <translation>&apos;%1&apos; はレイヤー番号ではありません。レイヤーは %2 から数えます</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no LED number: LEDs are numbered from %2</source>
+        <translation>&apos;%1&apos; は LED の番号ではありません。LED は %2 から数えます</translation>
+    </message>
+    <message>
+        <source>no layer given</source>
+        <translation>レイヤーが指定されていません</translation>
+    </message>
+    <message>
+        <source>no layer given in &apos;%1&apos;</source>
+        <translation>&apos;%1&apos; にレイヤーが指定されていない箇所があります</translation>
+    </message>
+    <message>
+        <source>layer %1 is listed twice</source>
+        <translation>レイヤー %1 が 2 回指定されています</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos;; the commands are %2</source>
+        <translation>&apos;%1&apos; というコマンドはありません。コマンドは %2 です</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no RRGGBB colour</source>
+        <translation>&apos;%1&apos; は RRGGBB 形式の色ではありません</translation>
+    </message>
+    <message>
+        <source>%1 (see orvane-cli --help)</source>
+        <translation>%1（orvane-cli --help を参照）</translation>
+    </message>
+    <message>
+        <source>KMS of %1 keys</source>
+        <translation>%1 キー分の KMS</translation>
+    </message>
+    <message>
+        <source>a line of %1 characters</source>
+        <translation>%1 文字の行</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 秒</translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 ミリ秒</translation>
+    </message>
+    <message>
+        <source>layer %1: KMS? gave %2 keys; the layer has %3</source>
+        <translation>レイヤー %1: KMS? の応答は %2 キー分です（このレイヤーは %3 キー）</translation>
+    </message>
+    <message>
+        <source>layer %1: KMS? gave %2 in lower case; Orvane compares the layer it wrote in upper case</source>
+        <translation>レイヤー %1: KMS? の応答 %2 は小文字です。Orvane は書き込んだレイヤーを大文字で照合します</translation>
+    </message>
+    <message>
+        <source>layer %1: KMS? gave %2, which is no layer text (two upper-case hex digits per key)</source>
+        <translation>レイヤー %1: KMS? の応答 %2 はレイヤーのテキスト（1 キーにつき大文字の 16 進数 2 桁）ではありません</translation>
+    </message>
+    <message>
+        <source>key %1: wanted %2, read %3</source>
+        <translation>キー %1（期待値 %2、読み取り値 %3）</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1、%2</translation>
+    </message>
+    <message>
+        <source>%1 and %2 more keys</source>
+        <translation>%1、ほか %2 キー</translation>
+    </message>
+    <message>
+        <source>nothing is sent unasked</source>
+        <translation>問い合わせなしには何も送られない</translation>
+    </message>
+    <message>
+        <source>VER is answered by one line</source>
+        <translation>VER に 1 行で応答する</translation>
+    </message>
+    <message>
+        <source>NOL? gives the number of layers</source>
+        <translation>NOL? がレイヤー数を返す</translation>
+    </message>
+    <message>
+        <source>LAYER n selects every layer</source>
+        <translation>LAYER n で全レイヤーを選択できる</translation>
+    </message>
+    <message>
+        <source>LAYER past the last layer is refused</source>
+        <translation>最後のレイヤーを超える LAYER は拒否される</translation>
+    </message>
+    <message>
+        <source>KMS? gives a whole layer on every layer</source>
+        <translation>KMS? が全レイヤーでレイヤー全体を返す</translation>
+    </message>
+    <message>
+        <source>KMS is read back by KMS?</source>
+        <translation>KMS で書いた内容を KMS? で読み戻せる</translation>
+    </message>
+    <message>
+        <source>layers are kept apart</source>
+        <translation>レイヤー同士が混ざらない</translation>
+    </message>
+    <message>
+        <source>KMS of the wrong length is refused</source>
+        <translation>長さの違う KMS は拒否される</translation>
+    </message>
+    <message>
+        <source>a line too long is answered once and changes nothing</source>
+        <translation>長すぎる行には 1 回だけ応答し、何も変えない</translation>
+    </message>
+    <message>
+        <source>LED? gives a colour</source>
+        <translation>LED? が色を返す</translation>
+    </message>
+    <message>
+        <source>LED lines are not answered</source>
+        <translation>LED の行には応答しない</translation>
+    </message>
+    <message>
+        <source>DBG1 is answered by one line</source>
+        <translation>DBG1 に 1 行で応答する</translation>
+    </message>
+    <message>
+        <source>SAVE and LOAD keep the keymap</source>
+        <translation>SAVE と LOAD でキーマップが保たれる</translation>
+    </message>
+    <message>
+        <source>CLRE2P is answered by one line</source>
+        <translation>CLRE2P に 1 行で応答する</translation>
+    </message>
+    <message>
+        <source>the EEPROM could not be given back what it held: %1</source>
+        <translation>EEPROM を元の内容に戻せませんでした: %1</translation>
+    </message>
+    <message>
+        <source>the layers could not be given back their keys: %1</source>
+        <translation>レイヤーを元のキーに戻せませんでした: %1</translation>
+    </message>
+    <message>
+        <source>layer 0&apos;s own keys could not be written back: %1</source>
+        <translation>レイヤー 0 の元のキーを書き戻せませんでした: %1</translation>
+    </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1。%2</translation>
+    </message>
+    <message>
+        <source>while nothing was asked, the keyboard sent %1</source>
+        <translation>何も問い合わせていないのに、キーボードが %1 を送ってきました</translation>
+    </message>
+    <message>
+        <source>the keyboard did not answer VER</source>
+        <translation>キーボードが VER に応答しませんでした</translation>
+    </message>
+    <message>
+        <source>no answer to VER within %1: is this the keyboard&apos;s port?</source>
+        <translation>%1 以内に VER への応答がありません。キーボードのポートで合っていますか？</translation>
+    </message>
+    <message>
+        <source>NOL? was answered %1, which is no whole number</source>
+        <translation>NOL? の応答 %1 は整数ではありません</translation>
+    </message>
+    <message>
+        <source>NOL? answered %1; NUM_OF_LAYER is %2</source>
+        <translation>NOL? の応答は %1 ですが、NUM_OF_LAYER は %2 です</translation>
+    </message>
+    <message>
+        <source>%1 was answered %2, not with an error, though the last layer is %3</source>
+        <translation>%1 への応答は %2 で、エラーではありませんでした（最後のレイヤーは %3 です）</translation>
+    </message>
+    <message>
+        <source>KMS? gave no whole layer to write back afterwards</source>
+        <translation>KMS? がレイヤー全体を返さないため、後で書き戻せません</translation>
+    </message>
+    <message>
+        <source>the keyboard has one layer</source>
+        <translation>キーボードのレイヤーが 1 つだけです</translation>
+    </message>
+    <message>
+        <source>KMS is not read back by KMS?</source>
+        <translation>KMS で書いた内容を KMS? で読み戻せません</translation>
+    </message>
+    <message>
+        <source>layer %1 shows the keys written to layer 0</source>
+        <translation>レイヤー %1 にレイヤー 0 へ書き込んだキーが現れました</translation>
+    </message>
+    <message>
+        <source>layer %1 changed when layer 0 was written: %2</source>
+        <translation>レイヤー 0 への書き込みでレイヤー %1 が変わりました: %2</translation>
+    </message>
+    <message>
+        <source>KMS? gave no whole layer to compare with</source>
+        <translation>KMS? がレイヤー全体を返さないため、比較できません</translation>
+    </message>
+    <message>
+        <source>a %1 was answered %2 and stored: %3</source>
+        <translation>%1 への応答は %2 で、その内容が保存されてしまいました: %3</translation>
+    </message>
+    <message>
+        <source>a %1 was answered %2, not with an error</source>
+        <translation>%1 への応答は %2 で、エラーではありませんでした</translation>
+    </message>
+    <message>
+        <source>COMMAND_LINE_MAX is not known (the firmware&apos;s config.h does not define it)</source>
+        <translation>COMMAND_LINE_MAX が不明です（ファームウェアの config.h で定義されていません）</translation>
+    </message>
+    <message>
+        <source>COMMAND_LINE_MAX %1 leaves no room for a command</source>
+        <translation>COMMAND_LINE_MAX %1 ではコマンドが収まりません</translation>
+    </message>
+    <message>
+        <source>%1 (COMMAND_LINE_MAX %2)</source>
+        <translation>%1（COMMAND_LINE_MAX %2）</translation>
+    </message>
+    <message>
+        <source>no answer to %1 within %2</source>
+        <translation>%2 以内に %1 への応答がありません</translation>
+    </message>
+    <message>
+        <source>%1 was answered by %2 lines: %3</source>
+        <translation>%1 に %2 行の応答がありました: %3</translation>
+    </message>
+    <message>
+        <source>%1 was carried out: it selected layer 1</source>
+        <translation>%1 が実行され、レイヤー 1 が選択されました</translation>
+    </message>
+    <message>
+        <source>%1 changed layer 0: %2</source>
+        <translation>%1 でレイヤー 0 が変わりました: %2</translation>
+    </message>
+    <message>
+        <source>LED? was answered %1, which does not start with a colour RRGGBB (three hex pairs)</source>
+        <translation>LED? の応答 %1 は色 RRGGBB（16 進数 2 桁が 3 組）で始まっていません</translation>
+    </message>
+    <message>
+        <source>LED? gave no colour to send back</source>
+        <translation>LED? が色を返さないため、送り返す色がありません</translation>
+    </message>
+    <message>
+        <source>it changes the keyboard&apos;s EEPROM (--eeprom tries it)</source>
+        <translation>キーボードの EEPROM を書き換えるため（--eeprom で試します）</translation>
+    </message>
+    <message>
+        <source>after SAVE and LOAD layer 0 holds other keys than were saved: %1</source>
+        <translation>SAVE と LOAD の後、レイヤー 0 のキーが保存したものと違います: %1</translation>
+    </message>
+    <message>
+        <source>SAVE and LOAD do not keep the keymap, so the EEPROM could not be restored</source>
+        <translation>SAVE と LOAD でキーマップが保たれないため、EEPROM を元に戻せません</translation>
+    </message>
+    <message>
+        <source>layer %1 was saved and loaded back with other keys: %2</source>
+        <translation>レイヤー %1 を保存して読み戻すと、キーが変わっていました: %2</translation>
+    </message>
+    <message>
+        <source>the keyboard stopped answering</source>
+        <translation>キーボードが応答しなくなりました</translation>
+    </message>
+    <message>
+        <source>%1 was refused: %2</source>
+        <translation>%1 が拒否されました: %2</translation>
+    </message>
+    <message>
+        <source>%1 was answered %2</source>
+        <translation>%1 に %2 という応答がありました</translation>
+    </message>
+    <message>
+        <source>after %1 came %2 line: %3</source>
+        <translation>%1 の後に %2 行届きました: %3</translation>
+    </message>
+    <message>
+        <source>after %1 came %2 lines: %3</source>
+        <translation>%1 の後に %2 行届きました: %3</translation>
+    </message>
+    <message>
+        <source>after the answer to %1 came %2 more line: %3</source>
+        <translation>%1 への応答の後に、さらに %2 行届きました: %3</translation>
+    </message>
+    <message>
+        <source>after the answer to %1 came %2 more lines: %3</source>
+        <translation>%1 への応答の後に、さらに %2 行届きました: %3</translation>
+    </message>
+    <message>
+        <source>the keyboard does not stop sending lines</source>
+        <translation>キーボードが行を送り続けて止まりません</translation>
+    </message>
+    <message>
+        <source>layer %1 read back other keys than written: %2</source>
+        <translation>レイヤー %1 を読み戻すと、書き込んだものと違うキーでした: %2</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>not tried: %1</source>
+        <translation>未実施: %1</translation>
+    </message>
+    <message>
+        <source>the keyboard</source>
+        <translation>キーボード</translation>
+    </message>
+    <message>
+        <source>the keyboard on %1</source>
+        <translation>%1 のキーボード</translation>
+    </message>
+    <message>
+        <source>%1: no such project file</source>
+        <translation>%1: プロジェクトファイルがありません</translation>
+    </message>
+    <message>
+        <source>%1: no such project file, and no port (COMn or a device node)</source>
+        <translation>%1: プロジェクトファイルでもポート（COMn かデバイスノード）でもありません</translation>
+    </message>
+    <message>
+        <source>%1 and %2: the same %3 layers</source>
+        <translation>%1 と %2: %3 個のレイヤーはすべて同じです</translation>
+    </message>
+    <message>
+        <source>layer %1: only in %2</source>
+        <translation>レイヤー %1: %2 にだけあります</translation>
+    </message>
+    <message>
+        <source>layer %1: %2 key differs</source>
+        <translation>レイヤー %1: %2 キーが異なります</translation>
+    </message>
+    <message>
+        <source>layer %1: %2 keys differ</source>
+        <translation>レイヤー %1: %2 キーが異なります</translation>
+    </message>
+    <message>
+        <source>key %1 (%2): %3 | %4</source>
+        <translation>キー %1（%2）: %3 | %4</translation>
+    </message>
+    <message>
+        <source>%1 has %2 keys a layer, %3 %4: they are not the same keyboard</source>
+        <translation>%1 は 1 レイヤー %2 キー、%3 は %4 キーです。同じキーボードではありません</translation>
+    </message>
 </context>
 </TS>

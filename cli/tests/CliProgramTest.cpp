@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
@@ -170,6 +171,77 @@ TEST_F(CliKeyboardProgramTest, CommandsTakeAPseudoTerminalByItsNode) {
   run = RunCliProgram({"info", "/dev/null"});
   EXPECT_EQ(run.Status, 1);
   ExpectOneErrorLine(run, "cannot open /dev/null: /dev/null is not a terminal");
+}
+
+// diff, check and the usage errors speak Japanese to LANG=ja_JP.UTF-8, the check's table
+// lined up on the terminal; diff and the usage errors English to LANG=C. A --json command
+// stays English, its errors too, for the scripts that read it.
+TEST_F(CliKeyboardProgramTest, DiffCheckAndUsageErrorsSpeakTheSystemsLanguage) {
+  const std::string a = File("a.kmp");
+  const std::string b = File("b.kmp");
+  const std::string missing = File("missing.kmp");
+  ASSERT_EQ(RunCliProgram({"new", "-o", a}).Status, 0);
+  ASSERT_EQ(RunCliProgram({"layers", a, "clear", "1", "-o", b}).Status, 0);
+  const std::string diff = "diff '" + a + "' '" + b + "'";
+  const std::string same = "diff '" + a + "' '" + a + "'";
+  const std::string diff_missing = "diff '" + a + "' '" + missing + "'";
+  const std::string twice = "push " + Node + " '" + a + "' --layers 1,1";
+  const std::string check = "check " + Node;
+  const struct {
+    std::string Lang;
+    std::string Args;
+    int Status;
+    Lines Says;  // parts of its standard output and error output together
+  } cases[] = {
+      {"ja_JP.UTF-8",
+       diff,
+       1,
+       {"レイヤー 1: ", " キーが異なります\n  キー 1（0,1）: B1 KC_ESC | 00 KC_NONE\n"}},
+      {"C", diff, 1, {"layer 1: ", " keys differ\n  key 1 (0,1): B1 KC_ESC | 00 KC_NONE\n"}},
+      {"ja_JP.UTF-8", same, 0, {a + " と " + a + ": 3 個のレイヤーはすべて同じです\n"}},
+      {"C", same, 0, {a + " and " + a + ": the same 3 layers\n"}},
+      {"ja_JP.UTF-8",
+       diff_missing,
+       2,
+       {"orvane-cli: " + missing + ": プロジェクトファイルがありません\n"}},
+      {"ja_JP.UTF-8",
+       twice,
+       2,
+       {"orvane-cli: --layers: レイヤー 1 が 2 回指定されています（orvane-cli --help を参照）\n"}},
+      {"C", twice, 2, {"orvane-cli: --layers: layer 1 is listed twice (see orvane-cli --help)\n"}},
+      // Each rule's outcome starts two columns after the widest rule, a kanji taking two.
+      {"ja_JP.UTF-8",
+       check,
+       0,
+       {"\nVER に 1 行で応答する" + std::string(24, ' ') + "OK\n",
+        "\n長すぎる行には 1 回だけ応答し、何も変えない  OK\n",
+        "  未実施: キーボードの EEPROM を書き換えるため（--eeprom で試します）\n"}},
+      {"ja_JP.UTF-8",
+       check + " --json",
+       0,
+       {"\"rule\": \"VER is answered by one line\"", "\"result\": \"ok\"",
+        "\"why\": \"it changes the keyboard's EEPROM (--eeprom tries it)\""}},
+      {"ja_JP.UTF-8", diff + " --json", 1, {"\"same\": false", "\"name\": \"KC_NONE\""}},
+      {"ja_JP.UTF-8",
+       diff_missing + " --json",
+       2,
+       {"orvane-cli: " + missing + ": no such project file\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("LANG=" + c.Lang + " orvane-cli " + c.Args);
+    const TProgramRun run =
+        RunProgram(c.Args, "&1", "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=" + c.Lang);
+    EXPECT_EQ(run.Status, c.Status) << run.Out;
+    for (const std::string& part : c.Says) {
+      EXPECT_NE(run.Out.find(part), std::string::npos) << part << "\nin:\n" << run.Out;
+    }
+    if (c.Args.ends_with("--json")) {
+      EXPECT_TRUE(std::all_of(run.Out.begin(), run.Out.end(), [](char ch) {
+        return static_cast<unsigned char>(ch) < 0x80;
+      })) << run.Out;
+      EXPECT_TRUE(c.Status == 2 || nlohmann::json::accept(run.Out)) << run.Out;
+    }
+  }
 }
 
 // Folders and files named in Japanese, in Cyrillic and with blanks and an emoji: each
