@@ -14,6 +14,7 @@
 #include "runtime/WyRegex.h"
 #include "runtime/WyResourceStream.h"
 #include "runtime/WySysUtils.h"
+#include "runtime/WyTranslate.h"
 
 namespace {
 
@@ -131,7 +132,8 @@ std::string EntryFromHex(const std::vector<std::string>& groups) {
   try {
     return groups[2] + "=" + HexToDecimalText(groups[3]);
   } catch (Exception& e) {
-    e.SetDetail("#define " + groups[2] + " 0x" + groups[3] + ": the value does not fit 32 bits");
+    e.SetDetail(WyFormat(WyTr("WyKeymap", "#define %1 0x%2: the value does not fit 32 bits"),
+                         {groups[2], groups[3]}));
     throw;
   }
 }
@@ -293,13 +295,16 @@ TStringList ReadList(const TIniFile& ini, const char* section) {
   return list;
 }
 
-// What is wrong with a table of `layers` rows of `cells` cells, in plain English.
+// What is wrong with a table of `layers` rows of `cells` cells, in the user's language.
 std::string KeymapSizeProblem(int64_t layers, int64_t cells) {
   if (layers < 0 || layers > KEYMAP_MAX_LAYERS)
-    return "expected 0 to " + std::to_string(KEYMAP_MAX_LAYERS) + " layers";
+    return WyFormat(WyTr("WyKeymap", "expected 0 to %1 layers"),
+                    {std::to_string(KEYMAP_MAX_LAYERS)});
   if (cells < 0 || cells > KEYMAP_MAX_LAYER_CELLS)
-    return "expected 0 to " + std::to_string(KEYMAP_MAX_LAYER_CELLS) + " cells per layer";
-  return "at most " + std::to_string(KEYMAP_MAX_CELLS) + " cells in all layers together";
+    return WyFormat(WyTr("WyKeymap", "expected 0 to %1 cells per layer"),
+                    {std::to_string(KEYMAP_MAX_LAYER_CELLS)});
+  return WyFormat(WyTr("WyKeymap", "at most %1 cells in all layers together"),
+                  {std::to_string(KEYMAP_MAX_CELLS)});
 }
 
 // The size check of a table read from `ini`; the detail names the offending entry.
@@ -315,8 +320,8 @@ void CheckIniKeymapSize(const TIniFile& ini, int32_t layers, int32_t cells) {
     else if (cells_wrong)
       where = ini.Where(KeymapSection, "KEYMAP_SIZE");
     else
-      where = "NUM_OF_LAYER=" + std::to_string(layers) + " and " +
-              ini.Where(KeymapSection, "KEYMAP_SIZE");
+      where = WyFormat(WyTr("WyKeymap", "NUM_OF_LAYER=%1 and %2"),
+                       {std::to_string(layers), ini.Where(KeymapSection, "KEYMAP_SIZE")});
     e.SetDetail(where + ": " + KeymapSizeProblem(layers, cells));
     throw;
   }
@@ -329,16 +334,25 @@ void WriteUnlessBuiltIn(TIniFile& ini, const char* key, int32_t value, int32_t b
     ini.WriteInteger(KeymapSection, key, value);
 }
 
-// A value of the keymap section from 0 to `most`; missing, it is the built-in one.
+// A value of the keymap section from 0 to `most`; missing, it is the built-in one. `expected`
+// words the detail: %1 where the value is, %2 `most`.
 int32_t ReadLimit(const TIniFile& ini, const char* key, int32_t built_in, int32_t most,
-                  const char* unit) {
+                  const std::string& expected) {
   const int32_t value = ini.ReadInteger(KeymapSection, key, built_in);
   if (value < 0 || value > most) {
-    throw WithDetail(
-        ERangeError(std::string(key) + " = " + std::to_string(value) + " is out of range"),
-        ini.Where(KeymapSection, key) + ": expected 0 to " + std::to_string(most) + " " + unit);
+    throw WithDetail(ERangeError(WyFormat(WyTr("WyKeymap", "%1 = %2 is out of range"),
+                                          {key, std::to_string(value)})),
+                     WyFormat(expected, {ini.Where(KeymapSection, key), std::to_string(most)}));
   }
   return value;
+}
+
+// The keymap size that the configuration header's geometry makes, as a sum.
+std::string GeometryText(int32_t rows, int32_t cols, bool split, int64_t size) {
+  return WyFormat(
+      split ? WyTr("WyKeymap", "MATRIX_ROWS %1 x MATRIX_COLS %2 x 2 halves = KEYMAP_SIZE %3")
+            : std::string("MATRIX_ROWS %1 x MATRIX_COLS %2 = KEYMAP_SIZE %3"),
+      {std::to_string(rows), std::to_string(cols), std::to_string(size)});
 }
 
 // Runs `step` of the header import; an error's detail starts with the header's name.
@@ -348,7 +362,7 @@ void InHeader(const char* header, TStep&& step) {
     step();
   } catch (Exception& e) {
     e.SetDetail(std::string(header) + ": " +
-                (e.Detail().empty() ? std::string("cannot be imported") : e.Detail()));
+                (e.Detail().empty() ? WyTr("WyKeymap", "cannot be imported") : e.Detail()));
     throw;
   }
 }
@@ -429,8 +443,8 @@ void TWyKeymap::LoadConfig(const TStringList& lines) {
       try {
         field = StrToInt(*value);
       } catch (Exception& e) {
-        e.SetDetail(std::string("#define ") + name + " " + *value +
-                    ": the value does not fit 32 bits");
+        e.SetDetail(WyFormat(WyTr("WyKeymap", "#define %1 %2: the value does not fit 32 bits"),
+                             {name, *value}));
         throw;
       }
     } else if (reported) {
@@ -447,9 +461,10 @@ void TWyKeymap::LoadConfig(const TStringList& lines) {
   int32_t pixels = 1;
   read_integer(NumPixelsPattern(), "NUMPIXELS", pixels);
   if (pixels > KEYMAP_MAX_PIXELS) {
-    throw WithDetail(LimitExceeded("NUMPIXELS = " + std::to_string(pixels), KEYMAP_MAX_PIXELS),
-                     "#define NUMPIXELS " + std::to_string(pixels) + ": expected 0 to " +
-                         std::to_string(KEYMAP_MAX_PIXELS) + " LEDs on each half");
+    throw WithDetail(
+        LimitExceeded("NUMPIXELS = " + std::to_string(pixels), KEYMAP_MAX_PIXELS),
+        WyFormat(WyTr("WyKeymap", "#define NUMPIXELS %1: expected 0 to %2 LEDs on each half"),
+                 {std::to_string(pixels), std::to_string(KEYMAP_MAX_PIXELS)}));
   }
   NUMPIXELS = pixels;
   // Older firmware does not name its line buffer: no limit is known, and none is logged.
@@ -458,20 +473,20 @@ void TWyKeymap::LoadConfig(const TStringList& lines) {
 
   // Computed in 64 bits: a product that does not fit the 32-bit field is refused.
   int64_t size = int64_t{MATRIX_ROWS} * MATRIX_COLS * (SPLIT_KEYBOARD ? 2 : 1);
-  const std::string geometry = "MATRIX_ROWS " + std::to_string(MATRIX_ROWS) + " x MATRIX_COLS " +
-                               std::to_string(MATRIX_COLS) + (SPLIT_KEYBOARD ? " x 2 halves" : "") +
-                               " = KEYMAP_SIZE " + std::to_string(size);
   if (size > std::numeric_limits<int32_t>::max()) {
     throw WithDetail(
         LimitExceeded("KEYMAP_SIZE = " + std::to_string(size), std::numeric_limits<int32_t>::max()),
-        geometry + ": the size does not fit 32 bits");
+        WyFormat(WyTr("WyKeymap", "%1: the size does not fit 32 bits"),
+                 {GeometryText(MATRIX_ROWS, MATRIX_COLS, SPLIT_KEYBOARD, size)}));
   }
   KEYMAP_SIZE = static_cast<int32_t>(size);
   try {
     ResizeKeymap(NUM_OF_LAYER, KEYMAP_SIZE);
   } catch (Exception& e) {
-    e.SetDetail("NUM_OF_LAYER " + std::to_string(NUM_OF_LAYER) + " with " + geometry + ": " +
-                KeymapSizeProblem(NUM_OF_LAYER, KEYMAP_SIZE));
+    e.SetDetail(WyFormat(WyTr("WyKeymap", "NUM_OF_LAYER %1 with %2: %3"),
+                         {std::to_string(NUM_OF_LAYER),
+                          GeometryText(MATRIX_ROWS, MATRIX_COLS, SPLIT_KEYBOARD, KEYMAP_SIZE),
+                          KeymapSizeProblem(NUM_OF_LAYER, KEYMAP_SIZE)}));
     throw;
   }
 
@@ -519,8 +534,9 @@ void TWyKeymap::LoadKeymapArray(const TStringList& lines) {
         try {
           Keymap[layer][cell] = static_cast<uint8_t>(StrToInt(*code));
         } catch (Exception& e) {
-          e.SetDetail("keymap cell " + CellKey(layer, cell) + " " + name + "=" + *code +
-                      ": the code is no 32-bit integer");
+          e.SetDetail(
+              WyFormat(WyTr("WyKeymap", "keymap cell %1 %2=%3: the code is no 32-bit integer"),
+                       {CellKey(layer, cell), name, *code}));
           throw;
         }
       } else {
@@ -573,9 +589,10 @@ TWyKeymapSections TWyKeymap::ReadFromIni(const TIniFile& ini) {
   sections.KEYMAP_SIZE = ini.ReadInteger(KeymapSection, "KEYMAP_SIZE", 0);
   CheckIniKeymapSize(ini, sections.NUM_OF_LAYER, sections.KEYMAP_SIZE);
   sections.NUMPIXELS = ReadLimit(ini, "NUMPIXELS", BuiltInConfig().NUMPIXELS, KEYMAP_MAX_PIXELS,
-                                 "LEDs on each half");
+                                 WyTr("WyKeymap", "%1: expected 0 to %2 LEDs on each half"));
   sections.COMMAND_LINE_MAX = ReadLimit(ini, "COMMAND_LINE_MAX", BuiltInConfig().COMMAND_LINE_MAX,
-                                        std::numeric_limits<int32_t>::max(), "characters");
+                                        std::numeric_limits<int32_t>::max(),
+                                        WyTr("WyKeymap", "%1: expected 0 to %2 characters"));
 
   // Each cell as ReadInteger(KeymapSection, CellKey(layer, cell), 0) reads it, in one pass
   // over the section instead of a lookup per cell.

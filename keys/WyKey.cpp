@@ -4,6 +4,7 @@
 
 #include "runtime/WyExceptions.h"
 #include "runtime/WySysUtils.h"
+#include "runtime/WyTranslate.h"
 
 namespace {
 
@@ -14,18 +15,51 @@ constexpr std::size_t RotatedFieldCount = 8;
 constexpr std::size_t TwoRectFieldCount = 9;
 constexpr std::size_t FullFieldCount = 12;
 
+// The fields of a key position line that hold a number.
+enum class TKeyField { X, Y, Width, Height, Angle, RotationX, RotationY, X2, Y2, Width2, Height2 };
+
+// The field's name in an error, in the user's language.
+std::string FieldName(TKeyField field) {
+  switch (field) {
+    case TKeyField::X:
+      return "X";
+    case TKeyField::Y:
+      return "Y";
+    case TKeyField::Width:
+      return WyTr("WyKey", "width");
+    case TKeyField::Height:
+      return WyTr("WyKey", "height");
+    case TKeyField::Angle:
+      return WyTr("WyKey", "angle");
+    case TKeyField::RotationX:
+      return WyTr("WyKey", "rotation X");
+    case TKeyField::RotationY:
+      return WyTr("WyKey", "rotation Y");
+    case TKeyField::X2:
+      return "X2";
+    case TKeyField::Y2:
+      return "Y2";
+    case TKeyField::Width2:
+      return WyTr("WyKey", "width2");
+    case TKeyField::Height2:
+      return WyTr("WyKey", "height2");
+  }
+  return {};
+}
+
 // A position or size field: a decimal number within MaxKeyNumber either way.
-float KeyNumber(const std::string& field, const char* name) {
-  const auto value = TryStrToFloat(field);
+float KeyNumber(const std::string& text, TKeyField field) {
+  const auto value = TryStrToFloat(text);
   if (!value) {
-    throw WithDetail(NotAFloatError(field),
-                     std::string(name) + " \"" + field + "\" is not a decimal number such as 3.5");
+    throw WithDetail(NotAFloatError(text),
+                     WyFormat(WyTr("WyKey", "%1 \"%2\" is not a decimal number such as 3.5"),
+                              {FieldName(field), text}));
   }
   if (std::fabs(*value) > MaxKeyNumber) {
-    throw WithDetail(NotAFloatError(field), std::string(name) + " " + field +
-                                                " is beyond the key grid: expected -" +
-                                                FloatToStr(MaxKeyNumber) + " to " +
-                                                FloatToStr(MaxKeyNumber) + " key units");
+    throw WithDetail(
+        NotAFloatError(text),
+        WyFormat(WyTr("WyKey", "%1 %2 is beyond the key grid: expected -%3 to %3 key units"),
+                 {FieldName(field), text, FloatToStr(MaxKeyNumber)}));
   }
   return static_cast<float>(*value);
 }
@@ -34,7 +68,8 @@ bool VisibleFlag(const std::string& field) {
   try {
     return StrToBool(field);
   } catch (Exception& e) {
-    e.SetDetail("visible flag \"" + field + "\" is not -1, 0, True or False");
+    e.SetDetail(
+        WyFormat(WyTr("WyKey", "visible flag \"%1\" is not -1, 0, True or False"), {field}));
     throw;
   }
 }
@@ -89,23 +124,25 @@ bool TWyKey::Load(const std::vector<std::string>& csv) {
     return true;
   }
   const bool visible = VisibleFlag(csv[0]);
-  const TPointF position{KeyNumber(csv[1], "X"), KeyNumber(csv[2], "Y")};
-  const float width = csv.size() >= 4 ? KeyNumber(csv[3], "width") : 1;
-  const float height = csv.size() >= 5 ? KeyNumber(csv[4], "height") : 1;
+  const TPointF position{KeyNumber(csv[1], TKeyField::X), KeyNumber(csv[2], TKeyField::Y)};
+  const float width = csv.size() >= 4 ? KeyNumber(csv[3], TKeyField::Width) : 1;
+  const float height = csv.size() >= 5 ? KeyNumber(csv[4], TKeyField::Height) : 1;
   const bool rotated = csv.size() == RotatedFieldCount || csv.size() == FullFieldCount;
   const bool two_rects = csv.size() == TwoRectFieldCount || csv.size() == FullFieldCount;
   float angle = 0;
   TPointF origin;
   std::size_t at = PlainFieldCount;
   if (rotated) {
-    angle = KeyNumber(csv[at], "angle");
-    origin = {KeyNumber(csv[at + 1], "rotation X"), KeyNumber(csv[at + 2], "rotation Y")};
+    angle = KeyNumber(csv[at], TKeyField::Angle);
+    origin = {KeyNumber(csv[at + 1], TKeyField::RotationX),
+              KeyNumber(csv[at + 2], TKeyField::RotationY)};
     at += 3;
   }
   std::optional<TWySecondRect> second;
   if (two_rects) {
-    second = TWySecondRect{KeyNumber(csv[at], "X2"), KeyNumber(csv[at + 1], "Y2"),
-                           KeyNumber(csv[at + 2], "width2"), KeyNumber(csv[at + 3], "height2")};
+    second = TWySecondRect{KeyNumber(csv[at], TKeyField::X2), KeyNumber(csv[at + 1], TKeyField::Y2),
+                           KeyNumber(csv[at + 2], TKeyField::Width2),
+                           KeyNumber(csv[at + 3], TKeyField::Height2)};
     if (!AddsToShape(*second, width, height))
       second.reset();
   }

@@ -7,6 +7,7 @@
 
 #include "runtime/WyExceptions.h"
 #include "runtime/WySysUtils.h"
+#include "runtime/WyTranslate.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ void TWyKeyPainter::LoadKeyCode(const TStringList& strlist) {
       continue;
     // Only an error names the line.
     const auto where = [&] {
-      return "dictionary line " + std::to_string(i + 1) + " " + Quoted(trimmed);
+      return WyFormat(WyTr("WyKeyPainter", "dictionary line %1 %2"),
+                      {std::to_string(i + 1), Quoted(trimmed)});
     };
     auto entry = std::make_unique<TWyKeycode>();
     try {
@@ -61,8 +63,9 @@ void TWyKeyPainter::LoadKeyCode(const TStringList& strlist) {
       throw;
     }
     if (const TWyKeycode* taken = FindKeycode(entry->Code)) {
-      throw WithDetail(DuplicateItemError(), where() + ": code " + std::to_string(entry->Code) +
-                                                 " is already " + taken->KC_XX);
+      throw WithDetail(DuplicateItemError(),
+                       WyFormat(WyTr("WyKeyPainter", "%1: code %2 is already %3"),
+                                {where(), std::to_string(entry->Code), taken->KC_XX}));
     }
     KeycodeTextDictionary.emplace(entry->Code, std::move(entry));
   }
@@ -84,7 +87,8 @@ void TWyKeyPainter::LoadKeyPos(std::string_view text) {
     ++number;
     if (!trimmed.empty()) {
       Objects.push_back(KeyFromLine(trimmed, [&] {
-        return "key position line " + std::to_string(number) + " " + Quoted(trimmed);
+        return WyFormat(WyTr("WyKeyPainter", "key position line %1 %2"),
+                        {std::to_string(number), Quoted(trimmed)});
       }));
     }
   }

@@ -2,6 +2,7 @@
 
 #include "runtime/WyExceptions.h"
 #include "runtime/WySysUtils.h"
+#include "runtime/WyTranslate.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ bool TWyKeycode::Load(const std::vector<std::string>& csv) {
   try {
     Code = static_cast<uint8_t>(StrToInt(HexPrefixAsDollar(csv[1])));
   } catch (Exception& e) {
-    e.SetDetail("code \"" + csv[1] + "\" is not an integer such as 65 or 0x41");
+    e.SetDetail(
+        WyFormat(WyTr("WyKeycode", "code \"%1\" is not an integer such as 65 or 0x41"), {csv[1]}));
     throw;
   }
   if (csv.size() >= 3)

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "runtime/WyTranslate.h"
+
 namespace {
 
 using TJson = nlohmann::ordered_json;
@@ -29,10 +31,11 @@ std::string Index(const std::string& path, std::size_t i) {
 // to the other is the most any property needs.
 double Number(const TJson& value, const std::string& where, const std::string& name) {
   if (!value.is_number())
-    Fail(where, name + " is not a number");
+    Fail(where, WyFormat(WyTr("WyKleLayout", "%1 is not a number"), {name}));
   const double number = value.get<double>();
   if (!(std::fabs(number) <= 2 * MaxKeyNumber))
-    Fail(where, name + " " + value.dump() + " is beyond the key grid");
+    Fail(where,
+         WyFormat(WyTr("WyKleLayout", "%1 %2 is beyond the key grid"), {name, value.dump()}));
   return number;
 }
 
@@ -70,7 +73,7 @@ void ApplyProperties(TKleCursor& cursor, const TJson& props, bool first_in_row,
   const TJson* rx = Given(props, "rx");
   const TJson* ry = Given(props, "ry");
   if ((r || rx || ry) && !first_in_row)
-    Fail(where, "r, rx and ry may only stand before the first key of a row");
+    Fail(where, WyTr("WyKleLayout", "r, rx and ry may only stand before the first key of a row"));
   if (r)
     key.Angle = Number(*r, where, "r");
   // Setting the rotation origin moves the cursor there.
@@ -87,7 +90,7 @@ void ApplyProperties(TKleCursor& cursor, const TJson& props, bool first_in_row,
   if (const TJson* a = Given(props, "a")) {
     const double alignment = Number(*a, where, "a");
     if (alignment < 0 || alignment > 7 || alignment != std::floor(alignment))
-      Fail(where, "a " + a->dump() + " is no alignment (0 to 7)");
+      Fail(where, WyFormat(WyTr("WyKleLayout", "a %1 is no alignment (0 to 7)"), {a->dump()}));
     cursor.Alignment = static_cast<int>(alignment);
   }
   if (const TJson* x = Set(props, "x"))
@@ -130,7 +133,7 @@ void CheckOnGrid(const TWyKleKey& key, const std::string& where) {
   for (double value : {key.X, key.Y, key.Width, key.Height, key.X2, key.Y2, key.Width2, key.Height2,
                        key.Angle, key.RotationX, key.RotationY}) {
     if (!(std::fabs(value) <= MaxKeyNumber))
-      Fail(where, "the key lies beyond the key grid");
+      Fail(where, WyTr("WyKleLayout", "the key lies beyond the key grid"));
   }
 }
 
@@ -187,7 +190,7 @@ TWyKey TWyKleKey::ToKey() const {
 
 std::vector<TWyKleKey> ReadKleRows(const TJson& rows, const std::string& path) {
   if (!rows.is_array())
-    Fail(path, "expected a list of rows");
+    Fail(path, WyTr("WyKleLayout", "expected a list of rows"));
   std::vector<TWyKleKey> keys;
   TKleCursor cursor;
   for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -196,7 +199,7 @@ std::vector<TWyKleKey> ReadKleRows(const TJson& rows, const std::string& path) {
     if (row.is_object() && r == 0)
       continue;  // the keyboard's name and other metadata
     if (!row.is_array())
-      Fail(row_path, "expected a row: a list of keys");
+      Fail(row_path, WyTr("WyKleLayout", "expected a row: a list of keys"));
     for (std::size_t k = 0; k < row.size(); ++k) {
       const TJson& item = row[k];
       const std::string where = Index(row_path, k);
@@ -215,7 +218,7 @@ std::vector<TWyKleKey> ReadKleRows(const TJson& rows, const std::string& path) {
         next.X2 = next.Y2 = 0;
         next.Decal = false;
       } else {
-        Fail(where, "expected a key's legend text or its properties");
+        Fail(where, WyTr("WyKleLayout", "expected a key's legend text or its properties"));
       }
     }
     cursor.Key.Y += 1;
@@ -227,8 +230,9 @@ std::vector<TWyKleKey> ReadKleRows(const TJson& rows, const std::string& path) {
 std::string KleLayoutJson(const TWyKeyList& keys, int32_t matrix_cols,
                           const std::vector<std::string>& labels) {
   if (matrix_cols <= 0)
-    throw ELayoutError("MATRIX_COLS " + std::to_string(matrix_cols) +
-                       ": without columns no key has a row,col legend");
+    throw ELayoutError(
+        WyFormat(WyTr("WyKleLayout", "MATRIX_COLS %1: without columns no key has a row,col legend"),
+                 {std::to_string(matrix_cols)}));
   TJson rows = TJson::array();
   TJson row;
   // The editor's cursor and rotation, computed as it computes them while reading.

@@ -11,14 +11,18 @@
 #include "keys/WyLenientJson.h"
 #include "runtime/WyStringList.h"
 #include "runtime/WySysUtils.h"
+#include "runtime/WyTranslate.h"
 
 namespace {
 
 using TJson = nlohmann::ordered_json;
 
-constexpr const char* NotALayout =
-    "not a key layout: expected a key position list (visible,x,y,w,h lines), KLE JSON, a "
-    "VIA/Vial definition or a QMK info.json";
+ELayoutError NotALayoutError() {
+  return ELayoutError(
+      WyTr("WyLayoutFile",
+           "not a key layout: expected a key position list (visible,x,y,w,h lines), KLE JSON, a "
+           "VIA/Vial definition or a QMK info.json"));
+}
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) {
   throw ELayoutError(where + ": " + what);
@@ -72,16 +76,22 @@ TWyKeyList KeysByMatrix(const std::vector<TPlacedKey>& placed, const TWyKeymapGe
   for (const TPlacedKey& key : placed) {
     const auto [row, col] = *key.Matrix;
     if (row >= rows || col >= cols) {
-      Fail(key.Where, "row,col " + MatrixText(*key.Matrix) + " is beyond the keymap of " +
-                          std::to_string(rows) +
-                          (geometry.SPLIT_KEYBOARD ? " rows (both halves) and " : " rows and ") +
-                          std::to_string(cols) + " columns, KEYMAP_SIZE " +
-                          std::to_string(geometry.KEYMAP_SIZE));
+      const std::string format =
+          geometry.SPLIT_KEYBOARD
+              ? WyTr("WyLayoutFile",
+                     "row,col %1 is beyond the keymap of %2 rows (both halves) and %3 columns, "
+                     "KEYMAP_SIZE %4")
+              : WyTr("WyLayoutFile",
+                     "row,col %1 is beyond the keymap of %2 rows and %3 columns, KEYMAP_SIZE %4");
+      Fail(key.Where,
+           WyFormat(format, {MatrixText(*key.Matrix), std::to_string(rows), std::to_string(cols),
+                             std::to_string(geometry.KEYMAP_SIZE)}));
     }
     const auto cell = static_cast<std::size_t>(row * cols + col);
     if (owner[cell]) {
-      Fail(key.Where, "a second key on row,col " + MatrixText(*key.Matrix) + " (cell " +
-                          std::to_string(cell) + "); the first is " + owner[cell]->Where);
+      Fail(key.Where,
+           WyFormat(WyTr("WyLayoutFile", "a second key on row,col %1 (cell %2); the first is %3"),
+                    {MatrixText(*key.Matrix), std::to_string(cell), owner[cell]->Where}));
     }
     owner[cell] = &key;
     *keys[cell] = key.Key;
@@ -100,14 +110,18 @@ std::vector<TPlacedKey> FirstKeyPerCell(std::vector<TPlacedKey> placed,
     const auto [found, added] = first.emplace(*key.Matrix, key.Where);
     if (added)
       return false;
-    left_out += (left_out.empty() ? "" : "; ") + key.Where + " (row,col " +
-                MatrixText(*key.Matrix) + ", as " + found->second + ")";
+    left_out += (left_out.empty() ? "" : "; ") +
+                WyFormat(WyTr("WyLayoutFile", "%1 (row,col %2, as %3)"),
+                         {key.Where, MatrixText(*key.Matrix), found->second});
     ++count;
     return true;
   });
   if (count > 0) {
-    warnings.push_back(std::to_string(count) + (count == 1 ? " key" : " keys") +
-                       " left out, as an earlier key has the same row,col: " + left_out);
+    const std::string format =
+        count == 1
+            ? WyTr("WyLayoutFile", "%1 key left out, as an earlier key has the same row,col: %2")
+            : WyTr("WyLayoutFile", "%1 keys left out, as an earlier key has the same row,col: %2");
+    warnings.push_back(WyFormat(format, {std::to_string(count), left_out}));
   }
   return placed;
 }
@@ -116,8 +130,8 @@ std::vector<TPlacedKey> FirstKeyPerCell(std::vector<TPlacedKey> placed,
 TWyKeyList KeysInOrder(const std::vector<TPlacedKey>& placed, const TWyKeymapGeometry& geometry) {
   const auto cells = static_cast<std::size_t>(std::max(geometry.KEYMAP_SIZE, 0));
   if (placed.size() > cells) {
-    Fail(placed[cells].Where, std::to_string(placed.size()) + " keys, but the keymap has " +
-                                  std::to_string(cells) + " cells");
+    Fail(placed[cells].Where, WyFormat(WyTr("WyLayoutFile", "%1 keys, but the keymap has %2 cells"),
+                                       {std::to_string(placed.size()), std::to_string(cells)}));
   }
   TWyKeyList keys = InvisibleKeys(geometry.KEYMAP_SIZE);
   for (std::size_t i = 0; i < placed.size(); ++i)
@@ -148,11 +162,12 @@ std::vector<TPlacedKey> KeyPositionLines(std::string_view text) {
   TStringList lines;
   lines.SetText(text);
   std::vector<TPlacedKey> placed;
+  const std::string line_format = WyTr("WyLayoutFile", "line %1");
   for (int i = 0; i < lines.Count(); ++i) {
     const std::string trimmed = Trim(lines[i]);
     if (trimmed.empty())
       continue;
-    const std::string where = "line " + std::to_string(i + 1);
+    const std::string where = WyFormat(line_format, {std::to_string(i + 1)});
     TPlacedKey key{{}, where, std::nullopt};
     try {
       key.Key.Load(SplitCommaText(trimmed));
@@ -182,7 +197,8 @@ std::vector<TPlacedKey> KleKeys(const std::vector<TWyKleKey>& kle, bool matrix_r
     if (any_matrix) {
       entry.Matrix = NumberPair(key.Legends[klTopLeft]);
       if (!entry.Matrix)
-        Fail(key.Path, "legend \"" + key.Legends[klTopLeft] + "\" is not row,col");
+        Fail(key.Path, WyFormat(WyTr("WyLayoutFile", "legend \"%1\" is not row,col"),
+                                {key.Legends[klTopLeft]}));
     }
     placed.push_back(std::move(entry));
   }
@@ -288,12 +304,14 @@ TJson ParseJson(std::string_view text) {
   } catch (const TJson::parse_error& e) {
     const std::size_t at = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, raw.size());
     const auto line = 1 + std::count(raw.begin(), raw.begin() + static_cast<long>(at), '\n');
-    Fail("line " + std::to_string(line), "not valid JSON or KLE raw data");
+    Fail(WyFormat(WyTr("WyLayoutFile", "line %1"), {std::to_string(line)}),
+         WyTr("WyLayoutFile", "not valid JSON or KLE raw data"));
   } catch (const TJson::exception& e) {
     // A number beyond what a double holds, and the like: the reader's words, without its
     // "[json.exception...]" tag.
     const std::string what = e.what();
-    throw ELayoutError("not valid JSON or KLE raw data: " + what.substr(what.find(']') + 2));
+    throw ELayoutError(WyFormat(WyTr("WyLayoutFile", "not valid JSON or KLE raw data: %1"),
+                                {what.substr(what.find(']') + 2)}));
   }
 }
 
@@ -302,15 +320,16 @@ TJson ParseJson(std::string_view text) {
 double QmkNumber(const TJson& item, const char* name, double fallback, const std::string& where) {
   if (!item.contains(name)) {
     if (std::isnan(fallback))
-      Fail(where, std::string("no ") + name);
+      Fail(where, WyFormat(WyTr("WyLayoutFile", "no %1"), {name}));
     return fallback;
   }
   const TJson& value = item[name];
   if (!value.is_number())
-    Fail(where + "." + name, "not a number");
+    Fail(where + "." + name, WyTr("WyLayoutFile", "not a number"));
   const double number = value.get<double>();
   if (!(std::fabs(number) <= MaxKeyNumber))
-    Fail(where + "." + name, value.dump() + " is beyond the key grid");
+    Fail(where + "." + name,
+         WyFormat(WyTr("WyLayoutFile", "%1 is beyond the key grid"), {value.dump()}));
   return number;
 }
 
@@ -322,7 +341,7 @@ std::pair<int64_t, int64_t> QmkMatrix(const TJson& item, const std::string& wher
   };
   if (!matrix || !matrix->is_array() || matrix->size() != 2 || !index((*matrix)[0]) ||
       !index((*matrix)[1]))
-    Fail(where + ".matrix", "expected [row, column]");
+    Fail(where + ".matrix", WyTr("WyLayoutFile", "expected [row, column]"));
   return {(*matrix)[0].get<int64_t>(), (*matrix)[1].get<int64_t>()};
 }
 
@@ -357,27 +376,28 @@ std::string LayoutNamed(const TJson& json, const std::string& layout_name) {
     names += (names.empty() ? "" : ", ") + known;
   for (const auto& [alias, name] : aliases) {
     if (layouts.contains(name))
-      names += ", " + alias + " (an alias of " + name + ")";
+      names += ", " + WyFormat(WyTr("WyLayoutFile", "%1 (an alias of %2)"), {alias, name});
   }
-  Fail("layouts", "no layout named \"" + layout_name + "\"; the file has " + names);
+  Fail("layouts", WyFormat(WyTr("WyLayoutFile", "no layout named \"%1\"; the file has %2"),
+                           {layout_name, names}));
 }
 
 std::vector<TPlacedKey> QmkKeys(const TJson& json, const std::string& layout_name) {
   const TJson& layouts = json["layouts"];
   if (!layouts.is_object() || layouts.empty())
-    Fail("layouts", "no layout in the file");
+    Fail("layouts", WyTr("WyLayoutFile", "no layout in the file"));
   const std::string name = LayoutNamed(json, layout_name);
   const std::string path = "layouts." + name + ".layout";
   const TJson& layout = layouts[name];
   if (!layout.is_object() || !layout.contains("layout") || !layout["layout"].is_array())
-    Fail(path, "expected a list of keys");
+    Fail(path, WyTr("WyLayoutFile", "expected a list of keys"));
   std::vector<TPlacedKey> placed;
   const TJson& items = layout["layout"];
   for (std::size_t i = 0; i < items.size(); ++i) {
     const TJson& item = items[i];
     const std::string where = path + "[" + std::to_string(i) + "]";
     if (!item.is_object())
-      Fail(where, "expected a key: {matrix, x, y, ...}");
+      Fail(where, WyTr("WyLayoutFile", "expected a key: {matrix, x, y, ...}"));
     const double none = std::nan("");
     TWyKleKey key;
     key.X = QmkNumber(item, "x", none, where);
@@ -403,7 +423,7 @@ TWyLayoutFileKeys KeysOfJson(const TJson& json, const TWyKeymapGeometry& geometr
             {}};
   }
   if (!json.is_object() || !json.contains("layouts"))
-    throw ELayoutError(NotALayout);
+    throw NotALayoutError();
   const TJson& layouts = json["layouts"];
   if (layouts.is_object() && layouts.contains("keymap") && layouts["keymap"].is_array()) {
     const std::vector<TWyKleKey> chosen = FromTopLeft(
@@ -434,7 +454,7 @@ TWyLayoutFileKeys ReadLayoutFile(std::string_view text, const std::string& file_
       read = KeysOfJson(ParseJson(text), geometry, layout_name);
     } else {
       if (!StartsKeyPositionList(text))
-        throw ELayoutError(NotALayout);
+        throw NotALayoutError();
       read.Keys = KeysInOrder(KeyPositionLines(text), geometry);
     }
   } catch (const ELayoutError& e) {

@@ -20,6 +20,7 @@
 #include "runtime/WyExceptions.h"
 #include "runtime/WyFileReplace.h"
 #include "runtime/WySysUtils.h"
+#include "runtime/WyTranslate.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void DrawKeys(QPainter& qpainter, const TWyKeyPainter& painter, QPoint origin) {
 
 void CheckDrawn(bool ok, const std::string& file_name) {
   if (!ok) {
-    throw Exception("cannot draw " + file_name);
+    throw Exception(WyFormat(WyTr("WyLayerPicture", "cannot draw %1"), {file_name}));
   }
 }
 
@@ -71,7 +72,7 @@ void SaveBytes(const QByteArray& bytes, const std::string& file_name) {
   const std::string error =
       ReplaceFileContents(file_name, std::string_view(bytes.constData(), bytes.size()));
   if (!error.empty()) {
-    throw EInOutError("cannot write " + file_name + ": " + error);
+    throw EInOutError(WyFormat(WyTr("WyLayerPicture", "cannot write %1: %2"), {file_name, error}));
   }
 }
 
@@ -126,12 +127,13 @@ QByteArray PdfBytes(TWyKeyPainter& painter, const TWyKeymap& keymap,
 void CheckLayersExist(const TWyKeymap& keymap, const std::vector<int32_t>& layers,
                       const std::string& file_name) {
   if (layers.empty()) {
-    throw Exception("no layer to draw into " + file_name);
+    throw Exception(WyFormat(WyTr("WyLayerPicture", "no layer to draw into %1"), {file_name}));
   }
   for (int32_t layer : layers) {
     if (layer < 0 || layer >= static_cast<int32_t>(keymap.Keymap.size())) {
-      throw Exception("layer " + std::to_string(layer) + " does not exist (the keymap has " +
-                      std::to_string(keymap.Keymap.size()) + " layers)");
+      throw Exception(
+          WyFormat(WyTr("WyLayerPicture", "layer %1 does not exist (the keymap has %2 layers)"),
+                   {std::to_string(layer), std::to_string(keymap.Keymap.size())}));
     }
   }
 }
@@ -140,7 +142,8 @@ void CheckLayers(const TWyKeymap& keymap, const std::vector<int32_t>& layers,
                  TWyPictureFormat format, const std::string& file_name) {
   CheckLayersExist(keymap, layers, file_name);
   if (format != TWyPictureFormat::pfPdf && layers.size() != 1) {
-    throw Exception(file_name + " holds one layer; a PDF holds several");
+    throw Exception(
+        WyFormat(WyTr("WyLayerPicture", "%1 holds one layer; a PDF holds several"), {file_name}));
   }
 }
 
@@ -309,7 +312,8 @@ TWyPictureFormat PictureFormatOf(const std::string& file_name) {
   if (extension == ".PDF") {
     return TWyPictureFormat::pfPdf;
   }
-  throw Exception(file_name + ": the picture must end in .png, .svg or .pdf");
+  throw Exception(WyFormat(WyTr("WyLayerPicture", "%1: the picture must end in .png, .svg or .pdf"),
+                           {file_name}));
 }
 
 void WriteLayerPicture(TWyKeyPainter& painter, const TWyKeymap& keymap,
@@ -331,8 +335,8 @@ void WriteStackedPicture(TWyKeyPainter& painter, const TWyKeymap& keymap,
   const TWyPictureFormat format = PictureFormatOf(file_name);
   CheckLayersExist(keymap, layers, file_name);
   if (layers.size() > MaxStackedLayers) {
-    throw Exception("a key shows at most " + std::to_string(MaxStackedLayers) + " layers, not " +
-                    std::to_string(layers.size()));
+    throw Exception(WyFormat(WyTr("WyLayerPicture", "a key shows at most %1 layers, not %2"),
+                             {std::to_string(MaxStackedLayers), std::to_string(layers.size())}));
   }
   const TKeyCodesKept kept(painter);  // no key is shown selected
   switch (format) {

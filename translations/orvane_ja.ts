@@ -336,6 +336,291 @@
     </message>
 </context>
 <context>
+    <name>WyKey</name>
+    <message>
+        <source>width</source>
+        <translation>幅</translation>
+    </message>
+    <message>
+        <source>height</source>
+        <translation>高さ</translation>
+    </message>
+    <message>
+        <source>angle</source>
+        <translation>角度</translation>
+    </message>
+    <message>
+        <source>rotation X</source>
+        <translation>回転の中心 X</translation>
+    </message>
+    <message>
+        <source>rotation Y</source>
+        <translation>回転の中心 Y</translation>
+    </message>
+    <message>
+        <source>width2</source>
+        <translation>幅2</translation>
+    </message>
+    <message>
+        <source>height2</source>
+        <translation>高さ2</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; is not a decimal number such as 3.5</source>
+        <translation>%1 &quot;%2&quot; は 3.5 のような小数ではありません</translation>
+    </message>
+    <message>
+        <source>%1 %2 is beyond the key grid: expected -%3 to %3 key units</source>
+        <translation>%1 %2 はキーグリッドの範囲外です（-%3 から %3 キー単位まで）</translation>
+    </message>
+    <message>
+        <source>visible flag &quot;%1&quot; is not -1, 0, True or False</source>
+        <translation>表示フラグ &quot;%1&quot; は -1、0、True、False のいずれでもありません</translation>
+    </message>
+</context>
+<context>
+    <name>WyKeyPainter</name>
+    <message>
+        <source>dictionary line %1 %2</source>
+        <translation>辞書の %1 行目 %2</translation>
+    </message>
+    <message>
+        <source>%1: code %2 is already %3</source>
+        <translation>%1: コード %2 はすでに %3 に使われています</translation>
+    </message>
+    <message>
+        <source>key position line %1 %2</source>
+        <translation>キー位置の %1 行目 %2</translation>
+    </message>
+</context>
+<context>
+    <name>WyKeycode</name>
+    <message>
+        <source>code &quot;%1&quot; is not an integer such as 65 or 0x41</source>
+        <translation>コード &quot;%1&quot; は 65 や 0x41 のような整数ではありません</translation>
+    </message>
+</context>
+<context>
+    <name>WyKeymap</name>
+    <message>
+        <source>#define %1 0x%2: the value does not fit 32 bits</source>
+        <translation>#define %1 0x%2: 値が 32 ビットに収まりません</translation>
+    </message>
+    <message>
+        <source>expected 0 to %1 layers</source>
+        <translation>レイヤー数は 0 から %1 までです</translation>
+    </message>
+    <message>
+        <source>expected 0 to %1 cells per layer</source>
+        <translation>1 レイヤーのセル数は 0 から %1 までです</translation>
+    </message>
+    <message>
+        <source>at most %1 cells in all layers together</source>
+        <translation>全レイヤーのセル数は合計 %1 までです</translation>
+    </message>
+    <message>
+        <source>NUM_OF_LAYER=%1 and %2</source>
+        <translation>NUM_OF_LAYER=%1 と %2</translation>
+    </message>
+    <message>
+        <source>%1 = %2 is out of range</source>
+        <translation>%1 = %2 は範囲外です</translation>
+    </message>
+    <message>
+        <source>MATRIX_ROWS %1 x MATRIX_COLS %2 x 2 halves = KEYMAP_SIZE %3</source>
+        <translation>MATRIX_ROWS %1 x MATRIX_COLS %2 x 左右 2 = KEYMAP_SIZE %3</translation>
+    </message>
+    <message>
+        <source>cannot be imported</source>
+        <translation>取り込めません</translation>
+    </message>
+    <message>
+        <source>#define %1 %2: the value does not fit 32 bits</source>
+        <translation>#define %1 %2: 値が 32 ビットに収まりません</translation>
+    </message>
+    <message>
+        <source>#define NUMPIXELS %1: expected 0 to %2 LEDs on each half</source>
+        <translation>#define NUMPIXELS %1: LED の数は片側 0 から %2 までです</translation>
+    </message>
+    <message>
+        <source>%1: the size does not fit 32 bits</source>
+        <translation>%1: サイズが 32 ビットに収まりません</translation>
+    </message>
+    <message>
+        <source>NUM_OF_LAYER %1 with %2: %3</source>
+        <translation>NUM_OF_LAYER %1 と %2: %3</translation>
+    </message>
+    <message>
+        <source>keymap cell %1 %2=%3: the code is no 32-bit integer</source>
+        <translation>キーマップのセル %1 %2=%3: コードが 32 ビット整数ではありません</translation>
+    </message>
+    <message>
+        <source>%1: expected 0 to %2 LEDs on each half</source>
+        <translation>%1: LED の数は片側 0 から %2 までです</translation>
+    </message>
+    <message>
+        <source>%1: expected 0 to %2 characters</source>
+        <translation>%1: 0 から %2 文字までです</translation>
+    </message>
+</context>
+<context>
+    <name>WyKleLayout</name>
+    <message>
+        <source>%1 is not a number</source>
+        <translation>%1 が数値ではありません</translation>
+    </message>
+    <message>
+        <source>%1 %2 is beyond the key grid</source>
+        <translation>%1 %2 はキーグリッドの範囲外です</translation>
+    </message>
+    <message>
+        <source>r, rx and ry may only stand before the first key of a row</source>
+        <translation>r、rx、ry は行の最初のキーの前にしか置けません</translation>
+    </message>
+    <message>
+        <source>a %1 is no alignment (0 to 7)</source>
+        <translation>a %1 は配置の指定（0 から 7）ではありません</translation>
+    </message>
+    <message>
+        <source>the key lies beyond the key grid</source>
+        <translation>キーがキーグリッドの範囲外にあります</translation>
+    </message>
+    <message>
+        <source>expected a list of rows</source>
+        <translation>行のリストが必要です</translation>
+    </message>
+    <message>
+        <source>expected a row: a list of keys</source>
+        <translation>行（キーのリスト）が必要です</translation>
+    </message>
+    <message>
+        <source>expected a key&apos;s legend text or its properties</source>
+        <translation>キーのレジェンドかプロパティが必要です</translation>
+    </message>
+    <message>
+        <source>MATRIX_COLS %1: without columns no key has a row,col legend</source>
+        <translation>MATRIX_COLS %1: 列がないため、キーに row,col のレジェンドを付けられません</translation>
+    </message>
+</context>
+<context>
+    <name>WyLayerPicture</name>
+    <message>
+        <source>cannot draw %1</source>
+        <translation>%1 を描けません</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>%1 に書き込めません: %2</translation>
+    </message>
+    <message>
+        <source>no layer to draw into %1</source>
+        <translation>%1 に描くレイヤーがありません</translation>
+    </message>
+    <message>
+        <source>layer %1 does not exist (the keymap has %2 layers)</source>
+        <translation>レイヤー %1 はありません（キーマップのレイヤーは %2 個です）</translation>
+    </message>
+    <message>
+        <source>%1 holds one layer; a PDF holds several</source>
+        <translation>%1 に描けるのは 1 レイヤーだけです。複数のレイヤーは PDF に描けます</translation>
+    </message>
+    <message>
+        <source>%1: the picture must end in .png, .svg or .pdf</source>
+        <translation>%1: 画像のファイル名は .png、.svg、.pdf のいずれかで終わる必要があります</translation>
+    </message>
+    <message>
+        <source>a key shows at most %1 layers, not %2</source>
+        <translation>1 つのキーに表示できるレイヤーは %1 個までです（%2 個は表示できません）</translation>
+    </message>
+</context>
+<context>
+    <name>WyLayoutFile</name>
+    <message>
+        <source>not a key layout: expected a key position list (visible,x,y,w,h lines), KLE JSON, a VIA/Vial definition or a QMK info.json</source>
+        <translation>キー配列ではありません。キー位置リスト（visible,x,y,w,h の行）、KLE JSON、VIA/Vial の定義、QMK の info.json のいずれかが必要です</translation>
+    </message>
+    <message>
+        <source>row,col %1 is beyond the keymap of %2 rows (both halves) and %3 columns, KEYMAP_SIZE %4</source>
+        <translation>row,col %1 はキーマップの範囲外です（左右合わせて %2 行、%3 列、KEYMAP_SIZE %4）</translation>
+    </message>
+    <message>
+        <source>row,col %1 is beyond the keymap of %2 rows and %3 columns, KEYMAP_SIZE %4</source>
+        <translation>row,col %1 はキーマップの範囲外です（%2 行、%3 列、KEYMAP_SIZE %4）</translation>
+    </message>
+    <message>
+        <source>a second key on row,col %1 (cell %2); the first is %3</source>
+        <translation>row,col %1（セル %2）に 2 つ目のキーがあります。1 つ目は %3 です</translation>
+    </message>
+    <message>
+        <source>%1 (row,col %2, as %3)</source>
+        <translation>%1（row,col %2、%3 と同じ）</translation>
+    </message>
+    <message>
+        <source>%1 key left out, as an earlier key has the same row,col: %2</source>
+        <translation>前のキーと row,col が同じため、%1 個のキーを除外しました: %2</translation>
+    </message>
+    <message>
+        <source>%1 keys left out, as an earlier key has the same row,col: %2</source>
+        <translation>前のキーと row,col が同じため、%1 個のキーを除外しました: %2</translation>
+    </message>
+    <message>
+        <source>%1 keys, but the keymap has %2 cells</source>
+        <translation>キーが %1 個ありますが、キーマップのセルは %2 個です</translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>%1 行目</translation>
+    </message>
+    <message>
+        <source>legend &quot;%1&quot; is not row,col</source>
+        <translation>レジェンド &quot;%1&quot; が row,col ではありません</translation>
+    </message>
+    <message>
+        <source>not valid JSON or KLE raw data</source>
+        <translation>JSON としても KLE の Raw data としても読めません</translation>
+    </message>
+    <message>
+        <source>not valid JSON or KLE raw data: %1</source>
+        <translation>JSON としても KLE の Raw data としても読めません: %1</translation>
+    </message>
+    <message>
+        <source>no %1</source>
+        <translation>%1 がありません</translation>
+    </message>
+    <message>
+        <source>not a number</source>
+        <translation>数値ではありません</translation>
+    </message>
+    <message>
+        <source>%1 is beyond the key grid</source>
+        <translation>%1 はキーグリッドの範囲外です</translation>
+    </message>
+    <message>
+        <source>expected [row, column]</source>
+        <translation>[row, column] が必要です</translation>
+    </message>
+    <message>
+        <source>%1 (an alias of %2)</source>
+        <translation>%1（%2 の別名）</translation>
+    </message>
+    <message>
+        <source>no layout named &quot;%1&quot;; the file has %2</source>
+        <translation>&quot;%1&quot; という名前のレイアウトはありません。ファイルにあるのは %2 です</translation>
+    </message>
+    <message>
+        <source>no layout in the file</source>
+        <translation>ファイルにレイアウトがありません</translation>
+    </message>
+    <message>
+        <source>expected a list of keys</source>
+        <translation>キーのリストが必要です</translation>
+    </message>
+    <message>
+        <source>expected a key: {matrix, x, y, ...}</source>
+        <translation>キー（{matrix, x, y, ...}）が必要です</translation>
+    </message>
+</context>
+<context>
     <name>orvane-cli</name>
     <message>
         <source>layer </source>

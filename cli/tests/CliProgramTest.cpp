@@ -103,6 +103,71 @@ TEST(CliProgram, SpeaksTheSystemsLanguage) {
   EXPECT_NE(usage.Out.find("'ttyACM0' はポートではありません"), std::string::npos) << usage.Out;
 }
 
+// What is wrong with a layout file, a firmware folder or a picture's name is said in the
+// system's language; the header import's own "not found" line stays as the firmware's
+// maker knows it.
+TEST_F(TCliTest, LayoutHeaderAndPictureErrorsSpeakTheSystemsLanguage) {
+  const auto write = [&](const std::string& name, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(File(name)).parent_path());
+    std::ofstream(File(name), std::ios::binary) << text;
+  };
+  write("notes.txt", "a shopping list\n");
+  write("twice.json", R"([["0,0","0,1"],["0,1"]])");
+  write("fw/config.h",
+        "#define SPLIT_KEYBOARD 0\n#define MATRIX_ROWS 2\n#define MATRIX_COLS 3\n"
+        "#define NUM_OF_LAYER 2\n#define NUMPIXELS 0\n");
+  write("fw/keypos.csv", "1,0,0\n1,1,0,wide\n");
+  write("big/config.h", "#define MATRIX_ROWS 99999999999\n");
+  write("plain/config.h",
+        "#define SPLIT_KEYBOARD 0\n#define MATRIX_ROWS 1\n#define MATRIX_COLS 2\n");
+  const std::string in_dir =
+      "cd '" + Dir.string() + "' && env -u LANGUAGE -u LC_ALL -u LC_MESSAGES ";
+  ASSERT_EQ(RunProgram("new -o p.kmp", "/dev/null", in_dir).Status, 0);
+  const struct {
+    std::string Args;
+    int Status;
+    std::string Japanese;
+    std::string English;
+  } cases[] = {
+      {"new -o x.kmp --layout notes.txt", 1,
+       "orvane-cli: notes.txt: キー配列ではありません。キー位置リスト（visible,x,y,w,h の行）、"
+       "KLE JSON、VIA/Vial の定義、QMK の info.json のいずれかが必要です\n",
+       "orvane-cli: notes.txt: not a key layout: expected a key position list (visible,x,y,w,h "
+       "lines), KLE JSON, a VIA/Vial definition or a QMK info.json\n"},
+      {"new -o x.kmp --layout twice.json", 1,
+       "orvane-cli: twice.json: [1][0]: row,col 0,1（セル 1）に 2 つ目のキーがあります。1 つ目は "
+       "[0][1] です\n",
+       "orvane-cli: twice.json: [1][0]: a second key on row,col 0,1 (cell 1); the first is "
+       "[0][1]\n"},
+      {"new -o x.kmp --firmware fw", 1,
+       "orvane-cli: fw/keypos.csv: 2 行目: 幅 \"wide\" は 3.5 のような小数ではありません\n",
+       "orvane-cli: fw/keypos.csv: line 2: width \"wide\" is not a decimal number such as 3.5\n"},
+      {"new -o x.kmp --firmware big", 1,
+       "orvane-cli: big/config.h: #define MATRIX_ROWS 99999999999: 値が 32 ビットに収まりません\n",
+       "orvane-cli: big/config.h: #define MATRIX_ROWS 99999999999: the value does not fit 32 "
+       "bits\n"},
+      {"new -o x.kmp --firmware plain", 0,
+       "orvane-cli: 警告: #define NUM_OF_LAYER not found.(config.h)\n"
+       "orvane-cli: 警告: #define NUM_OF_LAYER not found.(config.h)\n"
+       "orvane-cli: 警告: #define NUMPIXELS not found.(config.h)\n",
+       "orvane-cli: warning: #define NUM_OF_LAYER not found.(config.h)\n"
+       "orvane-cli: warning: #define NUM_OF_LAYER not found.(config.h)\n"
+       "orvane-cli: warning: #define NUMPIXELS not found.(config.h)\n"},
+      {"render p.kmp -o p.bmp", 1,
+       "orvane-cli: p.bmp: 画像のファイル名は .png、.svg、.pdf のいずれかで終わる必要があります\n",
+       "orvane-cli: p.bmp: the picture must end in .png, .svg or .pdf\n"},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [language, says] :
+         {std::pair{"LANG=ja_JP.UTF-8", c.Japanese}, std::pair{"LANG=C", c.English}}) {
+      std::filesystem::remove(File("x.kmp"));
+      const TProgramRun run = RunProgram(c.Args, "&1 >/dev/null", in_dir + language);
+      EXPECT_EQ(run.Status, c.Status) << c.Args << " " << language;
+      EXPECT_EQ(run.Out, says) << c.Args << " " << language;
+    }
+  }
+}
+
 // Started in a session of its own (setsid), the program has no controlling terminal, so its
 // /dev/tty leads nowhere: it says so, and not that a keyboard was unplugged.
 TEST(CliProgram, DevTtyWithoutAControllingTerminalSaysWhatItIs) {
