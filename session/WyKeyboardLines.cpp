@@ -5,6 +5,7 @@
 #include "keymap/WyKeymap.h"
 #include "runtime/WyControlEscape.h"
 #include "runtime/WySysUtils.h"
+#include "runtime/WyTranslate.h"
 
 namespace {
 
@@ -33,36 +34,47 @@ std::string ReplyErrorDetail(const TWyCommandReply& reply) {
   constexpr std::size_t Shown = 40;  // a layer text is a few hundred characters
   const std::string text = EscapeControls(
       reply.Reply.size() > Shown ? reply.Reply.substr(0, Shown) + "..." : reply.Reply);
-  const std::string start = "reply \"" + text + "\" to " + reply.Command + ": ";
+  const auto detail = [&](const std::string& format) {
+    return WyFormat(format, {text, reply.Command, std::to_string(KEYMAP_MAX_LAYERS)});
+  };
   if (reply.Command == "LAYER") {
-    return start + "the keyboard stayed on its layer; the commands after it were not sent";
+    return detail(WyTr("WyKeyboardLines",
+                       "reply \"%1\" to %2: the keyboard stayed on its layer; the commands after "
+                       "it were not sent"));
   }
   if (reply.Command == "KMS") {
-    return start + "the keyboard refused the keymap";
+    return detail(WyTr("WyKeyboardLines", "reply \"%1\" to %2: the keyboard refused the keymap"));
   }
   if (reply.Command == "KMS?" && IsErrorAnswer(reply.Reply)) {
-    return start + "the keyboard refused to send its layer";
+    return detail(
+        WyTr("WyKeyboardLines", "reply \"%1\" to %2: the keyboard refused to send its layer"));
   }
   if (reply.Command == "KMS?") {
-    return start + "not a layer text (two hex digits per key): garbled on the way";
+    return detail(WyTr("WyKeyboardLines",
+                       "reply \"%1\" to %2: not a layer text (two hex digits per key): garbled "
+                       "on the way"));
   }
   if (reply.Command == "LED?") {
-    return start + "not a hex colour (RRGGBB)";
+    return detail(WyTr("WyKeyboardLines", "reply \"%1\" to %2: not a hex colour (RRGGBB)"));
   }
   if (reply.Command == "NOL?") {
-    return start + "expected a layer count from 1 to " + std::to_string(KEYMAP_MAX_LAYERS);
+    return detail(
+        WyTr("WyKeyboardLines", "reply \"%1\" to %2: expected a layer count from 1 to %3"));
   }
-  return start + "cannot be used";
+  return detail(WyTr("WyKeyboardLines", "reply \"%1\" to %2: cannot be used"));
 }
 
 std::string OtherKeyboardLine(const std::string& difference) {
-  return difference +
-         ": open the keyboard's own firmware folder with Open keyboard… (or `orvane-cli new`)";
+  return WyFormat(WyTr("WyKeyboardLines",
+                       "%1: open the keyboard's own firmware folder with Open keyboard… (or "
+                       "`orvane-cli new`)"),
+                  {difference});
 }
 
 Exception OtherKeyboardError(const std::string& difference) {
-  return WithDetail(Exception("this keyboard is not the one the project describes"),
-                    OtherKeyboardLine(difference));
+  return WithDetail(
+      Exception(WyTr("WyKeyboardLines", "this keyboard is not the one the project describes")),
+      OtherKeyboardLine(difference));
 }
 
 // A CR inside a reply starts a line of its own on the keyboard's terminal: "OK\rERR layer"

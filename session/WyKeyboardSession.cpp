@@ -11,6 +11,7 @@
 #include "runtime/WyIniFile.h"
 #include "runtime/WyLines.h"
 #include "runtime/WySysUtils.h"
+#include "runtime/WyTranslate.h"
 #include "serial/WyComPortList.h"
 #include "session/WyKeyboardFiles.h"
 #include "session/WyProjectFile.h"
@@ -22,6 +23,21 @@ bool IsLayerText(const std::string& text) {
   return text.size() % 2 == 0 && std::all_of(text.begin(), text.end(), [](char c) {
            return std::isxdigit(static_cast<unsigned char>(c)) != 0;
          });
+}
+
+// The log line of `what` left unsent for `why`.
+std::string NotSentLine(const std::string& why, const std::string& what) {
+  return WyFormat(WyTr("WyKeyboardSession", "not sent, %1: %2"), {why, what});
+}
+
+// The log line of a line that came though no command asked for it.
+std::string UnaskedLine(const std::string& line) {
+  return WyFormat(WyTr("WyKeyboardSession", "ignored a line no command asked for: %1"),
+                  {EscapeControls(line)});
+}
+
+std::string OutOfStepRefusal() {
+  return WyTr("WyKeyboardSession", "out of step with the keyboard, which is read again first");
 }
 }  // namespace
 
@@ -76,12 +92,12 @@ void TWyKeyboardSession::Disconnect() {
   FConnected = false;
   FStepKeeper.Reset();
   FKeyboardLayer = -1;
-  StopTransfer("the port was closed");
+  StopTransfer(WyTr("WyKeyboardSession", "the port was closed"));
 }
 
 void TWyKeyboardSession::QueueCommand(const std::string& line) {
   if (!InStep() && IsWriteCommand(line)) {
-    RefuseWrite(line, "out of step with the keyboard, which is read again first");
+    RefuseWrite(line, OutOfStepRefusal());
   }
   FLog.Add("cmd=" + line);
   FSequencer.Commands.push_back(line);
@@ -96,15 +112,17 @@ void TWyKeyboardSession::QueueLayer(int32_t layer) {
 
 void TWyKeyboardSession::QueueKms() {
   if (!InStep()) {
-    RefuseWrite("KMS", "out of step with the keyboard, which is read again first");
+    RefuseWrite("KMS", OutOfStepRefusal());
   }
   if (LayerReadPending()) {
-    RefuseWrite("KMS", "a layer is still being read from the keyboard");
+    RefuseWrite("KMS", WyTr("WyKeyboardSession", "a layer is still being read from the keyboard"));
   }
   const TWyKmsLine kms = FView.ViewKmsLine();
   if (!kms.TooLong.empty()) {
-    throw WithDetail(Exception("the layer was not sent: the keyboard cannot read a line that long"),
-                     kms.TooLong);
+    throw WithDetail(
+        Exception(WyTr("WyKeyboardSession",
+                       "the layer was not sent: the keyboard cannot read a line that long")),
+        kms.TooLong);
   }
   QueueLayer(CurrentLayer());
   QueueCommand(kms.Line);
@@ -113,7 +131,8 @@ void TWyKeyboardSession::QueueKms() {
 
 void TWyKeyboardSession::Poll(int32_t selected_layer) {
   if (FConnected && !FChannel->GetConnected()) {
-    LoseConnection("the keyboard on " + FChannel->GetPort() + " went away");
+    LoseConnection(
+        WyFormat(WyTr("WyKeyboardSession", "the keyboard on %1 went away"), {FChannel->GetPort()}));
     return;
   }
   if (FChannel->GetConnected()) {
@@ -153,7 +172,8 @@ void TWyKeyboardSession::HandleReply(const TWyCommandReply& reply, int32_t selec
       e.SetDetail(ReplyErrorDetail(reply));
     }
     const bool was_in_step = InStep();
-    GoOutOfStep("the reply to " + reply.Command + " was refused");
+    GoOutOfStep(
+        WyFormat(WyTr("WyKeyboardSession", "the reply to %1 was refused"), {reply.Command}));
     if (was_in_step) {
       throw;
     }
@@ -174,7 +194,7 @@ bool TWyKeyboardSession::ActOnReply(const TWyCommandReply& reply, int32_t select
     FLog.Add("update KMS?");
     return TakeKeymapReply(reply.Reply, replaced);
   } else if (reply.Command == "KMS" && IsErrorAnswer(reply.Reply)) {
-    throw Exception("the keyboard did not take the keymap");
+    throw Exception(WyTr("WyKeyboardSession", "the keyboard did not take the keymap"));
   } else if (reply.Command == "LED?") {
     ApplyLedColor(reply.Reply);
   } else if (reply.Command == "NOL?") {
@@ -190,12 +210,13 @@ void TWyKeyboardSession::TakeLayerReply(const TWyCommandReply& reply, int32_t se
                                         bool replaced) {
   if (IsErrorAnswer(reply.Reply)) {
     FKeyboardLayer = -1;
-    throw Exception("the keyboard did not change the layer");
+    throw Exception(WyTr("WyKeyboardSession", "the keyboard did not change the layer"));
   }
   FKeyboardLayer = LayerOfLine(reply.Line);
   if (replaced || FKeyboardLayer != selected_layer) {
-    FLog.Add("the keyboard is on layer " + std::to_string(FKeyboardLayer) +
-             "; the view stays on layer " + std::to_string(CurrentLayer()));
+    FLog.Add(WyFormat(
+        WyTr("WyKeyboardSession", "the keyboard is on layer %1; the view stays on layer %2"),
+        {std::to_string(FKeyboardLayer), std::to_string(CurrentLayer())}));
     return;
   }
   FLog.Add("change new layer=" + std::to_string(FKeyboardLayer));
@@ -207,11 +228,11 @@ void TWyKeyboardSession::TakeLayerReply(const TWyCommandReply& reply, int32_t se
 bool TWyKeyboardSession::TakeKeymapReply(const std::string& text, bool replaced) {
   CheckLayerText(text);
   if (replaced) {
-    FLog.Add("not read: the keymap was replaced after KMS? was sent");
+    FLog.Add(WyTr("WyKeyboardSession", "not read: the keymap was replaced after KMS? was sent"));
     return false;
   }
   if (!KeyboardOnLayer(CurrentLayer())) {
-    FLog.Add("not read: " + WhyNotTheViewsLayer());
+    FLog.Add(WyFormat(WyTr("WyKeyboardSession", "not read: %1"), {WhyNotTheViewsLayer()}));
     return false;
   }
   FView.ReadLayerText(text);
@@ -220,10 +241,10 @@ bool TWyKeyboardSession::TakeKeymapReply(const std::string& text, bool replaced)
 
 std::string TWyKeyboardSession::WhyNotTheViewsLayer() const {
   if (FKeyboardLayer < 0) {
-    return "the keyboard's layer is not known";
+    return WyTr("WyKeyboardSession", "the keyboard's layer is not known");
   }
-  return "the reply is layer " + std::to_string(FKeyboardLayer) + "'s, the view shows layer " +
-         std::to_string(CurrentLayer());
+  return WyFormat(WyTr("WyKeyboardSession", "the reply is layer %1's, the view shows layer %2"),
+                  {std::to_string(FKeyboardLayer), std::to_string(CurrentLayer())});
 }
 
 // Only a whole layer is taken: a reply of another length (a keyboard with another layout,
@@ -233,29 +254,37 @@ std::string TWyKeyboardSession::WhyNotTheViewsLayer() const {
 void TWyKeyboardSession::CheckLayerText(const std::string& text) const {
   const auto cells = static_cast<std::size_t>(std::max(Keymap().KEYMAP_SIZE, 0));
   if (text.size() != cells * 2 && IsErrorAnswer(text)) {
-    throw Exception("the keyboard did not send the layer");
+    throw Exception(WyTr("WyKeyboardSession", "the keyboard did not send the layer"));
   }
+  const std::string digits = std::to_string(text.size());
+  const auto keys_differ = [&] {
+    return WyFormat(
+        WyTr("WyKeyboardSession", "this keyboard's layers have %1 keys, the project's %2"),
+        {std::to_string(text.size() / 2), std::to_string(cells)});
+  };
   if (text.size() > cells * 2 && IsLayerText(text)) {
-    throw OtherKeyboardError("this keyboard's layers have " + std::to_string(text.size() / 2) +
-                             " keys, the project's " + std::to_string(cells));
+    throw OtherKeyboardError(keys_differ());
   }
   if (text.size() < cells * 2 && IsLayerText(text)) {
     throw WithDetail(
-        Exception("the keyboard sent less than a layer of the project"),
-        "reply to KMS? has " + std::to_string(text.size()) + " hex digits: it was cut short, or " +
-            OtherKeyboardLine("this keyboard's layers have " + std::to_string(text.size() / 2) +
-                              " keys, the project's " + std::to_string(cells)));
+        Exception(WyTr("WyKeyboardSession", "the keyboard sent less than a layer of the project")),
+        WyFormat(
+            WyTr("WyKeyboardSession", "reply to KMS? has %1 hex digits: it was cut short, or %2"),
+            {digits, OtherKeyboardLine(keys_differ())}));
   }
   if (text.size() != cells * 2) {
     const bool hex = std::all_of(text.begin(), text.end(), [](char c) {
       return std::isxdigit(static_cast<unsigned char>(c)) != 0;
     });
-    throw WithDetail(ERangeError(), "reply to KMS? has " + std::to_string(text.size()) +
-                                        (hex ? " hex digits" : " characters") +
-                                        ", the keymap has " + std::to_string(cells) + " keys (" +
-                                        std::to_string(cells * 2) +
-                                        " hex digits): the reply was cut or garbled on the way, "
-                                        "or answers another command");
+    const std::string format =
+        hex ? WyTr("WyKeyboardSession",
+                   "reply to KMS? has %1 hex digits, the keymap has %2 keys (%3 hex digits): the "
+                   "reply was cut or garbled on the way, or answers another command")
+            : WyTr("WyKeyboardSession",
+                   "reply to KMS? has %1 characters, the keymap has %2 keys (%3 hex digits): the "
+                   "reply was cut or garbled on the way, or answers another command");
+    throw WithDetail(ERangeError(),
+                     WyFormat(format, {digits, std::to_string(cells), std::to_string(cells * 2)}));
   }
   for (std::size_t at = 0; at < text.size(); at += 2) {
     const std::string_view pair = std::string_view(text).substr(at, 2);
@@ -267,7 +296,7 @@ void TWyKeyboardSession::CheckLayerText(const std::string& text) const {
 
 void TWyKeyboardSession::LogUnaskedLines() {
   for (const std::string& line : FSequencer.Unasked) {
-    FLog.Add("ignored a line no command asked for: " + EscapeControls(line));
+    FLog.Add(UnaskedLine(line));
   }
   FSequencer.Unasked.clear();
 }
@@ -291,8 +320,9 @@ int32_t TWyKeyboardSession::CheckLayerCount(const std::string& reply) const {
   }
   const auto rows = static_cast<int32_t>(Keymap().Keymap.size());
   if (layers > rows) {
-    throw OtherKeyboardError("this keyboard has " + std::to_string(layers) +
-                             " layers, the project's " + std::to_string(rows));
+    throw OtherKeyboardError(
+        WyFormat(WyTr("WyKeyboardSession", "this keyboard has %1 layers, the project's %2"),
+                 {std::to_string(layers), std::to_string(rows)}));
   }
   return layers;
 }
@@ -310,8 +340,9 @@ void TWyKeyboardSession::ChangeLayer(int32_t new_layer) {
     return;
   }
   if (!InStep()) {
-    FLog.Add("layer " + std::to_string(new_layer) +
-             " is read once Orvane is back in step with the keyboard");
+    FLog.Add(WyFormat(
+        WyTr("WyKeyboardSession", "layer %1 is read once Orvane is back in step with the keyboard"),
+        {std::to_string(new_layer)}));
     return;
   }
   WriteBackCurrentLayer();
@@ -325,9 +356,10 @@ void TWyKeyboardSession::ChangeLayer(int32_t new_layer) {
 // only as a line the firmware can read (a longer one is logged and left out); the layer is
 // selected first unless the keyboard is known to be on it already.
 void TWyKeyboardSession::WriteBackCurrentLayer() {
-  const std::string layer = std::to_string(CurrentLayer());
   if (!RowWritable(CurrentLayer())) {
-    FLog.Add("layer " + layer + " not written back: not edited since it was read or written");
+    FLog.Add(WyFormat(WyTr("WyKeyboardSession",
+                           "layer %1 not written back: not edited since it was read or written"),
+                      {std::to_string(CurrentLayer())}));
     return;
   }
   const TWyKmsLine kms = FView.ViewKmsLine();
@@ -345,7 +377,7 @@ void TWyKeyboardSession::WriteBackCurrentLayer() {
 void TWyKeyboardSession::SendLedColor(int entry, int red, int green, int blue) {
   const std::string line = LedLine(entry, red, green, blue);
   if (!InStep()) {
-    FLog.Add("not sent, out of step with the keyboard: " + line);
+    FLog.Add(NotSentLine(WyTr("WyKeyboardSession", "out of step with the keyboard"), line));
     return;
   }
   Send([&] { FSequencer.SendOpenLoop(line); });
@@ -362,26 +394,27 @@ bool TWyKeyboardSession::TakeLinesOutOfTurn() {
     return false;
   }
   for (const std::string& line : lines) {
-    FLog.Add("ignored a line no command asked for: " + EscapeControls(line));
+    FLog.Add(UnaskedLine(line));
   }
   const bool was_in_step = InStep();
-  GoOutOfStep("a line no command asked for");
+  GoOutOfStep(WyTr("WyKeyboardSession", "a line no command asked for"));
   if (was_in_step) {
     constexpr std::size_t Shown = 40;
     const std::string& line = lines.front();
     throw WithDetail(
-        EOutOfTurn("the keyboard answered out of turn"),
-        "line \"" + EscapeControls(line.size() > Shown ? line.substr(0, Shown) + "..." : line) +
-            "\" came while no command waited for a reply; the keyboard is read "
-            "again before anything is written");
+        EOutOfTurn(WyTr("WyKeyboardSession", "the keyboard answered out of turn")),
+        WyFormat(WyTr("WyKeyboardSession",
+                      "line \"%1\" came while no command waited for a reply; the keyboard is read "
+                      "again before anything is written"),
+                 {EscapeControls(line.size() > Shown ? line.substr(0, Shown) + "..." : line)}));
   }
   return true;
 }
 
 // Nothing is in flight here: the reply was just taken, or lines came while none was.
 void TWyKeyboardSession::GoOutOfStep(const std::string& reason) {
-  DropQueuedCommands("out of step with the keyboard");
-  StopTransfer("out of step with the keyboard: " + reason);
+  DropQueuedCommands(WyTr("WyKeyboardSession", "out of step with the keyboard"));
+  StopTransfer(WyFormat(WyTr("WyKeyboardSession", "out of step with the keyboard: %1"), {reason}));
   FKeyboardLayer = -1;
   FStepKeeper.GoOutOfStep(reason, FSequencer.Now());
   FListener.OutOfStep(reason);
@@ -389,7 +422,7 @@ void TWyKeyboardSession::GoOutOfStep(const std::string& reason) {
 
 void TWyKeyboardSession::DropQueuedCommands(const std::string& why) {
   for (const std::string& line : FSequencer.Commands) {
-    FLog.Add("not sent, " + why + ": " + CommandWord(line));
+    FLog.Add(NotSentLine(why, CommandWord(line)));
   }
   FSequencer.Commands.clear();
   // The transfer's lines come first: only the one in flight, if any, is still to answer.
@@ -413,8 +446,8 @@ void TWyKeyboardSession::QueueNextReadAgain(int32_t selected_layer) {
 }
 
 void TWyKeyboardSession::RefuseWrite(const std::string& line, const std::string& why) {
-  FLog.Add("not sent, " + why + ": " + CommandWord(line));
-  throw Exception(CommandWord(line) + " not sent: " + why);
+  FLog.Add(NotSentLine(why, CommandWord(line)));
+  throw Exception(WyFormat(WyTr("WyKeyboardSession", "%1 not sent: %2"), {CommandWord(line), why}));
 }
 
 bool TWyKeyboardSession::LayerReadPending() const {
@@ -443,8 +476,9 @@ void TWyKeyboardSession::ReportOverdueCommand() {
     return;
   }
   if (const auto command = FSequencer.TakeOverdueCommand(OverdueReplyTime)) {
-    FLog.Add("no reply to " + *command + " after " + std::to_string(OverdueReplyTime.count()) +
-             " s: is this the keyboard's port?");
+    FLog.Add(WyFormat(
+        WyTr("WyKeyboardSession", "no reply to %1 after %2 s: is this the keyboard's port?"),
+        {*command, std::to_string(OverdueReplyTime.count())}));
     FListener.CommandOverdue(*command);
   }
 }
@@ -457,8 +491,8 @@ void TWyKeyboardSession::Send(TSendAction&& send) {
     send();
   } catch (const Exception&) {
     if (FConnected && !FChannel->GetConnected()) {
-      LoseConnection("the link to " + FChannel->GetPort() + " broke (" +
-                     FChannel->LinkLostReason() + "); connect again");
+      LoseConnection(WyFormat(WyTr("WyKeyboardSession", "the link to %1 broke (%2); connect again"),
+                              {FChannel->GetPort(), FChannel->LinkLostReason()}));
     }
     throw;
   }
@@ -485,7 +519,7 @@ void TWyKeyboardSession::LoadProject(const std::string& file_name) {
   TWyProject project = ReadProject(TIniFile(file_name));
   const std::string name = ExtractFileName(file_name);
   CheckHoldsKeymap(project, name);
-  ApplyProject(std::move(project), name, "Load " + name);
+  ApplyProject(std::move(project), name, WyFormat(WyTr("WyKeyboardSession", "Load %1"), {name}));
 }
 
 std::vector<std::string> TWyKeyboardSession::OpenKeyboard(const TWyKeyboardFiles& files) {
@@ -494,7 +528,8 @@ std::vector<std::string> TWyKeyboardSession::OpenKeyboard(const TWyKeyboardFiles
   TIniFile ini("", "");
   WriteProject(ini, keyboard->Keymap, keyboard->Painter, keyboard->Dict);
   const std::string name = KeyboardName(files);
-  ApplyProject(ReadProject(ini), name, "Open keyboard " + name);
+  ApplyProject(ReadProject(ini), name,
+               WyFormat(WyTr("WyKeyboardSession", "Open keyboard %1"), {name}));
   FView.SetDefaultRows(keyboard->Keymap.Keymap);
   return keyboard->Warnings;
 }
@@ -502,8 +537,9 @@ std::vector<std::string> TWyKeyboardSession::OpenKeyboard(const TWyKeyboardFiles
 void TWyKeyboardSession::ApplyProject(TWyProject&& project, const std::string& source,
                                       std::string text) {
   FView.ApplyProject(std::move(project), source, std::move(text));
-  DropQueuedCommands("the keymap was replaced");
-  StopTransfer("the keymap was replaced");
+  const std::string replaced = WyTr("WyKeyboardSession", "the keymap was replaced");
+  DropQueuedCommands(replaced);
+  StopTransfer(replaced);
   FInFlightForReplacedState = FSequencer.InFlight();
   FitLineLimitToKeymap();
 }

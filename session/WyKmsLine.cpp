@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "runtime/WyTranslate.h"
+
 namespace {
 
 std::string KmsLineTooLong(const std::string& kms_line, int32_t command_line_max) {
@@ -10,9 +12,11 @@ std::string KmsLineTooLong(const std::string& kms_line, int32_t command_line_max
     return "";
   }
   const std::size_t keys = (kms_line.size() - std::string_view("KMS ").size()) / 2;
-  return "a layer of " + std::to_string(keys) + " keys needs a KMS line of " +
-         std::to_string(kms_line.size()) + " characters; this keyboard's firmware reads at most " +
-         std::to_string(command_line_max) + " (COMMAND_LINE_MAX in config.h)";
+  return WyFormat(
+      WyTr("WyKmsLine",
+           "a layer of %1 keys needs a KMS line of %2 characters; this keyboard's firmware "
+           "reads at most %3 (COMMAND_LINE_MAX in config.h)"),
+      {std::to_string(keys), std::to_string(kms_line.size()), std::to_string(command_line_max)});
 }
 
 }  // namespace

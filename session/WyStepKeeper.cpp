@@ -2,17 +2,21 @@
 
 #include "runtime/WyControlEscape.h"
 #include "runtime/WyLines.h"
+#include "runtime/WyTranslate.h"
 
 void TWyStepKeeper::GoOutOfStep(const std::string& reason, TTime now) {
   FStep = stWaitingQuiet;
   FQuietSince = now;
-  FLog.Add("out of step with the keyboard (" + reason +
-           "): nothing is written until it has been read again");
+  FLog.Add(WyFormat(WyTr("WyStepKeeper",
+                         "out of step with the keyboard (%1): nothing is written until it has "
+                         "been read again"),
+                    {reason}));
 }
 
 bool TWyStepKeeper::WaitUntilQuiet(const std::vector<std::string>& lines, TTime now) {
   for (const std::string& line : lines) {
-    FLog.Add("ignored a line while out of step: " + EscapeControls(line));
+    FLog.Add(WyFormat(WyTr("WyStepKeeper", "ignored a line while out of step: %1"),
+                      {EscapeControls(line)}));
     FQuietSince = now;
   }
   if (now - FQuietSince < QuietTime) {
@@ -37,7 +41,7 @@ bool TWyStepKeeper::AdvanceReadAgain(const std::string& command, bool layer_read
     FStep = stReadingLayer;
   } else if (FStep == stReadingLayer && command == "KMS?" && layer_read) {
     FStep = stInStep;
-    FLog.Add("back in step with the keyboard");
+    FLog.Add(WyTr("WyStepKeeper", "back in step with the keyboard"));
     return true;
   }
   return false;

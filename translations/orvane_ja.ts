@@ -394,6 +394,188 @@
     </message>
 </context>
 <context>
+    <name>WyKeyboardLines</name>
+    <message>
+        <source>reply &quot;%1&quot; to %2: the keyboard stayed on its layer; the commands after it were not sent</source>
+        <translation>%2 への応答 &quot;%1&quot;: キーボードはレイヤーを切り替えませんでした。後のコマンドは送信していません</translation>
+    </message>
+    <message>
+        <source>reply &quot;%1&quot; to %2: the keyboard refused the keymap</source>
+        <translation>%2 への応答 &quot;%1&quot;: キーボードがキーマップを拒否しました</translation>
+    </message>
+    <message>
+        <source>reply &quot;%1&quot; to %2: the keyboard refused to send its layer</source>
+        <translation>%2 への応答 &quot;%1&quot;: キーボードがレイヤーの送信を拒否しました</translation>
+    </message>
+    <message>
+        <source>reply &quot;%1&quot; to %2: not a layer text (two hex digits per key): garbled on the way</source>
+        <translation>%2 への応答 &quot;%1&quot;: レイヤーのテキスト（1 キーにつき 16 進数 2 桁）ではありません。途中で化けています</translation>
+    </message>
+    <message>
+        <source>reply &quot;%1&quot; to %2: not a hex colour (RRGGBB)</source>
+        <translation>%2 への応答 &quot;%1&quot;: 16 進数の色（RRGGBB）ではありません</translation>
+    </message>
+    <message>
+        <source>reply &quot;%1&quot; to %2: expected a layer count from 1 to %3</source>
+        <translation>%2 への応答 &quot;%1&quot;: 1 から %3 までのレイヤー数であるはずです</translation>
+    </message>
+    <message>
+        <source>reply &quot;%1&quot; to %2: cannot be used</source>
+        <translation>%2 への応答 &quot;%1&quot;: 使えません</translation>
+    </message>
+    <message>
+        <source>%1: open the keyboard&apos;s own firmware folder with Open keyboard… (or `orvane-cli new`)</source>
+        <translation>%1: 「キーボードを開く…」でそのキーボード自身のファームウェアフォルダーを開いてください（または `orvane-cli new`）</translation>
+    </message>
+    <message>
+        <source>this keyboard is not the one the project describes</source>
+        <translation>このキーボードはプロジェクトのキーボードではありません</translation>
+    </message>
+</context>
+<context>
+    <name>WyKeyboardSession</name>
+    <message>
+        <source>not sent, %1: %2</source>
+        <translation>未送信（%1）: %2</translation>
+    </message>
+    <message>
+        <source>ignored a line no command asked for: %1</source>
+        <translation>要求していない行を無視しました: %1</translation>
+    </message>
+    <message>
+        <source>out of step with the keyboard, which is read again first</source>
+        <translation>キーボードと同期がずれているため、先に読み直します</translation>
+    </message>
+    <message>
+        <source>the port was closed</source>
+        <translation>ポートが閉じられました</translation>
+    </message>
+    <message>
+        <source>a layer is still being read from the keyboard</source>
+        <translation>キーボードからレイヤーを読み込んでいる最中です</translation>
+    </message>
+    <message>
+        <source>the layer was not sent: the keyboard cannot read a line that long</source>
+        <translation>レイヤーを送信しませんでした。キーボードはこれほど長い行を読めません</translation>
+    </message>
+    <message>
+        <source>the keyboard on %1 went away</source>
+        <translation>%1 のキーボードが切断されました</translation>
+    </message>
+    <message>
+        <source>the reply to %1 was refused</source>
+        <translation>%1 への応答を受け付けませんでした</translation>
+    </message>
+    <message>
+        <source>the keyboard did not take the keymap</source>
+        <translation>キーボードがキーマップを受け付けませんでした</translation>
+    </message>
+    <message>
+        <source>the keyboard did not change the layer</source>
+        <translation>キーボードがレイヤーを切り替えませんでした</translation>
+    </message>
+    <message>
+        <source>the keyboard is on layer %1; the view stays on layer %2</source>
+        <translation>キーボードはレイヤー %1 にあります。表示はレイヤー %2 のままです</translation>
+    </message>
+    <message>
+        <source>not read: the keymap was replaced after KMS? was sent</source>
+        <translation>読み込みません: KMS? の送信後にキーマップが置き換えられました</translation>
+    </message>
+    <message>
+        <source>not read: %1</source>
+        <translation>読み込みません: %1</translation>
+    </message>
+    <message>
+        <source>the keyboard&apos;s layer is not known</source>
+        <translation>キーボードのレイヤーが分かりません</translation>
+    </message>
+    <message>
+        <source>the reply is layer %1&apos;s, the view shows layer %2</source>
+        <translation>応答はレイヤー %1 のもので、表示はレイヤー %2 です</translation>
+    </message>
+    <message>
+        <source>the keyboard did not send the layer</source>
+        <translation>キーボードがレイヤーを送りませんでした</translation>
+    </message>
+    <message>
+        <source>this keyboard&apos;s layers have %1 keys, the project&apos;s %2</source>
+        <translation>このキーボードのレイヤーは %1 キー、プロジェクトのレイヤーは %2 キーです</translation>
+    </message>
+    <message>
+        <source>the keyboard sent less than a layer of the project</source>
+        <translation>キーボードから届いたデータはプロジェクトの 1 レイヤーに足りません</translation>
+    </message>
+    <message>
+        <source>reply to KMS? has %1 hex digits: it was cut short, or %2</source>
+        <translation>KMS? への応答は 16 進数 %1 桁です。途中で切れたか、または %2</translation>
+    </message>
+    <message>
+        <source>reply to KMS? has %1 hex digits, the keymap has %2 keys (%3 hex digits): the reply was cut or garbled on the way, or answers another command</source>
+        <translation>KMS? への応答は 16 進数 %1 桁ですが、キーマップは %2 キー（16 進数 %3 桁）です。応答が途中で切れたか化けたか、別のコマンドへの応答です</translation>
+    </message>
+    <message>
+        <source>reply to KMS? has %1 characters, the keymap has %2 keys (%3 hex digits): the reply was cut or garbled on the way, or answers another command</source>
+        <translation>KMS? への応答は %1 文字ですが、キーマップは %2 キー（16 進数 %3 桁）です。応答が途中で切れたか化けたか、別のコマンドへの応答です</translation>
+    </message>
+    <message>
+        <source>this keyboard has %1 layers, the project&apos;s %2</source>
+        <translation>このキーボードのレイヤーは %1 個、プロジェクトのレイヤーは %2 個です</translation>
+    </message>
+    <message>
+        <source>layer %1 is read once Orvane is back in step with the keyboard</source>
+        <translation>レイヤー %1 は、キーボードと再び同期してから読み込みます</translation>
+    </message>
+    <message>
+        <source>layer %1 not written back: not edited since it was read or written</source>
+        <translation>レイヤー %1 は書き戻しません。読み書きしてから編集されていません</translation>
+    </message>
+    <message>
+        <source>out of step with the keyboard</source>
+        <translation>キーボードと同期がずれています</translation>
+    </message>
+    <message>
+        <source>a line no command asked for</source>
+        <translation>要求していない行を受信</translation>
+    </message>
+    <message>
+        <source>the keyboard answered out of turn</source>
+        <translation>キーボードが順番外に応答しました</translation>
+    </message>
+    <message>
+        <source>line &quot;%1&quot; came while no command waited for a reply; the keyboard is read again before anything is written</source>
+        <translation>応答を待つコマンドがないときに行 &quot;%1&quot; が届きました。何かを書き込む前にキーボードを読み直します</translation>
+    </message>
+    <message>
+        <source>out of step with the keyboard: %1</source>
+        <translation>キーボードと同期がずれました: %1</translation>
+    </message>
+    <message>
+        <source>%1 not sent: %2</source>
+        <translation>%1 を送信しませんでした: %2</translation>
+    </message>
+    <message>
+        <source>no reply to %1 after %2 s: is this the keyboard&apos;s port?</source>
+        <translation>%2 秒たっても %1 に応答がありません。キーボードのポートで合っていますか？</translation>
+    </message>
+    <message>
+        <source>the link to %1 broke (%2); connect again</source>
+        <translation>%1 との接続が切れました（%2）。もう一度接続してください</translation>
+    </message>
+    <message>
+        <source>Load %1</source>
+        <translation>%1 の読み込み</translation>
+    </message>
+    <message>
+        <source>Open keyboard %1</source>
+        <translation>キーボードを開く（%1）</translation>
+    </message>
+    <message>
+        <source>the keymap was replaced</source>
+        <translation>キーマップが置き換えられました</translation>
+    </message>
+</context>
+<context>
     <name>WyKeycode</name>
     <message>
         <source>code &quot;%1&quot; is not an integer such as 65 or 0x41</source>
@@ -500,6 +682,13 @@
     <message>
         <source>MATRIX_COLS %1: without columns no key has a row,col legend</source>
         <translation>MATRIX_COLS %1: 列がないため、キーに row,col のレジェンドを付けられません</translation>
+    </message>
+</context>
+<context>
+    <name>WyKmsLine</name>
+    <message>
+        <source>a layer of %1 keys needs a KMS line of %2 characters; this keyboard&apos;s firmware reads at most %3 (COMMAND_LINE_MAX in config.h)</source>
+        <translation>%1 キーのレイヤーには %2 文字の KMS 行が必要ですが、このキーボードのファームウェアが読めるのは %3 文字までです（config.h の COMMAND_LINE_MAX）</translation>
     </message>
 </context>
 <context>
@@ -618,6 +807,21 @@
     <message>
         <source>expected a key: {matrix, x, y, ...}</source>
         <translation>キー（{matrix, x, y, ...}）が必要です</translation>
+    </message>
+</context>
+<context>
+    <name>WyStepKeeper</name>
+    <message>
+        <source>out of step with the keyboard (%1): nothing is written until it has been read again</source>
+        <translation>キーボードと同期がずれました（%1）。読み直すまで何も書き込みません</translation>
+    </message>
+    <message>
+        <source>ignored a line while out of step: %1</source>
+        <translation>同期がずれている間に届いた行を無視しました: %1</translation>
+    </message>
+    <message>
+        <source>back in step with the keyboard</source>
+        <translation>キーボードと再び同期しました</translation>
     </message>
 </context>
 <context>

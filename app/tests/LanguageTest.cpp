@@ -41,6 +41,46 @@ TExpectedTexts Expected(const std::string& language) {
       "Firmware folder (config.h, keycode.h, keymap.h)", "Cancel"};
 }
 
+// What the user is told when the keyboard answers out of turn and then does not answer.
+struct TOutOfStepTexts {
+  std::string Error;    // the message box
+  QString Status;       // after the project's part of the status line
+  std::string Ignored;  // the log, from here on
+  std::string OutOfStep;
+  std::string Why;          // the message's detail, logged too
+  std::string SaveRefused;  // the message box of "SaveToE2P" clicked meanwhile
+  std::string SaveNotSent;  // and its log line
+  std::string NoReply;      // the log, once VER waited OverdueReplyTime
+  QString NoReplyStatus;
+};
+
+TOutOfStepTexts ExpectedOutOfStep(const std::string& language) {
+  if (language == "ja") {
+    return {
+        "キーボードが順番外に応答しました",
+        "COM200: キーボードと同期がずれました（要求していない行を受信）。読み直しています",
+        "要求していない行を無視しました: OK",
+        "キーボードと同期がずれました（要求していない行を受信）。読み直すまで何も書き込みません",
+        "応答を待つコマンドがないときに行 \"OK\" が届きました。何かを書き込む前にキーボードを読"
+        "み直します",
+        "SAVE を送信しませんでした: キーボードと同期がずれているため、先に読み直します",
+        "未送信（キーボードと同期がずれているため、先に読み直します）: SAVE",
+        "2 秒たっても VER に応答がありません。キーボードのポートで合っていますか？",
+        "COM200: VER に応答がありません"};
+  }
+  return {"the keyboard answered out of turn",
+          "COM200: out of step with the keyboard (a line no command asked for), reading it again",
+          "ignored a line no command asked for: OK",
+          "out of step with the keyboard (a line no command asked for): nothing is written until "
+          "it has been read again",
+          "line \"OK\" came while no command waited for a reply; the keyboard is read again "
+          "before anything is written",
+          "SAVE not sent: out of step with the keyboard, which is read again first",
+          "not sent, out of step with the keyboard, which is read again first: SAVE",
+          "no reply to VER after 2 s: is this the keyboard's port?",
+          "COM200: no reply to VER"};
+}
+
 class LanguageTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -76,6 +116,55 @@ TEST_F(LanguageTest, OwnTextsFollowTheLanguageAndFixedTextsStay) {
   };
   QTest::mouseClick(form->btnOpenKeyboard, Qt::LeftButton);
   EXPECT_EQ(title, expected.FolderDialogTitle);
+}
+
+// A keyboard that sends a line nobody asked for, then leaves VER unanswered: the message box,
+// the status line and the log say so in the language; the command and reply log lines around
+// them stay as they are.
+TEST_F(LanguageTest, OutOfStepKeyboardIsToldInTheLanguage) {
+  const TOutOfStepTexts expected = ExpectedOutOfStep(Language);
+  auto channel = std::make_shared<TFakeChannelState>();
+  channel->Ports = {"Orvane Labs Split Keyboard /dev/ttyACM0 (COM200)"};
+  auto form = MakeForm(channel);
+  form->show();
+  TErrorRecorder errors;
+  TWyCommandSequencer::TClock::time_point now{};
+  TForm1Access::Sequencer(*form).Now = [&] { return now; };
+  const auto answer = [&](const std::string& reply) {
+    Tick(*form);
+    channel->RxQueue.PushItem(reply);
+    Tick(*form);
+  };
+  QTest::mouseClick(form->btnConnect, Qt::LeftButton);
+  for (const std::string& reply :
+       std::vector<std::string>{"v1", "OK", std::string(192, '0'), "000000"}) {
+    answer(reply);
+  }
+  const QString project = form->StatusLine->text();
+  const std::size_t before = LogLines(*form).size();
+
+  channel->RxQueue.PushItem("OK");
+  Tick(*form);
+  EXPECT_EQ(errors.Messages, std::vector<std::string>{expected.Error});
+  EXPECT_EQ(form->StatusLine->text(), project + "    " + expected.Status);
+  QTest::mouseClick(form->btnSaveToE2P, Qt::LeftButton);
+  EXPECT_EQ(errors.Messages.back(), expected.SaveRefused);
+  now += QuietTime;
+  Tick(*form);  // queues VER
+  Tick(*form);  // sends it
+  now += OverdueReplyTime;
+  Tick(*form);
+  EXPECT_EQ(LogLinesAfter(*form, before),
+            (std::vector<std::string>{expected.Ignored, expected.OutOfStep, expected.Why,
+                                      expected.SaveNotSent, "cmd=VER", expected.NoReply}));
+  EXPECT_EQ(form->StatusLine->text(),
+            project + "    " + expected.Status + "    " + expected.NoReplyStatus);
+
+  const auto lines = LogLines(*form);
+  for (const char* fixed :
+       {"cmd=LAYER 0", "res_cmd=LAYER", "change new layer=0", "update KMS?", "response=000000"}) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), fixed), lines.end()) << fixed;
+  }
 }
 
 // Qt's own message box buttons come from Qt's catalogue of the same language.
