@@ -1,6 +1,7 @@
 #include "device/WySerialChannel.h"
 
 #include "runtime/WySystemError.h"
+#include "runtime/WyTranslate.h"
 #include "serial/WyComPortList.h"
 #include "serial/WyPortMonitor.h"
 #include "serial/WyQueueComm.h"
@@ -9,8 +10,9 @@ namespace {
 
 std::string WriteFailureReason(const EWyCommReadWriteError& error) {
   if (error.ErrorCode() == CommWriteStalled)
-    return "write timed out: the keyboard stopped reading";
-  return "write failed: " + SystemErrorText(static_cast<int>(error.ErrorCode()));
+    return WyTr("WySerialChannel", "write timed out: the keyboard stopped reading");
+  return WyFormat(WyTr("WySerialChannel", "write failed: %1"),
+                  {SystemErrorText(static_cast<int>(error.ErrorCode()))});
 }
 
 }  // namespace

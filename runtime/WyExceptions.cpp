@@ -1,11 +1,14 @@
 #include "runtime/WyExceptions.h"
 
+#include "runtime/WyTranslate.h"
+
 EArgumentOutOfRangeException::EArgumentOutOfRangeException() : Exception("引数が範囲外です") {}
 
 ERangeError::ERangeError() : Exception("範囲チェックエラー") {}
 
 ERangeError LimitExceeded(const std::string& subject, long long limit, const std::string& unit) {
-  return ERangeError(subject + " exceeds the limit of " + std::to_string(limit) + unit);
+  return ERangeError(WyFormat(WyTr("WyExceptions", "%1 exceeds the limit of %2%3"),
+                              {subject, std::to_string(limit), unit}));
 }
 
 EResNotFound::EResNotFound(const std::string& name)

@@ -1,6 +1,6 @@
 #pragma once
 // The one exception hierarchy of Orvane. Every error carries the message text that the
-// error report shows to the user, and may carry a detail line in plain English that says
+// error report shows to the user, and may carry a detail line in plain words that says
 // what was read where and what was expected (empty when nobody knew more).
 
 #include <stdexcept>

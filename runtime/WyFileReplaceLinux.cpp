@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "runtime/WyFileReplace.h"
+#include "runtime/WyTranslate.h"
 
 namespace {
 
@@ -22,15 +23,15 @@ std::optional<struct stat> TargetStatus(const std::string& target) {
 
 std::string WhyNoRegularFile(const struct stat& status) {
   if (S_ISDIR(status.st_mode))
-    return "it is a folder";
+    return WyTr("WyFileReplace", "it is a folder");
   if (S_ISFIFO(status.st_mode))
-    return "it is a FIFO (named pipe)";
+    return WyTr("WyFileReplace", "it is a FIFO (named pipe)");
   if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
-    return "it is a device";
+    return WyTr("WyFileReplace", "it is a device");
   if (S_ISSOCK(status.st_mode))
-    return "it is a socket";
+    return WyTr("WyFileReplace", "it is a socket");
   if (!S_ISREG(status.st_mode))
-    return "it is no regular file";
+    return WyTr("WyFileReplace", "it is no regular file");
   return "";
 }
 
@@ -39,9 +40,10 @@ std::string WhyNotReplaceable(const std::string& target, const struct stat& stat
     return kind;
   // Root may write any file: a file nobody may write is read-only for root too.
   if ((status.st_mode & 0222) == 0)
-    return "it is read-only";
+    return WyTr("WyFileReplace", "it is read-only");
   if (access(target.c_str(), W_OK) != 0)
-    return errno == EACCES ? "it is read-only for this user" : std::strerror(errno);
+    return errno == EACCES ? WyTr("WyFileReplace", "it is read-only for this user")
+                           : std::strerror(errno);
   return "";
 }
 

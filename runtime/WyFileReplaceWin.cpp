@@ -4,6 +4,7 @@
 
 #include "runtime/WyFileReplace.h"
 #include "runtime/WySystemError.h"
+#include "runtime/WyTranslate.h"
 #include "runtime/WyWideTextWin.h"
 
 namespace {
@@ -28,10 +29,10 @@ std::string WhyNoRegularFile(const std::wstring& full, DWORD attributes) {
   if (full.starts_with(L"\\\\.\\"))
     return full.size() > 9 &&
                    CompareStringOrdinal(full.c_str(), 9, L"\\\\.\\pipe\\", 9, TRUE) == CSTR_EQUAL
-               ? "it is a pipe"
-               : "it is a device";
+               ? WyTr("WyFileReplace", "it is a pipe")
+               : WyTr("WyFileReplace", "it is a device");
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-    return "it is a folder";
+    return WyTr("WyFileReplace", "it is a folder");
   return "";
 }
 
@@ -66,7 +67,7 @@ std::string WhyNotReplaceable(const std::string& target) {
   if (std::string kind = WhyNoRegularFile(full, attributes); !kind.empty())
     return kind;
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
-    return "it is read-only";
+    return WyTr("WyFileReplace", "it is read-only");
   return "";
 }
 

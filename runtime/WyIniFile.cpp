@@ -16,6 +16,7 @@
 #include "runtime/WyStringList.h"
 #include "runtime/WySysUtils.h"
 #include "runtime/WyTextCodec.h"
+#include "runtime/WyTranslate.h"
 
 namespace {
 
@@ -181,10 +182,10 @@ class TIniFile::TImpl {
     return bytes;
   }
 
-  // The fixed message, and the same in plain English as its detail line.
+  // The fixed message, and the same in the user's language as its detail line.
   EInOutError ReadError(const std::string& reason) const {
     return WithDetail(EInOutError("ファイル " + FFileName + " を開けません。" + reason),
-                      "cannot read " + FFileName + ": " + reason);
+                      WyFormat(WyTr("WyIniFile", "cannot read %1: %2"), {FFileName, reason}));
   }
 
   void Parse(std::string_view bytes) {
@@ -271,10 +272,10 @@ class TIniFile::TImpl {
     return FFileName;
   }
 
-  // The fixed message, and the same in plain English as its detail line.
+  // The fixed message, and the same in the user's language as its detail line.
   static EInOutError CreateError(const std::string& target, const std::string& reason) {
     return WithDetail(EInOutError("ファイル " + target + " を作成できません。" + reason),
-                      "cannot write " + target + ": " + reason);
+                      WyFormat(WyTr("WyIniFile", "cannot write %1: %2"), {target, reason}));
   }
 
   // Calls `piece` with each piece of the saved text in order.
@@ -329,7 +330,8 @@ std::string TIniFile::Where(std::string_view section, std::string_view key) cons
   std::string entry(key);
   if (ValueExists(section, key))
     entry += "=" + ReadString(section, key, "");
-  return entry + " in [" + std::string(section) + "] of " + ExtractFileName(FileName());
+  return WyFormat(WyTr("WyIniFile", "%1 in [%2] of %3"),
+                  {entry, std::string(section), ExtractFileName(FileName())});
 }
 
 std::string TIniFile::Text() const {
@@ -399,9 +401,10 @@ int32_t ReadCount(const TIniFile& ini, std::string_view section, int32_t fallbac
                   const TWyCountLimit& limit) {
   const int32_t count = ini.ReadInteger(section, "Count", fallback);
   if (count > limit.Most) {
-    throw WithDetail(LimitExceeded(limit.Subject + std::to_string(count), limit.Most, limit.Unit),
-                     ini.Where(section, "Count") + ": at most " + std::to_string(limit.Most) + " " +
-                         limit.Items);
+    throw WithDetail(
+        LimitExceeded(limit.Subject + std::to_string(count), limit.Most, limit.Unit),
+        WyFormat(WyTr("WyIniFile", "%1: at most %2 %3"),
+                 {ini.Where(section, "Count"), std::to_string(limit.Most), limit.Items}));
   }
   return count;
 }

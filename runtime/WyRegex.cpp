@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "runtime/WyExceptions.h"
+#include "runtime/WyTranslate.h"
 
 namespace {
 
@@ -16,8 +17,8 @@ struct TMatchDataDeleter {
 std::string CompileErrorText(int code, PCRE2_SIZE offset) {
   PCRE2_UCHAR buffer[256];
   pcre2_get_error_message(code, buffer, sizeof buffer);
-  return std::string("regular expression error at ") + std::to_string(offset) + ": " +
-         reinterpret_cast<const char*>(buffer);
+  return WyFormat(WyTr("WyRegex", "regular expression error at %1: %2"),
+                  {std::to_string(offset), reinterpret_cast<const char*>(buffer)});
 }
 
 }  // namespace
@@ -48,7 +49,8 @@ std::optional<std::vector<std::string>> TWyRegex::Match(std::string_view subject
     return std::nullopt;
   }
   if (rc < 0) {
-    throw Exception("regular expression match error " + std::to_string(rc));
+    throw Exception(
+        WyFormat(WyTr("WyRegex", "regular expression match error %1"), {std::to_string(rc)}));
   }
   uint32_t group_count = pcre2_get_ovector_count(data.get());
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());

@@ -4,6 +4,7 @@
 
 #include "runtime/WyExceptions.h"
 #include "runtime/WyTextCodec.h"
+#include "runtime/WyTranslate.h"
 
 namespace {
 
@@ -11,7 +12,8 @@ class TIconv {
  public:
   TIconv(const char* to, const char* from) : FHandle(iconv_open(to, from)) {
     if (FHandle == reinterpret_cast<iconv_t>(-1)) {
-      throw Exception(std::string("text conversion from ") + from + " is not available");
+      throw Exception(
+          WyFormat(WyTr("WyTextCodec", "text conversion from %1 is not available"), {from}));
     }
   }
   ~TIconv() { iconv_close(FHandle); }

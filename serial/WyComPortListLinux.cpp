@@ -8,6 +8,7 @@
 
 #include "runtime/WyExceptions.h"
 #include "runtime/WySysUtils.h"
+#include "runtime/WyTranslate.h"
 
 // Port discovery on Linux: every tty device with a real parent device that has a COM
 // alias, named by its USB parent's attributes or the hardware database.
@@ -70,11 +71,11 @@ bool MatchAliasedNames(udev_enumerate* enumerate) {
 void EnumComPorts(TStringList& strings) {
   TUdevPtr<udev> context(udev_new());
   if (!context)
-    throw Exception("udev is not available");
+    throw Exception(WyTr("WyComPortList", "udev is not available"));
   TUdevPtr<udev_enumerate> enumerate(udev_enumerate_new(context.get()));
   if (!enumerate || udev_enumerate_add_match_subsystem(enumerate.get(), "tty") < 0 ||
       !MatchAliasedNames(enumerate.get()) || udev_enumerate_scan_devices(enumerate.get()) < 0)
-    throw Exception("udev cannot list the tty devices");
+    throw Exception(WyTr("WyComPortList", "udev cannot list the tty devices"));
 
   std::vector<std::string> names;
   udev_list_entry* item;

@@ -5,6 +5,7 @@
 
 #include "runtime/WyDebugOutput.h"
 #include "runtime/WySystemError.h"
+#include "runtime/WyTranslate.h"
 #include "serial/WyCommWatch.h"
 
 // What both platforms share: the errors, the stored settings, the steps of opening and
@@ -160,11 +161,12 @@ void TWyComm::RunWatch(const std::function<std::string()>& loop) {
   try {
     reason = loop();
   } catch (const EWyCommReadWriteError& e) {
-    reason = "read failed: " + SystemErrorText(static_cast<int>(e.ErrorCode()));
+    reason = WyFormat(WyTr("WyComm", "read failed: %1"),
+                      {SystemErrorText(static_cast<int>(e.ErrorCode()))});
   } catch (const std::exception& e) {
-    reason = std::string("a callback failed: ") + e.what();
+    reason = WyFormat(WyTr("WyComm", "a callback failed: %1"), {e.what()});
   } catch (...) {
-    reason = "a callback failed";
+    reason = WyTr("WyComm", "a callback failed");
   }
   if (!reason.empty())
     SetLinkLostReason(reason);

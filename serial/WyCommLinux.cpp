@@ -13,6 +13,7 @@
 #include <cstring>
 #include <thread>
 
+#include "runtime/WyTranslate.h"
 #include "serial/WyComPortList.h"
 #include "serial/WyCommWatch.h"
 #include "serial/WyPortDoctor.h"
@@ -130,9 +131,10 @@ class TDeviceWatch final : public TWyCommWatch {
     pollfd fds[2] = {{FComDev, static_cast<short>(want_input ? POLLIN : 0), 0},
                      {FWakeFd, POLLIN, 0}};
     if (poll(fds, 2, timeout_ms) < 0) {
-      if (errno == EINTR)
+      const int error = errno;
+      if (error == EINTR)
         return "";
-      return std::string("waiting for the device failed: ") + std::strerror(errno);
+      return WyFormat(WyTr("WyComm", "waiting for the device failed: %1"), {std::strerror(error)});
     }
     if (fds[1].revents) {
       uint64_t count;
@@ -149,7 +151,8 @@ class TDeviceWatch final : public TWyCommWatch {
       // noticed whether or not the mask asks for evErr.
       if (mask.Contains(evErr))
         ReportEvent({evErr});
-      return events & POLLHUP ? "the device hung up (unplugged?)" : "the device reported an error";
+      return events & POLLHUP ? WyTr("WyComm", "the device hung up (unplugged?)")
+                              : WyTr("WyComm", "the device reported an error");
     }
     return "";
   }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "runtime/WySystemError.h"
+#include "runtime/WyTranslate.h"
 #include "runtime/WyWideTextWin.h"
 #include "serial/WyCommWatch.h"
 #include "serial/WyPortDoctor.h"
@@ -112,7 +113,7 @@ class TDeviceWatch final : public TWyCommWatch {
 
   std::string WaitOnce(uint32_t timeout) override {
     if (!FRead.Valid())
-      return "the port has no event to read with";
+      return WyTr("WyComm", "the port has no event to read with");
     if (!WantsInput()) {
       Sleep(timeout);
       return "";
@@ -131,7 +132,7 @@ class TDeviceWatch final : public TWyCommWatch {
 
   std::string WatchLoop() override {
     if (!FRead.Valid())
-      return "the watch thread has no event to read with";
+      return WyTr("WyComm", "the watch thread has no event to read with");
     while (!Ending()) {
       const bool want_input = WantsInput();
       if (want_input && FFirstByte) {
@@ -163,7 +164,8 @@ class TDeviceWatch final : public TWyCommWatch {
       if (error == ERROR_TIMEOUT)
         return "";
       if (error != ERROR_IO_PENDING)
-        return "read failed: " + SystemErrorText(static_cast<int>(error));
+        return WyFormat(WyTr("WyComm", "read failed: %1"),
+                        {SystemErrorText(static_cast<int>(error))});
       const HANDLE events[] = {FRead.Event(), FWake};
       const DWORD event_count = FWake ? 2 : 1;
       if (WaitForMultipleObjects(event_count, events, FALSE, timeout) != WAIT_OBJECT_0)
@@ -172,7 +174,8 @@ class TDeviceWatch final : public TWyCommWatch {
       if (!GetOverlappedResult(FComDev, FRead.Record(), &count, TRUE)) {
         const DWORD failure = GetLastError();
         if (failure != ERROR_OPERATION_ABORTED && failure != ERROR_TIMEOUT)
-          return "read failed: " + SystemErrorText(static_cast<int>(failure));
+          return WyFormat(WyTr("WyComm", "read failed: %1"),
+                          {SystemErrorText(static_cast<int>(failure))});
         count = 0;
       }
     }

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "runtime/WyControlEscape.h"
+#include "runtime/WyTranslate.h"
 #include "serial/WyComPortList.h"
 #include "serial/WyPortHoldersLinux.h"
 #include "serial/WyTermiosLinux.h"
@@ -87,12 +88,17 @@ std::string GroupAdvice(const struct stat& status) {
   const bool group_may_use = (status.st_mode & 0060) == 0060;
   if (group_may_use && !ProcessIsInGroup(status.st_gid)) {
     if (UserIsListedInGroup(status.st_gid))
-      return "you were added to group " + group + " after this login began: log out and in";
-    return "you are not in group " + group + ": run \"sudo usermod -aG " + group +
-           " $USER\", then log out and in";
+      return WyFormat(
+          WyTr("WyPortDoctor", "you were added to group %1 after this login began: log out and in"),
+          {group});
+    return WyFormat(WyTr("WyPortDoctor",
+                         "you are not in group %1: run \"sudo usermod -aG %1 "
+                         "$USER\", then log out and in"),
+                    {group});
   }
-  return "its mode gives you no read and write access: ask the administrator for a udev rule "
-         "with GROUP=\"dialout\", MODE=\"0660\" for it";
+  return WyTr("WyPortDoctor",
+              "its mode gives you no read and write access: ask the administrator for a udev rule "
+              "with GROUP=\"dialout\", MODE=\"0660\" for it");
 }
 
 // The command that writes the rule line for the keyboard on `node` into a rule file of the
@@ -110,14 +116,19 @@ std::string IdText(const TWyUsbIds& ids) {
 std::string RuleAdvice(const std::string& node, const TWyUsbIds& ids) {
   const std::string rule = InstalledUdevRule();
   if (rule.empty())
-    return "install Orvane's package: its udev rule gives the user at the computer access to "
-           "the keyboard; then replug it";
+    return WyTr("WyPortDoctor",
+                "install Orvane's package: its udev rule gives the user at the computer access to "
+                "the keyboard; then replug it");
   if (UdevRuleCovers(rule, ids))
-    return "the udev rule " + rule +
-           " covers this keyboard, but not yet its node: replug the keyboard (the rule gives "
-           "access to the user at the computer, not to remote logins)";
-  return "the udev rule " + rule + " does not cover this keyboard (USB id " + IdText(ids) +
-         "): run " + LocalRuleCommand(node) + " and replug the keyboard";
+    return WyFormat(WyTr("WyPortDoctor",
+                         "the udev rule %1 covers this keyboard, but not yet its node: replug the "
+                         "keyboard (the rule gives access to the user at the computer, not to "
+                         "remote logins)"),
+                    {rule});
+  return WyFormat(WyTr("WyPortDoctor",
+                       "the udev rule %1 does not cover this keyboard (USB id "
+                       "%2): run %3 and replug the keyboard"),
+                  {rule, IdText(ids), LocalRuleCommand(node)});
 }
 
 // The package's udev rule first, where it can help (a USB keyboard), then the group.
@@ -125,14 +136,15 @@ std::string PermissionAdvice(const std::string& node, const struct stat& status)
   const std::optional<TWyUsbIds> ids = PortUsbIds(node);
   if (!ids)
     return GroupAdvice(status);
-  return RuleAdvice(node, *ids) + "; or else " + GroupAdvice(status);
+  return WyFormat(WyTr("WyPortDoctor", "%1; or else %2"),
+                  {RuleAdvice(node, *ids), GroupAdvice(status)});
 }
 
 TWyPortDiagnosis NoPermission(const std::string& node, const struct stat& status) {
   return Finding(TWyPortDiagnosis::pdNoPermission, node,
-                 "cannot open " + node + ": permission denied (" + ModeText(status.st_mode) + " " +
-                     UserName(status.st_uid) + ":" + GroupName(status.st_gid) + "); " +
-                     PermissionAdvice(node, status));
+                 WyFormat(WyTr("WyPortDoctor", "cannot open %1: permission denied (%2 %3:%4); %5"),
+                          {node, ModeText(status.st_mode), UserName(status.st_uid),
+                           GroupName(status.st_gid), PermissionAdvice(node, status)}));
 }
 
 // --- busy ---
@@ -140,57 +152,79 @@ TWyPortDiagnosis NoPermission(const std::string& node, const struct stat& status
 std::string HolderList(const std::vector<TWyPortHolder>& holders) {
   std::string text;
   for (size_t i = 0; i < holders.size(); ++i) {
-    if (i > 0)
-      text += i + 1 == holders.size() ? " and " : ", ";
-    text += holders[i].Name + " (pid " + std::to_string(holders[i].Pid) + ")";
+    const std::string holder = holders[i].Name + " (pid " + std::to_string(holders[i].Pid) + ")";
+    if (i == 0)
+      text = holder;
+    else if (i + 1 == holders.size())
+      text = WyFormat(WyTr("WyPortDoctor", "%1 and %2"), {text, holder});
+    else
+      text = WyFormat(WyTr("WyPortDoctor", "%1, %2"), {text, holder});
   }
-  return text + (holders.size() == 1 ? " has it open" : " have it open");
+  return holders.size() == 1 ? WyFormat(WyTr("WyPortDoctor", "%1 has it open"), {text})
+                             : WyFormat(WyTr("WyPortDoctor", "%1 have it open"), {text});
+}
+
+// The advice for a node another program holds.
+std::string CloseItThere() {
+  return WyTr("WyPortDoctor", "close it there and try again");
+}
+
+// "<node> is busy: <who or how>; <advice>".
+std::string BusyText(const std::string& node, const std::string& how, const std::string& advice) {
+  return WyFormat(WyTr("WyPortDoctor", "%1 is busy: %2; %3"), {node, how, advice});
 }
 
 std::string ModemManagerAdvice(const std::string& node) {
   const std::optional<TWyUsbIds> ids = PortUsbIds(node);
   if (!ids)
-    return "stop ModemManager (\"sudo systemctl stop ModemManager\") or tell it to ignore this "
-           "device";
+    return WyTr("WyPortDoctor",
+                "stop ModemManager (\"sudo systemctl stop ModemManager\") or tell it to ignore "
+                "this device");
   const std::string rule = InstalledUdevRule();
   if (!rule.empty() && UdevRuleCovers(rule, *ids))
-    return "the udev rule " + rule + " tells ModemManager to leave this keyboard alone: replug it";
-  return "to make ModemManager leave this device alone, run " + LocalRuleCommand(node) +
-         ", then \"sudo udevadm control --reload\" and replug the keyboard";
+    return WyFormat(WyTr("WyPortDoctor",
+                         "the udev rule %1 tells ModemManager to leave this keyboard alone: "
+                         "replug it"),
+                    {rule});
+  return WyFormat(WyTr("WyPortDoctor",
+                       "to make ModemManager leave this device alone, run %1, then \"sudo udevadm "
+                       "control --reload\" and replug the keyboard"),
+                  {LocalRuleCommand(node)});
 }
 
 TWyPortDiagnosis HeldBy(const std::string& node, std::vector<TWyPortHolder> holders) {
   const bool modem_manager = std::any_of(holders.begin(), holders.end(),
                                          [](const auto& h) { return h.Name == "ModemManager"; });
-  TWyPortDiagnosis diagnosis = Finding(
-      TWyPortDiagnosis::pdBusy, node,
-      node + " is busy: " + HolderList(holders) + "; " +
-          (modem_manager ? ModemManagerAdvice(node) : std::string("close it there and try again")));
+  TWyPortDiagnosis diagnosis =
+      Finding(TWyPortDiagnosis::pdBusy, node,
+              BusyText(node, HolderList(holders),
+                       modem_manager ? ModemManagerAdvice(node) : CloseItThere()));
   diagnosis.Holders = std::move(holders);
   return diagnosis;
 }
 
 TWyPortDiagnosis Busy(const std::string& node, const std::string& how) {
-  return Finding(TWyPortDiagnosis::pdBusy, node,
-                 node + " is busy: " + how + "; close it there and try again");
+  return Finding(TWyPortDiagnosis::pdBusy, node, BusyText(node, how, CloseItThere()));
 }
 
 // --- the rest ---
 
 std::string FileKind(mode_t mode) {
-  return S_ISCHR(mode)    ? "a character device"
-         : S_ISREG(mode)  ? "a regular file"
-         : S_ISDIR(mode)  ? "a directory"
-         : S_ISFIFO(mode) ? "a pipe"
-         : S_ISSOCK(mode) ? "a socket"
-                          : "a block device";
+  return S_ISCHR(mode)    ? WyTr("WyPortDoctor", "a character device")
+         : S_ISREG(mode)  ? WyTr("WyPortDoctor", "a regular file")
+         : S_ISDIR(mode)  ? WyTr("WyPortDoctor", "a directory")
+         : S_ISFIFO(mode) ? WyTr("WyPortDoctor", "a pipe")
+         : S_ISSOCK(mode) ? WyTr("WyPortDoctor", "a socket")
+                          : WyTr("WyPortDoctor", "a block device");
 }
 
 TWyPortDiagnosis Gone(const std::string& node) {
   return Finding(TWyPortDiagnosis::pdGone, node,
-                 node +
-                     " does not exist: the keyboard is unplugged or came back under another "
-                     "name; plug it in and pick it again from the refreshed port list");
+                 WyFormat(WyTr("WyPortDoctor",
+                               "%1 does not exist: the keyboard is unplugged or came back under "
+                               "another name; plug it in and pick it again from the refreshed "
+                               "port list"),
+                          {node}));
 }
 
 // The node is there, but opening it finds no device: a keyboard gone while its node stays,
@@ -198,27 +232,32 @@ TWyPortDiagnosis Gone(const std::string& node) {
 TWyPortDiagnosis NoDevice(const std::string& node, int error) {
   if (node == "/dev/tty")
     return Finding(TWyPortDiagnosis::pdOther, node,
-                   "/dev/tty stands for the controlling terminal of the program, and this one "
-                   "has none (" +
-                       std::string(std::strerror(error)) +
-                       "): name the keyboard's own port, COMn or its device node");
+                   WyFormat(WyTr("WyPortDoctor",
+                                 "/dev/tty stands for the controlling terminal of the program, and "
+                                 "this one has none (%1): name the keyboard's own port, COMn or "
+                                 "its device node"),
+                            {std::strerror(error)}));
   return Finding(TWyPortDiagnosis::pdGone, node,
-                 node + " is there, but no device answers behind it (" + std::strerror(error) +
-                     "): the keyboard is unplugged or came back under another name; plug it "
-                     "in and pick it again from the refreshed port list");
+                 WyFormat(WyTr("WyPortDoctor",
+                               "%1 is there, but no device answers behind it (%2): the keyboard "
+                               "is unplugged or came back under another name; plug it in and "
+                               "pick it again from the refreshed port list"),
+                          {node, std::strerror(error)}));
 }
 
 TWyPortDiagnosis NoAlias(const std::string& port) {
   return Finding(TWyPortDiagnosis::pdNoAlias, "",
-                 port +
-                     " names no serial port: COM1-COM99 stand for /dev/ttyS0-98, "
-                     "COM100-COM199 for /dev/ttyUSB0-99, COM200-COM299 for /dev/ttyACM0-99 "
-                     "and COM300-COM399 for /dev/ttyAMA0-99");
+                 WyFormat(WyTr("WyPortDoctor",
+                               "%1 names no serial port: COM1-COM99 stand for /dev/ttyS0-98, "
+                               "COM100-COM199 for /dev/ttyUSB0-99, COM200-COM299 for "
+                               "/dev/ttyACM0-99 and COM300-COM399 for /dev/ttyAMA0-99"),
+                          {port}));
 }
 
 TWyPortDiagnosis Other(const std::string& node, int error) {
-  return Finding(TWyPortDiagnosis::pdOther, node,
-                 "cannot open " + node + ": " + std::strerror(error));
+  return Finding(
+      TWyPortDiagnosis::pdOther, node,
+      WyFormat(WyTr("WyPortDoctor", "cannot open %1: %2"), {node, std::strerror(error)}));
 }
 
 TWyPortDiagnosis Refused(const std::string& node, int error, const struct stat& status) {
@@ -227,7 +266,7 @@ TWyPortDiagnosis Refused(const std::string& node, int error, const struct stat& 
     case EPERM:
       return NoPermission(node, status);
     case EBUSY:
-      return Busy(node, "another program has it open for exclusive use");
+      return Busy(node, WyTr("WyPortDoctor", "another program has it open for exclusive use"));
     case ENOENT:
       return Gone(node);
     case ENODEV:
@@ -242,16 +281,20 @@ TWyPortDiagnosis Refused(const std::string& node, int error, const struct stat& 
 TWyPortDiagnosis Examine(const std::string& node, int fd, const struct stat& status) {
   if (!isatty(fd))
     return Finding(TWyPortDiagnosis::pdNotTerminal, node,
-                   node + " is not a terminal but " + FileKind(status.st_mode) +
-                       ": pick the keyboard's serial port");
+                   WyFormat(WyTr("WyPortDoctor",
+                                 "%1 is not a terminal but %2: pick the keyboard's serial port"),
+                            {node, FileKind(status.st_mode)}));
   std::vector<TWyPortHolder> holders = FindPortHolders(node);
   if (!holders.empty())
     return HeldBy(node, std::move(holders));
   if (IsExclusive(fd))
-    return Busy(node, "another program (or another connection) has it open for exclusive use");
+    return Busy(node,
+                WyTr("WyPortDoctor",
+                     "another program (or another connection) has it open for exclusive use"));
   if (flock(fd, LOCK_EX | LOCK_NB) != 0)
-    return Busy(node, "another program has locked it");
-  return Finding(TWyPortDiagnosis::pdOk, node, node + " can be opened");
+    return Busy(node, WyTr("WyPortDoctor", "another program has locked it"));
+  return Finding(TWyPortDiagnosis::pdOk, node,
+                 WyFormat(WyTr("WyPortDoctor", "%1 can be opened"), {node}));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "serial/WyUdevRule.h"
 
+#include "runtime/WyTranslate.h"
+
 std::string NoUdevRuleNeeded() {
-  return "Windows needs no udev rule: every user may open a COM port";
+  return WyTr("WyUdevRule", "Windows needs no udev rule: every user may open a COM port");
 }
 
 std::optional<TWyUsbIds> PortUsbIds(const std::string&) {

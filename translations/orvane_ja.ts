@@ -336,6 +336,113 @@
     </message>
 </context>
 <context>
+    <name>WyComPortList</name>
+    <message>
+        <source>udev is not available</source>
+        <translation>udev を利用できません</translation>
+    </message>
+    <message>
+        <source>udev cannot list the tty devices</source>
+        <translation>udev で tty デバイスを一覧できません</translation>
+    </message>
+</context>
+<context>
+    <name>WyComm</name>
+    <message>
+        <source>read failed: %1</source>
+        <translation>読み込みに失敗しました: %1</translation>
+    </message>
+    <message>
+        <source>a callback failed: %1</source>
+        <translation>コールバックが失敗しました: %1</translation>
+    </message>
+    <message>
+        <source>a callback failed</source>
+        <translation>コールバックが失敗しました</translation>
+    </message>
+    <message>
+        <source>waiting for the device failed: %1</source>
+        <translation>デバイスの待機に失敗しました: %1</translation>
+    </message>
+    <message>
+        <source>the device hung up (unplugged?)</source>
+        <translation>デバイスが切断されました（抜かれましたか？）</translation>
+    </message>
+    <message>
+        <source>the device reported an error</source>
+        <translation>デバイスがエラーを報告しました</translation>
+    </message>
+    <message>
+        <source>the port has no event to read with</source>
+        <translation>ポートに読み込み用のイベントがありません</translation>
+    </message>
+    <message>
+        <source>the watch thread has no event to read with</source>
+        <translation>監視スレッドに読み込み用のイベントがありません</translation>
+    </message>
+</context>
+<context>
+    <name>WyExceptions</name>
+    <message>
+        <source>%1 exceeds the limit of %2%3</source>
+        <translation>%1 は上限の %2%3 を超えています</translation>
+    </message>
+</context>
+<context>
+    <name>WyFileReplace</name>
+    <message>
+        <source>it is a folder</source>
+        <translation>フォルダーです</translation>
+    </message>
+    <message>
+        <source>it is a FIFO (named pipe)</source>
+        <translation>FIFO（名前付きパイプ）です</translation>
+    </message>
+    <message>
+        <source>it is a device</source>
+        <translation>デバイスです</translation>
+    </message>
+    <message>
+        <source>it is a socket</source>
+        <translation>ソケットです</translation>
+    </message>
+    <message>
+        <source>it is no regular file</source>
+        <translation>通常のファイルではありません</translation>
+    </message>
+    <message>
+        <source>it is read-only</source>
+        <translation>読み取り専用です</translation>
+    </message>
+    <message>
+        <source>it is read-only for this user</source>
+        <translation>このユーザーには読み取り専用です</translation>
+    </message>
+    <message>
+        <source>it is a pipe</source>
+        <translation>パイプです</translation>
+    </message>
+</context>
+<context>
+    <name>WyIniFile</name>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>%1 を読み込めません: %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>%1 に書き込めません: %2</translation>
+    </message>
+    <message>
+        <source>%1 in [%2] of %3</source>
+        <translation>%3 の [%2] の %1</translation>
+    </message>
+    <message>
+        <source>%1: at most %2 %3</source>
+        <translation>%1: 上限は %2 %3 です</translation>
+    </message>
+</context>
+<context>
     <name>WyKey</name>
     <message>
         <source>width</source>
@@ -810,6 +917,183 @@
     </message>
 </context>
 <context>
+    <name>WyPortDoctor</name>
+    <message>
+        <source>you were added to group %1 after this login began: log out and in</source>
+        <translation>このログインが始まった後でグループ %1 に追加されています。ログアウトしてログインし直してください</translation>
+    </message>
+    <message>
+        <source>you are not in group %1: run &quot;sudo usermod -aG %1 $USER&quot;, then log out and in</source>
+        <translation>グループ %1 に入っていません。&quot;sudo usermod -aG %1 $USER&quot; を実行してから、ログアウトしてログインし直してください</translation>
+    </message>
+    <message>
+        <source>its mode gives you no read and write access: ask the administrator for a udev rule with GROUP=&quot;dialout&quot;, MODE=&quot;0660&quot; for it</source>
+        <translation>このモードでは読み書きできません。GROUP=&quot;dialout&quot;, MODE=&quot;0660&quot; の udev ルールを管理者に依頼してください</translation>
+    </message>
+    <message>
+        <source>install Orvane&apos;s package: its udev rule gives the user at the computer access to the keyboard; then replug it</source>
+        <translation>Orvane のパッケージをインストールしてください。その udev ルールで、コンピューターの前にいるユーザーがキーボードを使えるようになります。その後、キーボードを挿し直してください</translation>
+    </message>
+    <message>
+        <source>the udev rule %1 covers this keyboard, but not yet its node: replug the keyboard (the rule gives access to the user at the computer, not to remote logins)</source>
+        <translation>udev ルール %1 はこのキーボードを対象にしていますが、このノードにはまだ適用されていません。キーボードを挿し直してください（このルールが許可するのはコンピューターの前にいるユーザーで、リモートログインは対象外です）</translation>
+    </message>
+    <message>
+        <source>the udev rule %1 does not cover this keyboard (USB id %2): run %3 and replug the keyboard</source>
+        <translation>udev ルール %1 はこのキーボード（USB ID %2）を対象にしていません。%3 を実行して、キーボードを挿し直してください</translation>
+    </message>
+    <message>
+        <source>%1; or else %2</source>
+        <translation>%1。別の方法：%2</translation>
+    </message>
+    <message>
+        <source>cannot open %1: permission denied (%2 %3:%4); %5</source>
+        <translation>%1 を開けません: アクセス権がありません（%2 %3:%4）。%5</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 と %2</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1、%2</translation>
+    </message>
+    <message>
+        <source>%1 has it open</source>
+        <translation>%1 が開いています</translation>
+    </message>
+    <message>
+        <source>%1 have it open</source>
+        <translation>%1 が開いています</translation>
+    </message>
+    <message>
+        <source>close it there and try again</source>
+        <translation>そのプログラムで閉じてから、もう一度試してください</translation>
+    </message>
+    <message>
+        <source>%1 is busy: %2; %3</source>
+        <translation>%1 は使用中です: %2。%3</translation>
+    </message>
+    <message>
+        <source>stop ModemManager (&quot;sudo systemctl stop ModemManager&quot;) or tell it to ignore this device</source>
+        <translation>ModemManager を止めるか（&quot;sudo systemctl stop ModemManager&quot;）、このデバイスを無視するよう設定してください</translation>
+    </message>
+    <message>
+        <source>the udev rule %1 tells ModemManager to leave this keyboard alone: replug it</source>
+        <translation>udev ルール %1 は ModemManager にこのキーボードを使わないよう指示しています。キーボードを挿し直してください</translation>
+    </message>
+    <message>
+        <source>to make ModemManager leave this device alone, run %1, then &quot;sudo udevadm control --reload&quot; and replug the keyboard</source>
+        <translation>ModemManager がこのデバイスを使わないようにするには、%1 を実行し、続けて &quot;sudo udevadm control --reload&quot; を実行してから、キーボードを挿し直してください</translation>
+    </message>
+    <message>
+        <source>a character device</source>
+        <translation>キャラクターデバイス</translation>
+    </message>
+    <message>
+        <source>a regular file</source>
+        <translation>通常のファイル</translation>
+    </message>
+    <message>
+        <source>a directory</source>
+        <translation>ディレクトリ</translation>
+    </message>
+    <message>
+        <source>a pipe</source>
+        <translation>パイプ</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>ソケット</translation>
+    </message>
+    <message>
+        <source>a block device</source>
+        <translation>ブロックデバイス</translation>
+    </message>
+    <message>
+        <source>%1 does not exist: the keyboard is unplugged or came back under another name; plug it in and pick it again from the refreshed port list</source>
+        <translation>%1 がありません。キーボードが抜かれたか、別の名前で接続し直されています。キーボードを接続して、更新したポート一覧から選び直してください</translation>
+    </message>
+    <message>
+        <source>/dev/tty stands for the controlling terminal of the program, and this one has none (%1): name the keyboard&apos;s own port, COMn or its device node</source>
+        <translation>/dev/tty はプログラムの制御端末を表しますが、このプログラムには制御端末がありません（%1）。キーボード自身のポートを COMn かデバイスノードで指定してください</translation>
+    </message>
+    <message>
+        <source>%1 is there, but no device answers behind it (%2): the keyboard is unplugged or came back under another name; plug it in and pick it again from the refreshed port list</source>
+        <translation>%1 はありますが、その先で応答するデバイスがありません（%2）。キーボードが抜かれたか、別の名前で接続し直されています。キーボードを接続して、更新したポート一覧から選び直してください</translation>
+    </message>
+    <message>
+        <source>%1 names no serial port: COM1-COM99 stand for /dev/ttyS0-98, COM100-COM199 for /dev/ttyUSB0-99, COM200-COM299 for /dev/ttyACM0-99 and COM300-COM399 for /dev/ttyAMA0-99</source>
+        <translation>%1 はシリアルポートではありません。COM1-COM99 は /dev/ttyS0-98、COM100-COM199 は /dev/ttyUSB0-99、COM200-COM299 は /dev/ttyACM0-99、COM300-COM399 は /dev/ttyAMA0-99 を表します</translation>
+    </message>
+    <message>
+        <source>cannot open %1: %2</source>
+        <translation>%1 を開けません: %2</translation>
+    </message>
+    <message>
+        <source>another program has it open for exclusive use</source>
+        <translation>他のプログラムが排他的に開いています</translation>
+    </message>
+    <message>
+        <source>%1 is not a terminal but %2: pick the keyboard&apos;s serial port</source>
+        <translation>%1 は端末ではなく%2です。キーボードのシリアルポートを選んでください</translation>
+    </message>
+    <message>
+        <source>another program (or another connection) has it open for exclusive use</source>
+        <translation>他のプログラム（または別の接続）が排他的に開いています</translation>
+    </message>
+    <message>
+        <source>another program has locked it</source>
+        <translation>他のプログラムがロックしています</translation>
+    </message>
+    <message>
+        <source>%1 can be opened</source>
+        <translation>%1 は開けます</translation>
+    </message>
+    <message>
+        <source>%1 does not exist (%2): the keyboard is unplugged or came back under another name; plug it in and pick it again from the refreshed port list</source>
+        <translation>%1 がありません（%2）。キーボードが抜かれたか、別の名前で接続し直されています。キーボードを接続して、更新したポート一覧から選び直してください</translation>
+    </message>
+    <message>
+        <source>%1: access denied (%2): another program (or another connection) most likely has it open; close it there and try again</source>
+        <translation>%1: アクセスが拒否されました（%2）。他のプログラム（または別の接続）が開いている可能性があります。そのプログラムで閉じてから、もう一度試してください</translation>
+    </message>
+    <message>
+        <source>%1 is in use (%2): another program has it open; close it there and try again</source>
+        <translation>%1 は使用中です（%2）。他のプログラムが開いています。そのプログラムで閉じてから、もう一度試してください</translation>
+    </message>
+    <message>
+        <source>cannot open %1: (%2)</source>
+        <translation>%1 を開けません（%2）</translation>
+    </message>
+    <message>
+        <source>no port named: ports are named COM1, COM2, ...</source>
+        <translation>ポートが指定されていません。ポート名は COM1、COM2、... です</translation>
+    </message>
+</context>
+<context>
+    <name>WyRegex</name>
+    <message>
+        <source>regular expression error at %1: %2</source>
+        <translation>正規表現のエラー（位置 %1）: %2</translation>
+    </message>
+    <message>
+        <source>regular expression match error %1</source>
+        <translation>正規表現の照合エラー %1</translation>
+    </message>
+</context>
+<context>
+    <name>WySerialChannel</name>
+    <message>
+        <source>write timed out: the keyboard stopped reading</source>
+        <translation>書き込みがタイムアウトしました。キーボードが読み込みを止めています</translation>
+    </message>
+    <message>
+        <source>write failed: %1</source>
+        <translation>書き込みに失敗しました: %1</translation>
+    </message>
+</context>
+<context>
     <name>WyStepKeeper</name>
     <message>
         <source>out of step with the keyboard (%1): nothing is written until it has been read again</source>
@@ -822,6 +1106,20 @@
     <message>
         <source>back in step with the keyboard</source>
         <translation>キーボードと再び同期しました</translation>
+    </message>
+</context>
+<context>
+    <name>WyTextCodec</name>
+    <message>
+        <source>text conversion from %1 is not available</source>
+        <translation>%1 からの文字コード変換を利用できません</translation>
+    </message>
+</context>
+<context>
+    <name>WyUdevRule</name>
+    <message>
+        <source>Windows needs no udev rule: every user may open a COM port</source>
+        <translation>Windows では udev ルールは不要です。どのユーザーも COM ポートを開けます</translation>
     </message>
 </context>
 <context>

@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -179,6 +181,64 @@ TEST(CliProgram, DevTtyWithoutAControllingTerminalSaysWhatItIs) {
   const TProgramRun info = RunProgram("info /dev/tty", "&1", "setsid -w");
   EXPECT_EQ(info.Status, 1);
   EXPECT_NE(info.Out.find("cannot open /dev/tty: " + says), std::string::npos) << info.Out;
+}
+
+// Why a port or a file cannot be used comes in the system's language too; the names, the
+// program's prefix and the system's own reason stay as they are.
+TEST_F(TCliTest, PortAndFileReasonsComeInTheSystemsLanguage) {
+  const std::string folder = File("folder");
+  const std::string file = File("notes.txt");
+  std::filesystem::create_directory(folder);
+  std::ofstream(file) << "not a port\n";
+  TWyPseudoTerminal terminal;
+  const std::string held = terminal.SlavePath();
+  const int held_fd = open(held.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(held_fd, 0);
+  std::string test_program;
+  std::getline(std::ifstream("/proc/self/comm"), test_program);
+  const std::string holder = test_program + " (pid " + std::to_string(getpid()) + ")";
+  const std::string not_a_directory = std::strerror(ENOTDIR);
+  // The doctor's findings go to the standard output, the other errors to the error output.
+  const struct {
+    std::string Args;
+    std::string StderrTo;
+    std::string Japanese;
+    std::string English;
+  } cases[] = {
+      {"doctor /dev/ttyACM97", "/dev/null",
+       "COM297: /dev/ttyACM97 "
+       "がありません。キーボードが抜かれたか、別の名前で接続し直されています。"
+       "キーボードを接続して、更新したポート一覧から選び直してください\n",
+       "COM297: /dev/ttyACM97 does not exist: the keyboard is unplugged or came back under another "
+       "name; plug it in and pick it again from the refreshed port list\n"},
+      {"doctor " + file, "/dev/null",
+       file + ": " + file +
+           " は端末ではなく通常のファイルです。キーボードのシリアルポートを選んでください\n",
+       file + ": " + file +
+           " is not a terminal but a regular file: pick the keyboard's serial port\n"},
+      {"doctor " + file + "/node", "/dev/null",
+       file + "/node: " + file + "/node を開けません: " + not_a_directory + "\n",
+       file + "/node: cannot open " + file + "/node: " + not_a_directory + "\n"},
+      {"doctor " + held, "/dev/null",
+       held + ": " + held + " は使用中です: " + holder +
+           " が開いています。そのプログラムで閉じてから、もう一度試してください\n",
+       held + ": " + held + " is busy: " + holder + " has it open; close it there and try again\n"},
+      {"new -o " + folder, "&1", "orvane-cli: " + folder + " に書き込めません: フォルダーです\n",
+       "orvane-cli: cannot write " + folder + ": it is a folder\n"},
+      {"pull COM250 -o " + folder, "&1",
+       "orvane-cli: " + folder + " に書き込めません: フォルダーです\n",
+       "orvane-cli: cannot write " + folder + ": it is a folder\n"},
+  };
+  for (const auto& c : cases) {
+    for (const bool japanese : {true, false}) {
+      const std::string launcher = std::string("env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=") +
+                                   (japanese ? "ja_JP.UTF-8" : "C");
+      const TProgramRun run = RunProgram(c.Args, c.StderrTo, launcher);
+      EXPECT_EQ(run.Status, 1) << c.Args;
+      EXPECT_EQ(run.Out, japanese ? c.Japanese : c.English) << launcher << " " << c.Args;
+    }
+  }
+  close(held_fd);
 }
 
 TEST(CliProgram, UsageErrorsSayWhatIsWrongInOneShortLine) {
