@@ -284,7 +284,8 @@ void WriteList(TIniFile& ini, const char* section, const TStringList& list) {
 
 TStringList ReadList(const TIniFile& ini, const char* section) {
   const int32_t count = ReadCount(
-      ini, section, 0, {KEYMAP_MAX_LIST_COUNT, std::string(section) + " Count = ", "", "entries"});
+      ini, section, 0,
+      {KEYMAP_MAX_LIST_COUNT, std::string(section) + " Count = ", "", WyTr("WyKeymap", "entries")});
   TStringList list;
   for (int32_t i = 0; i < count; ++i) {
     std::string entry = ini.ReadString(section, std::to_string(i), "");
@@ -408,9 +409,9 @@ void TWyKeymap::CheckKeymapSize(int64_t layers, int64_t cells) {
     throw LimitExceeded("KEYMAP_SIZE = " + std::to_string(cells), KEYMAP_MAX_LAYER_CELLS);
   }
   if (layers * cells > KEYMAP_MAX_CELLS) {
-    throw LimitExceeded(
-        "keymap of " + std::to_string(layers) + " x " + std::to_string(cells) + " cells",
-        KEYMAP_MAX_CELLS, " cells");
+    throw LimitExceeded(WyFormat(WyTr("WyKeymap", "keymap of %1 x %2 cells"),
+                                 {std::to_string(layers), std::to_string(cells)}),
+                        KEYMAP_MAX_CELLS, WyTr("WyKeymap", " cells"));
   }
 }
 

@@ -110,7 +110,8 @@ void TWyKeyPainter::KeyposSaveToIni(TIniFile& ini) const {
 
 TWyKeyList TWyKeyPainter::ReadKeyposFromIni(const TIniFile& ini) {
   const int32_t count = ReadCount(ini, KeyposSection, DefaultKeyposCount,
-                                  {MaxKeyposCount, "KeyPos Count ", " keys", "keys"});
+                                  {MaxKeyposCount, "KeyPos Count ", WyTr("WyKeyPainter", " keys"),
+                                   WyTr("WyKeyPainter", "keys")});
   TWyKeyList keys;
   for (int32_t i = 0; i < count; ++i) {
     const std::string index = std::to_string(i);

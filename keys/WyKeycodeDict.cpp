@@ -3,6 +3,7 @@
 #include <string>
 
 #include "runtime/WyExceptions.h"
+#include "runtime/WyTranslate.h"
 
 namespace {
 
@@ -17,8 +18,10 @@ void DictSaveToIni(TIniFile& ini, const TStringList& dict) {
 }
 
 TStringList ReadDictFromIni(const TIniFile& ini) {
-  const int32_t count = ReadCount(
-      ini, DictSection, 0, {MaxDictLineCount, "SECT_KEYCODE_DICT Count ", " lines", "lines"});
+  const int32_t count =
+      ReadCount(ini, DictSection, 0,
+                {MaxDictLineCount, "SECT_KEYCODE_DICT Count ", WyTr("WyKeycodeDict", " lines"),
+                 WyTr("WyKeycodeDict", "lines")});
   TStringList lines;
   for (int32_t i = 0; i < count; ++i)
     lines.Add(ini.ReadString(DictSection, std::to_string(i), ""));

@@ -499,6 +499,14 @@
         <source>key position line %1 %2</source>
         <translation>キー位置の %1 行目 %2</translation>
     </message>
+    <message>
+        <source> keys</source>
+        <translation> キー</translation>
+    </message>
+    <message>
+        <source>keys</source>
+        <translation>キー</translation>
+    </message>
 </context>
 <context>
     <name>WyKeyboardLines</name>
@@ -690,6 +698,17 @@
     </message>
 </context>
 <context>
+    <name>WyKeycodeDict</name>
+    <message>
+        <source> lines</source>
+        <translation> 行</translation>
+    </message>
+    <message>
+        <source>lines</source>
+        <translation>行</translation>
+    </message>
+</context>
+<context>
     <name>WyKeymap</name>
     <message>
         <source>#define %1 0x%2: the value does not fit 32 bits</source>
@@ -750,6 +769,18 @@
     <message>
         <source>%1: expected 0 to %2 characters</source>
         <translation>%1: 0 から %2 文字までです</translation>
+    </message>
+    <message>
+        <source>entries</source>
+        <translation>項目</translation>
+    </message>
+    <message>
+        <source>keymap of %1 x %2 cells</source>
+        <translation>%1 × %2 セルのキーマップ</translation>
+    </message>
+    <message>
+        <source> cells</source>
+        <translation> セル</translation>
     </message>
 </context>
 <context>
@@ -1227,10 +1258,6 @@
     <message>
         <source>%1 did not take the keymap: %2</source>
         <translation>%1 がキーマップを受け付けませんでした: %2</translation>
-    </message>
-    <message>
-        <source>%1: %2 written and verified</source>
-        <translation type="vanished">%1: %2を書き込み、照合しました</translation>
     </message>
     <message>
         <source>%1: saved to EEPROM</source>
