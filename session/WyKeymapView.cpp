@@ -149,14 +149,13 @@ void TWyKeymapView::AssignKeycode(const std::string& list_line, bool writable) {
 }
 
 void TWyKeymapView::ReadLayerText(const std::string& text) {
-  RecordEdit(ekRead,
-             WyFormat(WyTr("WyKeymapView", "Read layer %1 from the keyboard"),
-                      {std::to_string(FCurrentLayer)}),
-             [&] {
-               FKeyPainter->SetKms(text);
-               CommitCurrentLayer();
-               SetRowWritable(FCurrentLayer, false);  // the row is what the keyboard holds
-             });
+  std::string name = WyFormat(WyTr("WyKeymapView", "Read layer %1 from the keyboard"),
+                              {std::to_string(FCurrentLayer)});
+  RecordEdit(ekRead, std::move(name), [&] {
+    FKeyPainter->SetKms(text);
+    CommitCurrentLayer();
+    SetRowWritable(FCurrentLayer, false);  // the row is what the keyboard holds
+  });
   FListener.KeysChanged();
 }
 
