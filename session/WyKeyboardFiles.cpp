@@ -13,6 +13,7 @@
 #include "runtime/WyLines.h"
 #include "runtime/WyPath.h"
 #include "runtime/WyResourceStream.h"
+#include "runtime/WyTranslate.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ namespace fs = std::filesystem;
 
 // The message of every failure; its detail line says which file and why.
 [[noreturn]] void Fail(std::string detail) {
-  throw WithDetail(Exception("The keyboard files could not be read."), std::move(detail));
+  throw WithDetail(Exception(WyTr("WyKeyboardFiles", "The keyboard files could not be read.")),
+                   std::move(detail));
 }
 
 std::string ReadTextFile(const std::string& path) {
@@ -49,7 +51,7 @@ struct THeader {
 };
 
 THeader LoadHeader(const std::string& folder, const std::string& name, const char* resource) {
-  THeader header{name, "", "built-in " + name};
+  THeader header{name, "", WyFormat(WyTr("WyKeyboardFiles", "built-in %1"), {name})};
   const fs::path path = Utf8Path(folder) / name;
   if (!folder.empty() && fs::exists(path)) {
     header.Source = PathUtf8(path);
@@ -64,7 +66,7 @@ THeader LoadHeader(const std::string& folder, const std::string& name, const cha
 
 std::vector<std::string> ImportFirmwareHeaders(TWyKeymap& keymap, const std::string& folder) {
   if (!folder.empty() && !fs::is_directory(Utf8Path(folder)))
-    Fail(folder + ": no such folder");
+    Fail(WyFormat(WyTr("WyKeyboardFiles", "%1: no such folder"), {folder}));
   const THeader headers[] = {LoadHeader(folder, "config.h", "RC_config_h"),
                              LoadHeader(folder, "keycode.h", "RC_keycode_h"),
                              LoadHeader(folder, "keymap.h", "RC_keymap_h")};
@@ -118,12 +120,12 @@ TWyKeyList ChooseLayout(const TWyKeyboardFiles& files, const TWyKeymapGeometry& 
     return ReadLayout(source, geometry, "", warnings);
   }
   if (IsBuiltInGeometry(geometry)) {
-    source = "the built-in key positions";
+    source = WyTr("WyKeyboardFiles", "the built-in key positions");
     TWyKeyPainter painter;
     painter.LoadKeyPos(TResourceStream("RC_keypos_csv"));
     return std::move(painter.Objects);
   }
-  source = "a plain grid of the matrix";
+  source = WyTr("WyKeyboardFiles", "a plain grid of the matrix");
   return MatrixGridLayout(geometry);
 }
 

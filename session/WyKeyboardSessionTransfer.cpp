@@ -9,23 +9,27 @@
 #include "keymap/WyKeymap.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WyLines.h"
+#include "runtime/WyTranslate.h"
 
 void TWyKeyboardSession::StartReadKeyboard() {
-  CheckTransferMayStart("Read keyboard");
+  CheckTransferMayStart(WyTr("WyKeyboardSession", "Read keyboard"));
   StartTransfer(TWyKeyboardTransfer::Read());
 }
 
 // Every line is made before anything is sent: one the firmware cannot read refuses all.
 void TWyKeyboardSession::StartWriteKeyboard() {
-  CheckTransferMayStart("Write keyboard");
+  CheckTransferMayStart(WyTr("WyKeyboardSession", "Write keyboard"));
   std::vector<TWyKmsLine> lines;
   for (int32_t layer = 0; layer < Keymap().NUM_OF_LAYER; ++layer) {
     lines.push_back(FView.RowKmsLine(layer));
     if (!lines.back().TooLong.empty()) {
-      FLog.Add("Write keyboard refused: " + lines.back().TooLong);
-      throw WithDetail(Exception("Write keyboard refused: the keyboard cannot read a line that "
-                                 "long; nothing was written"),
-                       "layer " + std::to_string(layer) + ": " + lines.back().TooLong);
+      FLog.Add(WyFormat(WyTr("WyKeyboardSession", "Write keyboard refused: %1"),
+                        {lines.back().TooLong}));
+      throw WithDetail(Exception(WyTr("WyKeyboardSession",
+                                      "Write keyboard refused: the keyboard cannot read a line "
+                                      "that long; nothing was written")),
+                       WyFormat(WyTr("WyKeyboardSession", "layer %1: %2"),
+                                {std::to_string(layer), lines.back().TooLong}));
     }
   }
   StartTransfer(TWyKeyboardTransfer::Write(std::move(lines)));
@@ -33,20 +37,25 @@ void TWyKeyboardSession::StartWriteKeyboard() {
 
 void TWyKeyboardSession::CheckTransferMayStart(const std::string& what) const {
   if (!FConnected) {
-    throw Exception(what + " needs a connected keyboard");
+    throw Exception(WyFormat(WyTr("WyKeyboardSession", "%1 needs a connected keyboard"), {what}));
   }
   if (!InStep()) {
-    throw Exception(what + " waits until Orvane is back in step with the keyboard");
+    throw Exception(WyFormat(
+        WyTr("WyKeyboardSession", "%1 waits until Orvane is back in step with the keyboard"),
+        {what}));
   }
   if (FTransfer) {
-    throw Exception(what + " waits until the keyboard's transfer under way ends");
+    throw Exception(
+        WyFormat(WyTr("WyKeyboardSession", "%1 waits until the keyboard's transfer under way ends"),
+                 {what}));
   }
 }
 
 void TWyKeyboardSession::StartTransfer(TWyKeyboardTransfer&& transfer) {
   FTransfer.emplace(std::move(transfer));
-  FLog.Add(FTransfer->Kind() == TWyKeyboardTransfer::tkRead ? "Read keyboard started"
-                                                            : "Write keyboard started");
+  FLog.Add(FTransfer->Kind() == TWyKeyboardTransfer::tkRead
+               ? WyTr("WyKeyboardSession", "Read keyboard started")
+               : WyTr("WyKeyboardSession", "Write keyboard started"));
 }
 
 // The transfer's lines go out only when nothing else is queued or in flight, so its
@@ -72,13 +81,13 @@ bool TWyKeyboardSession::TakeTransferReply(const TWyCommandReply& reply) {
   if (reply.Command == "LAYER") {
     if (IsErrorAnswer(reply.Reply)) {
       FKeyboardLayer = -1;
-      throw Exception("the keyboard did not change the layer");
+      throw Exception(WyTr("WyKeyboardSession", "the keyboard did not change the layer"));
     }
     FKeyboardLayer = LayerOfLine(reply.Line);
   } else if (reply.Command == "KMS?") {
     CheckLayerText(reply.Reply);
   } else if (reply.Command == "KMS" && IsErrorAnswer(reply.Reply)) {
-    throw Exception("the keyboard did not take the keymap");
+    throw Exception(WyTr("WyKeyboardSession", "the keyboard did not take the keymap"));
   } else if (reply.Command == "NOL?") {
     CheckLayerCount(reply.Reply);
   }
@@ -100,7 +109,8 @@ void TWyKeyboardSession::CancelTransfer() {
   const std::size_t in_flight = FSequencer.InFlight() && FTransferLines > 0 ? 1 : 0;
   const std::size_t drop = std::min(FTransferLines - in_flight, queued.size());
   for (std::size_t i = 0; i < drop; ++i) {
-    FLog.Add("not sent, cancelled: " + CommandWord(queued.front()));
+    FLog.Add(WyFormat(WyTr("WyKeyboardSession", "not sent, cancelled: %1"),
+                      {CommandWord(queued.front())}));
     queued.pop_front();
   }
   FTransferLines = in_flight;

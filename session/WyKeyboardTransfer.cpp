@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "runtime/WySysUtils.h"
+#include "runtime/WyTranslate.h"
 
 namespace {
 
@@ -11,9 +12,9 @@ std::string LayerLine(int32_t layer) {
   return "LAYER " + std::to_string(layer);
 }
 
-// "layer 0" or "layers 0,1,2".
-std::string LayersText(const std::vector<int32_t>& layers) {
-  std::string text = layers.size() == 1 ? "layer " : "layers ";
+// "0" or "0,1,2".
+std::string LayerNumbers(const std::vector<int32_t>& layers) {
+  std::string text;
   for (std::size_t i = 0; i < layers.size(); ++i) {
     text += (i == 0 ? "" : ",") + std::to_string(layers[i]);
   }
@@ -50,15 +51,16 @@ std::string TWyKeyboardTransfer::Progress() const {
   }
   const TStep& step = FSteps[FSent - 1];
   if (step.Phase == tpCheck || step.Phase == tpCount || step.Phase == tpReturn) {
-    return "checking the keyboard";
+    return WyTr("WyKeyboardTransfer", "checking the keyboard");
   }
-  const char* what = step.Phase == tpRead    ? "reading"
-                     : step.Phase == tpWrite ? "writing"
-                                             : "verifying";
+  const std::string format =
+      step.Phase == tpRead    ? WyTr("WyKeyboardTransfer", "reading layer %1 (%2/%3)")
+      : step.Phase == tpWrite ? WyTr("WyKeyboardTransfer", "writing layer %1 (%2/%3)")
+                              : WyTr("WyKeyboardTransfer", "verifying layer %1 (%2/%3)");
   const auto of_phase = static_cast<std::size_t>(std::count_if(
       FSteps.begin(), FSteps.end(), [&](const TStep& s) { return s.Phase == step.Phase; }));
-  return std::string(what) + " layer " + std::to_string(step.Layer) + " (" +
-         std::to_string(step.Layer + 1) + "/" + std::to_string(of_phase) + ")";
+  return WyFormat(format, {std::to_string(step.Layer), std::to_string(step.Layer + 1),
+                           std::to_string(of_phase)});
 }
 
 std::vector<std::string> TWyKeyboardTransfer::NextLines(int32_t shown_layer) {
@@ -98,9 +100,10 @@ void TWyKeyboardTransfer::TakeLayerCount(int32_t count) {
     FTexts.assign(static_cast<std::size_t>(count), {});
     AddLayerSteps(tpRead, count);
   } else if (count != static_cast<int32_t>(FLines.size())) {
-    End(false, "Write keyboard refused: the keyboard has " + std::to_string(count) +
-                   " layers, the project " + std::to_string(FLines.size()) +
-                   "; nothing was written");
+    End(false, WyFormat(WyTr("WyKeyboardTransfer",
+                             "Write keyboard refused: the keyboard has %1 "
+                             "layers, the project %2; nothing was written"),
+                        {std::to_string(count), std::to_string(FLines.size())}));
     return;
   } else {
     AddLayerSteps(tpWrite, count);
@@ -127,42 +130,55 @@ void TWyKeyboardTransfer::TakeVerifyReply(int32_t layer, const std::string& repl
 
 void TWyKeyboardTransfer::Finish() {
   const std::vector<int32_t> layers = FirstLayers(FKind == tkRead ? FTexts.size() : FLines.size());
+  const std::string numbers = LayerNumbers(layers);
+  const bool one = layers.size() == 1;
   if (FKind == tkRead) {
-    End(true, "Read keyboard: " + LayersText(layers) + " read");
+    End(true, WyFormat(one ? WyTr("WyKeyboardTransfer", "Read keyboard: layer %1 read")
+                           : WyTr("WyKeyboardTransfer", "Read keyboard: layers %1 read"),
+                       {numbers}));
   } else if (FNotTaken.empty()) {
-    End(true, "Write keyboard: " + LayersText(layers) + " written and verified");
+    End(true,
+        WyFormat(one ? WyTr("WyKeyboardTransfer", "Write keyboard: layer %1 written and verified")
+                     : WyTr("WyKeyboardTransfer", "Write keyboard: layers %1 written and verified"),
+                 {numbers}));
   } else {
-    std::string text = "Write keyboard: the keyboard did not take the keymap: ";
+    std::string layers_not_taken;
     for (std::size_t i = 0; i < FNotTaken.size(); ++i) {
-      text += (i == 0 ? "" : "; ") + FNotTaken[i];
+      //: Between the differences of two layers the keyboard did not take.
+      layers_not_taken += (i == 0 ? "" : WyTr("WyKeyboardTransfer", "; ")) + FNotTaken[i];
     }
-    End(false, text);
+    End(false, WyFormat(WyTr("WyKeyboardTransfer",
+                             "Write keyboard: the keyboard did not take the keymap: %1"),
+                        {layers_not_taken}));
   }
 }
 
 void TWyKeyboardTransfer::Stop(const std::string& why) {
   if (!FEnded) {
-    End(false, Name() + " stopped (" + why + "): " + NothingDone());
+    End(false,
+        WyFormat(FKind == tkRead ? WyTr("WyKeyboardTransfer", "Read keyboard stopped (%1): %2")
+                                 : WyTr("WyKeyboardTransfer", "Write keyboard stopped (%1): %2"),
+                 {why, NothingDone()}));
   }
 }
 
 void TWyKeyboardTransfer::Cancel() {
   if (!FEnded) {
-    End(false, Name() + " cancelled: " + NothingDone());
+    End(false,
+        WyFormat(FKind == tkRead ? WyTr("WyKeyboardTransfer", "Read keyboard cancelled: %1")
+                                 : WyTr("WyKeyboardTransfer", "Write keyboard cancelled: %1"),
+                 {NothingDone()}));
   }
 }
 
 // Nothing half-done is reported as done: a read applies nothing, a write verified nothing.
 std::string TWyKeyboardTransfer::NothingDone() const {
   if (FKind == tkRead) {
-    return "nothing was read into the project";
+    return WyTr("WyKeyboardTransfer", "nothing was read into the project");
   }
-  return FWroteAny ? "the keyboard may hold part of the project; nothing was verified"
-                   : "nothing was written";
-}
-
-std::string TWyKeyboardTransfer::Name() const {
-  return FKind == tkRead ? "Read keyboard" : "Write keyboard";
+  return FWroteAny ? WyTr("WyKeyboardTransfer",
+                          "the keyboard may hold part of the project; nothing was verified")
+                   : WyTr("WyKeyboardTransfer", "nothing was written");
 }
 
 void TWyKeyboardTransfer::End(bool succeeded, std::string verdict) {
@@ -176,13 +192,17 @@ std::string KeyDifferences(const std::string& written, const std::string& read, 
   int differing = 0;
   for (std::size_t at = 0; at + 1 < written.size(); at += 2) {
     if (written.compare(at, 2, read, at, 2) != 0 && ++differing <= 3) {
-      text += (text.empty() ? "" : ", ") + std::string("layer ") + std::to_string(layer) + " key " +
-              std::to_string(at / 2) + ": wrote " + written.substr(at, 2) + ", read " +
-              (at < read.size() ? read.substr(at, 2) : std::string("nothing"));
+      //: Between two keys the keyboard did not take.
+      text +=
+          (text.empty() ? "" : WyTr("WyKeyboardTransfer", ", ")) +
+          WyFormat(WyTr("WyKeyboardTransfer", "layer %1 key %2: wrote %3, read %4"),
+                   {std::to_string(layer), std::to_string(at / 2), written.substr(at, 2),
+                    at < read.size() ? read.substr(at, 2) : WyTr("WyKeyboardTransfer", "nothing")});
     }
   }
   if (differing > 3) {
-    text += " and " + std::to_string(differing - 3) + " more keys";
+    text = WyFormat(WyTr("WyKeyboardTransfer", "%1 and %2 more keys"),
+                    {text, std::to_string(differing - 3)});
   }
   return text;
 }

@@ -62,7 +62,6 @@ class TWyKeyboardTransfer {
   void Finish();
   void End(bool succeeded, std::string verdict);
   std::string NothingDone() const;
-  std::string Name() const;
 
   TKind FKind;
   std::vector<TWyKmsLine> FLines;

@@ -11,6 +11,7 @@
 #include "runtime/WyExceptions.h"
 #include "runtime/WyFileReplace.h"
 #include "runtime/WySysUtils.h"
+#include "runtime/WyTranslate.h"
 
 namespace {
 
@@ -175,6 +176,6 @@ void SaveKeymapHeader(const TWyKeymap& keymap, const std::string& file_name) {
 
 void SaveTextFile(const std::string& file_name, const std::string& text) {
   if (const std::string reason = ReplaceFileContents(file_name, text); !reason.empty()) {
-    throw EInOutError("cannot write " + file_name + ": " + reason);
+    throw EInOutError(WyFormat(WyTr("WyKeymapHeader", "cannot write %1: %2"), {file_name, reason}));
   }
 }

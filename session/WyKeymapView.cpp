@@ -11,6 +11,7 @@
 #include "runtime/WyLines.h"
 #include "runtime/WyResourceStream.h"
 #include "runtime/WySysUtils.h"
+#include "runtime/WyTranslate.h"
 #include "session/WyProjectFile.h"
 
 TWyKeymapView::TWyKeymapView(TWyLines& log, TWyKeymapViewListener& listener)
@@ -125,7 +126,8 @@ bool TWyKeymapView::SelectKey(int index) {
 // ---- Edits the user can undo ---------------------------------------------------------------
 
 void TWyKeymapView::CopyLayerIntoView(int32_t layer) {
-  RecordEdit(ekCopy, "Copy layer " + std::to_string(layer) + " into the view",
+  RecordEdit(ekCopy,
+             WyFormat(WyTr("WyKeymapView", "Copy layer %1 into the view"), {std::to_string(layer)}),
              [&] { ShowLayer(layer); });
   FListener.KeysChanged();
 }
@@ -136,7 +138,7 @@ void TWyKeymapView::AssignKeycode(const std::string& list_line, bool writable) {
   }
   const uint8_t code = KeycodeOfListLine(list_line);
   const std::vector<std::string> fields = SplitCommaText(list_line);
-  RecordEdit(ekAssign, "Assign " + fields[0], [&] {
+  RecordEdit(ekAssign, WyFormat(WyTr("WyKeymapView", "Assign %1"), {fields[0]}), [&] {
     FKeyPainter->SelectedKey->Code = code;
     CommitCurrentLayer();
     if (writable) {
@@ -147,7 +149,9 @@ void TWyKeymapView::AssignKeycode(const std::string& list_line, bool writable) {
 }
 
 void TWyKeymapView::ReadLayerText(const std::string& text) {
-  RecordEdit(ekRead, "Read layer " + std::to_string(FCurrentLayer) + " from the keyboard", [&] {
+  std::string name = WyFormat(WyTr("WyKeymapView", "Read layer %1 from the keyboard"),
+                              {std::to_string(FCurrentLayer)});
+  RecordEdit(ekRead, std::move(name), [&] {
     FKeyPainter->SetKms(text);
     CommitCurrentLayer();
     SetRowWritable(FCurrentLayer, false);  // the row is what the keyboard holds
@@ -156,7 +160,7 @@ void TWyKeymapView::ReadLayerText(const std::string& text) {
 }
 
 void TWyKeymapView::ReadKeyboardRows(const std::vector<std::string>& texts) {
-  RecordEdit(ekReadAll, "Read keyboard", [&] {
+  RecordEdit(ekReadAll, WyTr("WyKeymapView", "Read keyboard"), [&] {
     for (std::size_t layer = 0; layer < texts.size(); ++layer) {
       const auto row = static_cast<int32_t>(layer);
       for (int32_t i = 0; i < FKeymap->KEYMAP_SIZE; ++i) {
@@ -193,10 +197,12 @@ void TWyKeymapView::ApplyProject(TWyProject&& project, const std::string& source
   const auto layers = static_cast<int32_t>(project.Keymap.Keymap.size());
   const auto keys = static_cast<int32_t>(project.Keys.size());
   if (cells > 0 && (FCurrentLayer >= layers || keys < cells)) {
-    throw WithDetail(EArgumentOutOfRangeException(),
-                     source + ": " + std::to_string(layers) + " layers and " +
-                         std::to_string(keys) + " keys, but the view shows layer " +
-                         std::to_string(FCurrentLayer) + " of " + std::to_string(cells) + " keys");
+    throw WithDetail(
+        EArgumentOutOfRangeException(),
+        WyFormat(WyTr("WyKeymapView",
+                      "%1: %2 layers and %3 keys, but the view shows layer %4 of %5 keys"),
+                 {source, std::to_string(layers), std::to_string(keys),
+                  std::to_string(FCurrentLayer), std::to_string(cells)}));
   }
   RecordEdit(ekLoad, std::move(text), [&] {
     FKeymap->Apply(std::move(project.Keymap));
@@ -261,7 +267,7 @@ uint8_t KeycodeOfListLine(const std::string& list_line) {
   }
   std::string code = fields[1];
   for (std::size_t at = code.find("0x"); at != std::string::npos; at = code.find("0x", at)) {
-    code.replace(at, 2, "$");
+    code.replace(at, 2, 1, '$');
   }
   return static_cast<uint8_t>(StrToInt(code));
 }

@@ -3,6 +3,7 @@
 #include "keys/WyKeycodeDict.h"
 #include "runtime/WyExceptions.h"
 #include "runtime/WySysUtils.h"
+#include "runtime/WyTranslate.h"
 
 namespace {
 
@@ -10,10 +11,11 @@ namespace {
 void CheckIsProjectFile(const TIniFile& ini) {
   if (ini.SectionCount() > 0 || ini.HasOnlyBlanks())
     return;
-  throw WithDetail(Exception("not a project file: no sections"),
-                   ExtractFileName(ini.FileName()) +
-                       ": no [section] line in the file; a project file holds sections such "
-                       "as [keymap] and [KeyPos]");
+  throw WithDetail(Exception(WyTr("WyProjectFile", "not a project file: no sections")),
+                   WyFormat(WyTr("WyProjectFile",
+                                 "%1: no [section] line in the file; a project file holds "
+                                 "sections such as [keymap] and [KeyPos]"),
+                            {ExtractFileName(ini.FileName())}));
 }
 
 }  // namespace
@@ -31,10 +33,12 @@ void CheckHoldsKeymap(const TWyProject& project, const std::string& name) {
   const TWyKeymapSections& keymap = project.Keymap;
   if (keymap.NUM_OF_LAYER >= 1 && keymap.KEYMAP_SIZE >= 1)
     return;
-  throw WithDetail(Exception("not a project file: no keymap"),
-                   name + " holds no keymap: NUM_OF_LAYER=" + std::to_string(keymap.NUM_OF_LAYER) +
-                       " and KEYMAP_SIZE=" + std::to_string(keymap.KEYMAP_SIZE) +
-                       " in [keymap]; a project file holds at least one layer of keys");
+  throw WithDetail(
+      Exception(WyTr("WyProjectFile", "not a project file: no keymap")),
+      WyFormat(WyTr("WyProjectFile",
+                    "%1 holds no keymap: NUM_OF_LAYER=%2 and KEYMAP_SIZE=%3 in "
+                    "[keymap]; a project file holds at least one layer of keys"),
+               {name, std::to_string(keymap.NUM_OF_LAYER), std::to_string(keymap.KEYMAP_SIZE)}));
 }
 
 void WriteProject(TIniFile& ini, const TWyKeymap& keymap, const TWyKeyPainter& painter,

@@ -509,6 +509,29 @@
     </message>
 </context>
 <context>
+    <name>WyKeyboardFiles</name>
+    <message>
+        <source>The keyboard files could not be read.</source>
+        <translation>キーボードのファイルを読み込めませんでした。</translation>
+    </message>
+    <message>
+        <source>built-in %1</source>
+        <translation>組み込みの %1</translation>
+    </message>
+    <message>
+        <source>%1: no such folder</source>
+        <translation>%1: フォルダーがありません</translation>
+    </message>
+    <message>
+        <source>the built-in key positions</source>
+        <translation>組み込みのキー位置</translation>
+    </message>
+    <message>
+        <source>a plain grid of the matrix</source>
+        <translation>マトリクスどおりの格子</translation>
+    </message>
+</context>
+<context>
     <name>WyKeyboardLines</name>
     <message>
         <source>reply &quot;%1&quot; to %2: the keyboard stayed on its layer; the commands after it were not sent</source>
@@ -689,6 +712,143 @@
         <source>the keymap was replaced</source>
         <translation>キーマップが置き換えられました</translation>
     </message>
+    <message>
+        <source>Read keyboard</source>
+        <translation>全読込</translation>
+    </message>
+    <message>
+        <source>Write keyboard</source>
+        <translation>全書込</translation>
+    </message>
+    <message>
+        <source>Write keyboard refused: %1</source>
+        <translation>全書込を実行できません: %1</translation>
+    </message>
+    <message>
+        <source>Write keyboard refused: the keyboard cannot read a line that long; nothing was written</source>
+        <translation>全書込を実行できません：キーボードはこれほど長い行を読めません。何も書き込んでいません</translation>
+    </message>
+    <message>
+        <source>layer %1: %2</source>
+        <translation>レイヤー %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 needs a connected keyboard</source>
+        <translation>%1 にはキーボードの接続が必要です</translation>
+    </message>
+    <message>
+        <source>%1 waits until Orvane is back in step with the keyboard</source>
+        <translation>%1 は Orvane がキーボードと再び同期するまで実行できません</translation>
+    </message>
+    <message>
+        <source>%1 waits until the keyboard&apos;s transfer under way ends</source>
+        <translation>%1 は実行中のキーボードとの転送が終わるまで実行できません</translation>
+    </message>
+    <message>
+        <source>Read keyboard started</source>
+        <translation>全読込を開始しました</translation>
+    </message>
+    <message>
+        <source>Write keyboard started</source>
+        <translation>全書込を開始しました</translation>
+    </message>
+    <message>
+        <source>not sent, cancelled: %1</source>
+        <translation>取り消したため送信しません: %1</translation>
+    </message>
+</context>
+<context>
+    <name>WyKeyboardTransfer</name>
+    <message>
+        <source>checking the keyboard</source>
+        <translation>キーボードを確認中</translation>
+    </message>
+    <message>
+        <source>reading layer %1 (%2/%3)</source>
+        <translation>レイヤー %1 を読み込み中（%2/%3）</translation>
+    </message>
+    <message>
+        <source>writing layer %1 (%2/%3)</source>
+        <translation>レイヤー %1 を書き込み中（%2/%3）</translation>
+    </message>
+    <message>
+        <source>verifying layer %1 (%2/%3)</source>
+        <translation>レイヤー %1 を照合中（%2/%3）</translation>
+    </message>
+    <message>
+        <source>Write keyboard refused: the keyboard has %1 layers, the project %2; nothing was written</source>
+        <translation>全書込を実行できません：キーボードのレイヤーは %1 個、プロジェクトのレイヤーは %2 個です。何も書き込んでいません</translation>
+    </message>
+    <message>
+        <source>Read keyboard: layer %1 read</source>
+        <translation>全読込：レイヤー %1 を読み込みました</translation>
+    </message>
+    <message>
+        <source>Read keyboard: layers %1 read</source>
+        <translation>全読込：レイヤー %1 を読み込みました</translation>
+    </message>
+    <message>
+        <source>Write keyboard: layer %1 written and verified</source>
+        <translation>全書込：レイヤー %1 を書き込み、照合しました</translation>
+    </message>
+    <message>
+        <source>Write keyboard: layers %1 written and verified</source>
+        <translation>全書込：レイヤー %1 を書き込み、照合しました</translation>
+    </message>
+    <message>
+        <source>; </source>
+        <extracomment>Between the differences of two layers the keyboard did not take.</extracomment>
+        <translation>。</translation>
+    </message>
+    <message>
+        <source>Write keyboard: the keyboard did not take the keymap: %1</source>
+        <translation>全書込：キーボードがキーマップを受け付けませんでした: %1</translation>
+    </message>
+    <message>
+        <source>Read keyboard stopped (%1): %2</source>
+        <translation>全読込を中断しました（%1）: %2</translation>
+    </message>
+    <message>
+        <source>Write keyboard stopped (%1): %2</source>
+        <translation>全書込を中断しました（%1）: %2</translation>
+    </message>
+    <message>
+        <source>Read keyboard cancelled: %1</source>
+        <translation>全読込を取り消しました: %1</translation>
+    </message>
+    <message>
+        <source>Write keyboard cancelled: %1</source>
+        <translation>全書込を取り消しました: %1</translation>
+    </message>
+    <message>
+        <source>nothing was read into the project</source>
+        <translation>プロジェクトには何も読み込んでいません</translation>
+    </message>
+    <message>
+        <source>the keyboard may hold part of the project; nothing was verified</source>
+        <translation>キーボードにはプロジェクトの一部だけが書き込まれているかもしれません。何も照合していません</translation>
+    </message>
+    <message>
+        <source>nothing was written</source>
+        <translation>何も書き込んでいません</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <extracomment>Between two keys the keyboard did not take.</extracomment>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>layer %1 key %2: wrote %3, read %4</source>
+        <translation>レイヤー %1 キー %2: 書き込み %3、読み戻し %4</translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>%1 and %2 more keys</source>
+        <translation>%1、ほか %2 キー</translation>
+    </message>
 </context>
 <context>
     <name>WyKeycode</name>
@@ -784,6 +944,36 @@
     </message>
 </context>
 <context>
+    <name>WyKeymapHeader</name>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>%1 に書き込めません: %2</translation>
+    </message>
+</context>
+<context>
+    <name>WyKeymapView</name>
+    <message>
+        <source>Copy layer %1 into the view</source>
+        <translation>レイヤー %1 を表示にコピー</translation>
+    </message>
+    <message>
+        <source>Assign %1</source>
+        <translation>%1 を割り当て</translation>
+    </message>
+    <message>
+        <source>Read layer %1 from the keyboard</source>
+        <translation>キーボードからレイヤー %1 を読み込み</translation>
+    </message>
+    <message>
+        <source>Read keyboard</source>
+        <translation>全読込</translation>
+    </message>
+    <message>
+        <source>%1: %2 layers and %3 keys, but the view shows layer %4 of %5 keys</source>
+        <translation>%1: レイヤー %2 個、キー %3 個ですが、表示中はキー %5 個のレイヤー %4 です</translation>
+    </message>
+</context>
+<context>
     <name>WyKleLayout</name>
     <message>
         <source>%1 is not a number</source>
@@ -827,6 +1017,61 @@
     <message>
         <source>a layer of %1 keys needs a KMS line of %2 characters; this keyboard&apos;s firmware reads at most %3 (COMMAND_LINE_MAX in config.h)</source>
         <translation>%1 キーのレイヤーには %2 文字の KMS 行が必要ですが、このキーボードのファームウェアが読めるのは %3 文字までです（config.h の COMMAND_LINE_MAX）</translation>
+    </message>
+</context>
+<context>
+    <name>WyLayerChange</name>
+    <message>
+        <source>layer %1 does not exist: %2 has %3 layer</source>
+        <translation>レイヤー %1 はありません: %2のレイヤーは %3 個です</translation>
+    </message>
+    <message>
+        <source>layer %1 does not exist: %2 has %3 layers</source>
+        <translation>レイヤー %1 はありません: %2のレイヤーは %3 個です</translation>
+    </message>
+    <message>
+        <source>the firmware&apos;s default keymap</source>
+        <translation>ファームウェアの初期キーマップ</translation>
+    </message>
+    <message>
+        <source>the firmware&apos;s default keymap has %1 keys a layer, this keymap %2</source>
+        <translation>ファームウェアの初期キーマップは 1 レイヤー %1 キーですが、このキーマップは %2 キーです</translation>
+    </message>
+    <message>
+        <source>unknown layer operation &quot;%1&quot; (swap, move, copy, clear or reset)</source>
+        <translation>レイヤー操作 &quot;%1&quot; はありません（swap、move、copy、clear、reset のいずれか）</translation>
+    </message>
+    <message>
+        <source>%1 takes one layer, not %2</source>
+        <translation>%1 にはレイヤーを 1 つ指定します（%2 個ではありません）</translation>
+    </message>
+    <message>
+        <source>%1 takes two layers, not %2</source>
+        <translation>%1 にはレイヤーを 2 つ指定します（%2 個ではありません）</translation>
+    </message>
+    <message>
+        <source>Swap layers %1 and %2</source>
+        <translation>レイヤー %1 と %2 を入れ替え</translation>
+    </message>
+    <message>
+        <source>Move layer %1 to %2</source>
+        <translation>レイヤー %1 を %2 へ移動</translation>
+    </message>
+    <message>
+        <source>Copy layer %1 onto layer %2</source>
+        <translation>レイヤー %1 をレイヤー %2 へコピー</translation>
+    </message>
+    <message>
+        <source>Clear layer %1</source>
+        <translation>レイヤー %1 を消去</translation>
+    </message>
+    <message>
+        <source>Reset layer %1 to the firmware&apos;s default</source>
+        <translation>レイヤー %1 をファームウェアの初期値に戻す</translation>
+    </message>
+    <message>
+        <source>the keymap</source>
+        <translation>キーマップ</translation>
     </message>
 </context>
 <context>
@@ -1100,6 +1345,25 @@
     <message>
         <source>no port named: ports are named COM1, COM2, ...</source>
         <translation>ポートが指定されていません。ポート名は COM1、COM2、... です</translation>
+    </message>
+</context>
+<context>
+    <name>WyProjectFile</name>
+    <message>
+        <source>not a project file: no sections</source>
+        <translation>プロジェクトファイルではありません（セクションがありません）</translation>
+    </message>
+    <message>
+        <source>%1: no [section] line in the file; a project file holds sections such as [keymap] and [KeyPos]</source>
+        <translation>%1: ファイルに [section] の行がありません。プロジェクトファイルには [keymap] や [KeyPos] などのセクションがあります</translation>
+    </message>
+    <message>
+        <source>not a project file: no keymap</source>
+        <translation>プロジェクトファイルではありません（キーマップがありません）</translation>
+    </message>
+    <message>
+        <source>%1 holds no keymap: NUM_OF_LAYER=%2 and KEYMAP_SIZE=%3 in [keymap]; a project file holds at least one layer of keys</source>
+        <translation>%1 にキーマップがありません（[keymap] の NUM_OF_LAYER=%2、KEYMAP_SIZE=%3）。プロジェクトファイルには 1 レイヤー分以上のキーがあります</translation>
     </message>
 </context>
 <context>

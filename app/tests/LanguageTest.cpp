@@ -11,9 +11,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 #include <algorithm>
 
 #include "app/tests/AppTestSupport.h"
+#include "tools/WyKeyboardSim.h"
 
 namespace {
 
@@ -174,6 +176,50 @@ TEST_F(LanguageTest, QtsOwnButtonsFollowTheLanguage) {
   const auto buttons = box.findChild<QDialogButtonBox*>()->buttons();
   ASSERT_EQ(buttons.size(), 1);
   EXPECT_EQ(buttons.front()->text().remove(u'&'), Expected(Language).Cancel);
+}
+
+// "Read all" clicked: the status line follows the transfer and says how it ended, and the
+// Undo step is named, in the language; the log keeps its command lines.
+TEST_F(LanguageTest, ReadAllSpeaksTheLanguage) {
+  const bool ja = Language == "ja";
+  auto channel = std::make_shared<TFakeChannelState>();
+  channel->Ports = {"Orvane Labs Split Keyboard /dev/ttyACM0 (COM200)"};
+  TWyKeyboardSim keyboard(-1);
+  keyboard.SetLayer(1, TWyKeyboardSim::TLayer(TWyKeyboardSim::KEYMAP_SIZE, 0x04));  // all KC_A
+  channel->OnSend = [&](const std::string& line) {
+    if (const auto answer = keyboard.Answer(line)) {
+      channel->RxQueue.PushItem(*answer);
+    }
+  };
+  auto form = MakeForm(channel);
+  form->show();
+  QTest::mouseClick(form->btnConnect, Qt::LeftButton);
+  const TWyCommandSequencer& sequencer = TForm1Access::Sequencer(*form);
+  for (int i = 0; i < 20 && (!sequencer.Commands.empty() || sequencer.InFlight()); ++i) {
+    Tick(*form);
+  }
+  ASSERT_TRUE(form->btnReadKeyboard->isEnabled());
+
+  QTest::mouseClick(form->btnReadKeyboard, Qt::LeftButton);
+  const TWyKeyboardSession& session = TForm1Access::Session(*form);
+  std::vector<QString> shown;
+  for (int i = 0; i < 100 && session.TransferRunning(); ++i) {
+    Tick(*form);
+    shown.push_back(form->StatusLine->text());
+  }
+  ASSERT_FALSE(session.TransferRunning());
+  const QString reading =
+      ja ? "COM200: レイヤー 1 を読み込み中（2/3）" : "COM200: reading layer 1 (2/3)";
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const QString& text) {
+    return text.contains(reading);
+  })) << shown.back().toStdString();
+  EXPECT_TRUE(
+      form->StatusLine->text().contains(ja ? "COM200: 全読込：レイヤー 0,1,2 を読み込みました"
+                                           : "COM200: Read keyboard: layers 0,1,2 read"))
+      << form->StatusLine->text().toStdString();
+  EXPECT_EQ(form->UndoStack->undoText(), ja ? "全読込" : "Read keyboard");
+  const auto lines = LogLines(*form);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "cmd=NOL?"), lines.end());
 }
 
 }  // namespace

@@ -170,6 +170,42 @@ TEST_F(TCliTest, LayoutHeaderAndPictureErrorsSpeakTheSystemsLanguage) {
   }
 }
 
+// A project check and the layer operations answer in the system's language; the entry
+// names of the project file and the command words stay as they are.
+TEST_F(TCliTest, ProjectChecksAndLayerOperationsSpeakTheSystemsLanguage) {
+  std::ofstream(File("empty.kmp")) << "[keymap]\nNUM_OF_LAYER=0\nKEYMAP_SIZE=0\n";
+  ASSERT_EQ(RunProgram("new -o " + File("p.kmp")).Status, 0);
+  const struct {
+    std::string Args;
+    int Status;
+    std::string Japanese;
+    std::string English;
+  } cases[] = {
+      {"export empty.kmp -o -", 1,
+       "empty.kmp にキーマップがありません（[keymap] の NUM_OF_LAYER=0、KEYMAP_SIZE=0）。",
+       "empty.kmp holds no keymap: NUM_OF_LAYER=0 and KEYMAP_SIZE=0 in [keymap]; "},
+      {"layers p.kmp swap 0 2 -o swapped.kmp", 0, "swapped.kmp: レイヤー 0 と 2 を入れ替え\n",
+       "swapped.kmp: swap layers 0 and 2\n"},
+      {"layers p.kmp clear 5 -o cleared.kmp", 1,
+       "orvane-cli: p.kmp: レイヤー 5 はありません: キーマップのレイヤーは 3 個です\n",
+       "orvane-cli: p.kmp: layer 5 does not exist: the keymap has 3 layers\n"},
+      {"layers p.kmp swap 1 -o swapped.kmp", 2,
+       "swap にはレイヤーを 2 つ指定します（1 個ではありません）\n",
+       "swap takes two layers, not 1\n"},
+  };
+  for (const auto& c : cases) {
+    for (const std::string language : {"ja_JP.UTF-8", "C"}) {
+      const std::string launcher =
+          "cd " + Dir.string() + " && env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=" + language;
+      const TProgramRun run = RunProgram(c.Args, "&1", launcher);
+      EXPECT_EQ(run.Status, c.Status) << c.Args << " " << language << ": " << run.Out;
+      const std::string& says = language == "C" ? c.English : c.Japanese;
+      EXPECT_NE(run.Out.find(says), std::string::npos)
+          << c.Args << " " << language << ": " << run.Out;
+    }
+  }
+}
+
 // Started in a session of its own (setsid), the program has no controlling terminal, so its
 // /dev/tty leads nowhere: it says so, and not that a keyboard was unplugged.
 TEST(CliProgram, DevTtyWithoutAControllingTerminalSaysWhatItIs) {
