@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -159,8 +158,9 @@ void TForm1::ConnectEditing() {
     Edit2->setFocus(Qt::ShortcutFocusReason);
     Edit2->selectAll();
   });
-  Edit2->installEventFilter(this);
-  lbKeycode->installEventFilter(this);
+  lbKeycode->SetFilterEdit(Edit2);
+  connect(lbKeycode, &TKeycodeListBox::KeycodeChosen, this,
+          [this] { Guard([this] { lbKeycodeDblClick(); }); });
 
   connect(PaintBox1, &TKeyboardView::KeyChosen, this,
           [this](int index) { Guard([&] { SelectKey(index); }); });
@@ -612,40 +612,6 @@ void TForm1::DropKeycode(QPointF position, const std::string& line) {
     Session->AssignKeycode(line);
   }
   KeysChanged();
-}
-
-// The current line of the keycode list, or its first line when none is current (right
-// after typing a filter).
-void TForm1::AssignCurrentKeycodeLine() {
-  if (lbKeycode->currentRow() < 0 && lbKeycode->count() > 0) {
-    lbKeycode->setCurrentRow(0);
-  }
-  if (QListWidgetItem* item = lbKeycode->currentItem()) {
-    item->setSelected(true);
-    lbKeycodeDblClick();
-  }
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress) {
-    return QWidget::eventFilter(watched, event);
-  }
-  const int key = static_cast<QKeyEvent*>(event)->key();
-  const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-  // Down selects the first line before the list takes the focus (which would make the line
-  // current without selecting it), so that Enter on the drawing assigns it as well.
-  if (watched == Edit2 && key == Qt::Key_Down) {
-    if (lbKeycode->currentRow() < 0 && lbKeycode->count() > 0) {
-      lbKeycode->setCurrentRow(0);
-    }
-    lbKeycode->setFocus(Qt::TabFocusReason);
-    return true;
-  }
-  if ((watched == Edit2 || watched == lbKeycode) && enter) {
-    Guard([this] { AssignCurrentKeycodeLine(); });
-    return true;
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 // After an undo or redo: a project load changed the lists and limits too.

@@ -101,8 +101,6 @@ class TForm1 : public QWidget,
   void showEvent(QShowEvent* event) override;
   // With unsaved changes, asks first; Cancel keeps the window open.
   void closeEvent(QCloseEvent* event) override;
-  // Enter in the keycode list and Down and Enter in its filter.
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   friend struct TForm1Access;  // tests read the owned objects
@@ -143,7 +141,6 @@ class TForm1 : public QWidget,
   // Editing comfort.
   void SelectKey(int index);
   void DropKeycode(QPointF position, const std::string& line);
-  void AssignCurrentKeycodeLine();
   void ShowEditUndone(const TWyKeymapEdit& edit);
   // The status line: the project file, "*" while unsaved, whether Orvane is in step with
   // the keyboard, and an unanswered command.

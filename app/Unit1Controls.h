@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include "app/WyKeycodeListBox.h"
+
 class QAction;
 class QComboBox;
 class QFileDialog;
@@ -78,7 +80,7 @@ struct TForm1Controls {
   QFrame* Panel2;
   QFrame* Panel3;
   QLineEdit* Edit2;
-  QListWidget* lbKeycode;
+  TKeycodeListBox* lbKeycode;
   QFrame* PanelBottom;
   QPlainTextEdit* Memo1;
   QLabel* StatusLine;  // the project file, with "*" while there are unsaved changes
