@@ -25,13 +25,11 @@
 #include "app/WyErrorReport.h"
 #include "app/WyKeyboardView.h"
 #include "app/WyQtText.h"
-#include "app/WySchemeCanvas.h"
 #include "app/WyStatusLine.h"
 #include "app/WyUndoEdit.h"
 #include "device/WyUniCom.h"
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
-#include "render/WyQtCanvas.h"
 #include "runtime/WySysUtils.h"
 
 namespace {
@@ -501,11 +499,7 @@ void TForm1::ShowTestButtons(bool visible) {
 }
 
 void TForm1::PaintBox1Paint(QPainter& painter) {
-  {
-    TQtCanvas canvas(painter);
-    TSchemeCanvas shown(canvas, PaintBox1->palette());
-    Shown().KeyPainter().Draw(shown);
-  }
+  PaintBox1->DrawKeys(painter);
 }
 
 void TForm1::PaintBox1MouseDown(QPointF position) {
