@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -30,20 +29,10 @@
 #include "device/WyUniCom.h"
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
-#include "runtime/WySysUtils.h"
 
 namespace {
 
 constexpr std::chrono::milliseconds ConnectWait{300};
-
-// A click position in the general number format with the user's decimal separator.
-std::string LocaleFloatToStr(double value) {
-  std::string text = FloatToStr(value);
-  if (const std::size_t point = text.find('.'); point != std::string::npos) {
-    text.replace(point, 1, S(QLocale().decimalPoint()));
-  }
-  return text;
-}
 
 // Erasing the keyboard's only stored keymap cannot be undone: Clear or Cancel.
 bool ConfirmWithMessageBox(QWidget* parent) {
