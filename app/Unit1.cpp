@@ -21,6 +21,7 @@
 #include <QUndoStack>
 #include <thread>
 
+#include "app/WyConfirmation.h"
 #include "app/WyErrorReport.h"
 #include "app/WyKeyboardView.h"
 #include "app/WyQtText.h"
@@ -33,20 +34,6 @@
 namespace {
 
 constexpr std::chrono::milliseconds ConnectWait{300};
-
-// Erasing the keyboard's only stored keymap cannot be undone: Clear or Cancel.
-bool ConfirmWithMessageBox(QWidget* parent) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvane"),
-                  TForm1::tr("Erase the keymap saved in the keyboard's EEPROM?"),
-                  QMessageBox::Cancel, parent);
-  box.setInformativeText(
-      TForm1::tr("The keyboard keeps no other copy. Save it to a project file first if "
-                 "you may want it back."));
-  const QPushButton* clear = box.addButton(TForm1::tr("Clear"), QMessageBox::DestructiveRole);
-  box.setDefaultButton(QMessageBox::Cancel);
-  box.exec();
-  return box.clickedButton() == clear;
-}
 
 }  // namespace
 

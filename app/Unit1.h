@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "app/Unit1Controls.h"
+#include "app/WyConfirmation.h"
 #include "app/WyMemoLines.h"
 #include "app/WyProjectDialogs.h"
 #include "session/WyKeyboardSession.h"
@@ -26,8 +27,6 @@ class TWyUniCom;
 using TUniComFactory = std::function<std::unique_ptr<TWyUniCom>()>;
 // Blocks the GUI thread for the given time.
 using TBlockingWait = std::function<void(std::chrono::milliseconds)>;
-// Asks before a command that cannot be undone; true to go ahead.
-using TConfirmation = std::function<bool()>;
 
 class TForm1 : public QWidget,
                public TForm1Controls,
