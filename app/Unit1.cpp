@@ -113,18 +113,7 @@ void TForm1::ConnectHandlers() {
 // Undo and redo, the keys of the drawing, the filter and the list, drag and drop, and
 // the unsaved-changes state.
 void TForm1::ConnectEditing() {
-  QAction* undo = UndoStack->createUndoAction(this);
-  undo->setShortcuts(QKeySequence::Undo);
-  QAction* redo = UndoStack->createRedoAction(this);
-  QList<QKeySequence> redo_keys = QKeySequence::keyBindings(QKeySequence::Redo);
-  for (const QKeySequence& extra :
-       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
-    if (!redo_keys.contains(extra)) {
-      redo_keys << extra;
-    }
-  }
-  redo->setShortcuts(redo_keys);
-  addActions({undo, redo});
+  AddUndoRedoActions(*this, *UndoStack);
   connect(UndoStack, &QUndoStack::cleanChanged, this, [this] { ShowProjectState(); });
 
   auto* find = new QShortcut(QKeySequence::Find, this);
