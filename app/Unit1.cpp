@@ -15,7 +15,6 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QSocketNotifier>
 #include <QSpinBox>
 #include <QTimer>
 #include <QUndoStack>
@@ -24,6 +23,7 @@
 #include "app/WyConfirmation.h"
 #include "app/WyErrorReport.h"
 #include "app/WyKeyboardView.h"
+#include "app/WyPortWatch.h"
 #include "app/WyQtText.h"
 #include "app/WyStatusLine.h"
 #include "app/WyUndoEdit.h"
@@ -273,21 +273,9 @@ void TForm1::RefreshPortList() {
   }
 }
 
-// Linux tells through a descriptor that ports came or went; Windows is asked now and then.
 void TForm1::WatchPortChanges() {
-  const int fd = Shown().Channel().DeviceChangeFd();
-  if (fd >= 0) {
-    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this,
-            [this] { Guard([this] { PortsChanged(); }); });
-    return;
-  }
-  const std::chrono::milliseconds interval = Shown().Channel().DeviceChangePollInterval();
-  if (interval.count() > 0) {
-    auto* poll = new QTimer(this);
-    connect(poll, &QTimer::timeout, this, [this] { Guard([this] { PortsChanged(); }); });
-    poll->start(interval);
-  }
+  connect(new TPortWatch(Shown().Channel(), this), &TPortWatch::PortsMayHaveChanged, this,
+          [this] { Guard([this] { PortsChanged(); }); });
 }
 
 // The list follows the hardware; the chosen entry stays chosen while it is there.
