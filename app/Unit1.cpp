@@ -224,35 +224,32 @@ void TForm1::LayerMaximumChanged(int32_t maximum) {
 void TForm1::ConnectionLost() {
   Timer1->stop();
   UpdateControlStates(true);
-  Status->ShowOverdueReply({});
-  Status->ShowStepState({});
+  Status->ClearOverdueReply();
+  Status->ClearStepState();
 }
 
 void TForm1::ReplyReceived(const TWyCommandReply& /*reply*/) {
-  Status->ShowOverdueReply({});
+  Status->ClearOverdueReply();
 }
 
 void TForm1::CommandOverdue(const std::string& command) {
-  Status->ShowOverdueReply(
-      S(tr("%1: no reply to %2").arg(Q(Shown().Channel().GetPort()), Q(command))));
+  Status->ShowNoReply(Shown().Channel().GetPort(), command);
 }
 
 void TForm1::OutOfStep(const std::string& reason) {
-  Status->ShowStepState(S(tr("%1: out of step with the keyboard (%2), reading it again")
-                              .arg(Q(Shown().Channel().GetPort()), Q(reason))));
+  Status->ShowOutOfStep(Shown().Channel().GetPort(), reason);
 }
 
 void TForm1::BackInStep() {
-  Status->ShowStepState(
-      S(tr("%1: back in step with the keyboard").arg(Q(Shown().Channel().GetPort()))));
+  Status->ShowBackInStep(Shown().Channel().GetPort());
 }
 
 void TForm1::TransferProgress(const std::string& progress) {
-  Status->ShowTransfer(Shown().Channel().GetPort() + ": " + progress);
+  Status->ShowTransfer(Shown().Channel().GetPort(), progress);
 }
 
 void TForm1::TransferEnded(const std::string& verdict, bool /*succeeded*/) {
-  Status->ShowTransfer(Shown().Channel().GetPort() + ": " + verdict);
+  Status->ShowTransfer(Shown().Channel().GetPort(), verdict);
   ShowTransferButtons();
 }
 
@@ -328,8 +325,8 @@ void TForm1::btnConnectClick() {
   if (!Session->Open(S(cmbPortList->currentText()), spinLayer->value())) {
     return;
   }
-  Status->ShowStepState({});
-  Status->ShowTransfer({});
+  Status->ClearStepState();
+  Status->ClearTransfer();
   Timer1->start();
   BlockingWait(ConnectWait);
   QueueCommand("VER");
@@ -344,8 +341,8 @@ void TForm1::btnDisconnectClick() {
   Timer1->stop();
   Session->Disconnect();
   UpdateControlStates(true);
-  Status->ShowOverdueReply({});
-  Status->ShowStepState({});
+  Status->ClearOverdueReply();
+  Status->ClearStepState();
 }
 
 void TForm1::Timer1Timer() {
@@ -513,7 +510,7 @@ void TForm1::btnReadKeyboardClick() {
     Session->CancelTransfer();
     return;
   }
-  Status->ShowTransfer({});
+  Status->ClearTransfer();
   ReadingKeyboard = true;
   Session->StartReadKeyboard();
   ShowTransferButtons();
@@ -524,7 +521,7 @@ void TForm1::btnWriteKeyboardClick() {
     Session->CancelTransfer();
     return;
   }
-  Status->ShowTransfer({});
+  Status->ClearTransfer();
   ReadingKeyboard = false;
   Session->StartWriteKeyboard();
   ShowTransferButtons();
