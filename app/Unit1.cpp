@@ -406,12 +406,7 @@ void TForm1::FillLedList() {
 }
 
 void TForm1::FillKeycodeList(std::string_view filter) {
-  lbKeycode->clear();
-  QStringList lines;
-  for (const std::string& line : Session->FilterKeycodes(filter)) {
-    lines << Q(line);
-  }
-  lbKeycode->addItems(lines);
+  lbKeycode->ShowLines(Session->FilterKeycodes(filter));
 }
 
 // The spin boxes' values are clamped without a change handler running: only the user's

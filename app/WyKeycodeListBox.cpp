@@ -5,6 +5,7 @@
 #include <QMimeData>
 
 #include "app/WyKeyboardView.h"
+#include "app/WyQtText.h"
 
 namespace {
 
@@ -18,6 +19,15 @@ TKeycodeListBox::TKeycodeListBox(QWidget* parent) : QListWidget(parent) {
   setDragEnabled(true);
   setDragDropMode(QAbstractItemView::DragOnly);
   setDefaultDropAction(Qt::CopyAction);
+}
+
+void TKeycodeListBox::ShowLines(const std::vector<std::string>& lines) {
+  clear();
+  QStringList items;
+  for (const std::string& line : lines) {
+    items << Q(line);
+  }
+  addItems(items);
 }
 
 void TKeycodeListBox::SetFilterEdit(QLineEdit* filter) {

@@ -4,6 +4,8 @@
 // list, Enter in either chooses the current line for the selected key.
 
 #include <QListWidget>
+#include <string>
+#include <vector>
 
 class QLineEdit;
 
@@ -13,6 +15,8 @@ class TKeycodeListBox : public QListWidget {
  public:
   explicit TKeycodeListBox(QWidget* parent = nullptr);
 
+  // Replaces the lines with `lines`, UTF-8 text.
+  void ShowLines(const std::vector<std::string>& lines);
   // The filter box above the list, whose Down and Enter the list takes; not owned.
   void SetFilterEdit(QLineEdit* filter);
 
