@@ -26,6 +26,7 @@
 #include "app/WyPortWatch.h"
 #include "app/WyQtText.h"
 #include "app/WyStatusLine.h"
+#include "app/WyTransferButtons.h"
 #include "app/WyUndoEdit.h"
 #include "device/WyUniCom.h"
 #include "keymap/WyKeymap.h"
@@ -46,6 +47,7 @@ TForm1::TForm1(TUniComFactory uni_com_factory, QWidget* parent)
       UndoStack(new QUndoStack(this)) {
   SetupControls(this);
   Status = std::make_unique<TWyStatusLine>(*StatusLine);
+  TransferButtons = std::make_unique<TTransferButtons>(*btnReadKeyboard, *btnWriteKeyboard);
   ConnectHandlers();
   ConnectEditing();
   ConnectShortcuts();
@@ -298,18 +300,8 @@ void TForm1::UpdateControlStates(bool Idle) {
   ShowTransferButtons();
 }
 
-// While connected both may start; while one runs it reads "Cancel" and the other waits.
 void TForm1::ShowTransferButtons() {
-  const bool connected = Session->Connected();
-  const bool running = Session->TransferRunning();
-  const bool reading = running && ReadingKeyboard;
-  btnReadKeyboard->setText(reading ? QCoreApplication::translate("TForm1", "Cancel")
-                                   : QCoreApplication::translate("TForm1", "Read all"));
-  btnWriteKeyboard->setText(running && !reading
-                                ? QCoreApplication::translate("TForm1", "Cancel")
-                                : QCoreApplication::translate("TForm1", "Write all"));
-  btnReadKeyboard->setEnabled(connected && (!running || reading));
-  btnWriteKeyboard->setEnabled(connected && (!running || !reading));
+  TransferButtons->Show(Session->Connected(), Session->TransferRunning());
 }
 
 void TForm1::QueueCommand(const std::string& line) {
@@ -506,7 +498,7 @@ void TForm1::btnReadKeyboardClick() {
     return;
   }
   Status->ClearTransfer();
-  ReadingKeyboard = true;
+  TransferButtons->Starting(true);
   Session->StartReadKeyboard();
   ShowTransferButtons();
 }
@@ -517,7 +509,7 @@ void TForm1::btnWriteKeyboardClick() {
     return;
   }
   Status->ClearTransfer();
-  ReadingKeyboard = false;
+  TransferButtons->Starting(false);
   Session->StartWriteKeyboard();
   ShowTransferButtons();
 }

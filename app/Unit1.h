@@ -20,6 +20,7 @@
 #include "session/WyKeyboardSession.h"
 
 class QUndoStack;
+class TTransferButtons;
 class TWyStatusLine;
 class TWyUniCom;
 
@@ -151,5 +152,5 @@ class TForm1 : public QWidget,
   std::unique_ptr<TWyKeyboardSession> Session;
   std::unique_ptr<TWyProjectDialogs> ProjectDialogs;
   std::unique_ptr<TWyStatusLine> Status;
-  bool ReadingKeyboard = false;  // the transfer under way is Read keyboard
+  std::unique_ptr<TTransferButtons> TransferButtons;
 };
