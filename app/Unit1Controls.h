@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 
-#include "app/WyKeycodeListBox.h"
+#include "app/WyKeycodeListBox.h"  // lbKeycode is one, with signals of its own
 
 class QAction;
 class QComboBox;
