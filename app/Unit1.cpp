@@ -346,13 +346,9 @@ void TForm1::spinLayerChange() {
 }
 
 void TForm1::TrackBarRChange() {
-  // The selected entry, not the current one: a deselected list has a current row still.
-  const QList<QListWidgetItem*> selected = ListBoxLED->selectedItems();
-  if (selected.isEmpty()) {
-    return;
+  if (const int led = ListBoxLED->SelectedLed(); led >= 0) {
+    Session->SendLedColor(led, TrackBarR->value(), TrackBarG->value(), TrackBarB->value());
   }
-  Session->SendLedColor(ListBoxLED->row(selected.first()), TrackBarR->value(), TrackBarG->value(),
-                        TrackBarB->value());
 }
 
 void TForm1::btnVerClick() {
@@ -389,12 +385,7 @@ void TForm1::btnKmsClick() {
 // ---- Editing view ------------------------------------------------------------------------
 
 void TForm1::FillLedList() {
-  ListBoxLED->clear();
-  ListBoxLED->addItem(QStringLiteral("All"));
-  for (int n = 1; n <= 2 * Shown().Keymap().NUMPIXELS; ++n) {
-    ListBoxLED->addItem(QStringLiteral("LED%1").arg(n));
-  }
-  ListBoxLED->setCurrentRow(0);
+  ListBoxLED->ShowLeds(2 * Shown().Keymap().NUMPIXELS);
 }
 
 void TForm1::FillKeycodeList(std::string_view filter) {

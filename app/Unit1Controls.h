@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 
-#include "app/WyKeycodeListBox.h"  // lbKeycode is one, with signals of its own
+// The two lists with operations of their own, complete for the window and its tests.
+#include "app/WyKeycodeListBox.h"
+#include "app/WyLedListBox.h"
 
 class QAction;
 class QComboBox;
@@ -12,7 +14,6 @@ class QFileDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QSlider;
@@ -72,7 +73,7 @@ struct TForm1Controls {
   QSlider* TrackBarR;
   QSlider* TrackBarG;
   QSlider* TrackBarB;
-  QListWidget* ListBoxLED;
+  TLedListBox* ListBoxLED;
   QSplitter* Splitter2;
   QFrame* PanelMid;
   QSplitter* Splitter1;
