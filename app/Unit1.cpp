@@ -5,11 +5,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,50 +15,26 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QSocketNotifier>
 #include <QSpinBox>
 #include <QTimer>
 #include <QUndoStack>
 #include <thread>
 
+#include "app/WyConfirmation.h"
 #include "app/WyErrorReport.h"
 #include "app/WyKeyboardView.h"
+#include "app/WyPortWatch.h"
 #include "app/WyQtText.h"
-#include "app/WySchemeCanvas.h"
 #include "app/WyStatusLine.h"
+#include "app/WyTransferButtons.h"
 #include "app/WyUndoEdit.h"
 #include "device/WyUniCom.h"
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
-#include "render/WyQtCanvas.h"
-#include "runtime/WySysUtils.h"
 
 namespace {
 
 constexpr std::chrono::milliseconds ConnectWait{300};
-
-// A click position in the general number format with the user's decimal separator.
-std::string LocaleFloatToStr(double value) {
-  std::string text = FloatToStr(value);
-  if (const std::size_t point = text.find('.'); point != std::string::npos) {
-    text.replace(point, 1, S(QLocale().decimalPoint()));
-  }
-  return text;
-}
-
-// Erasing the keyboard's only stored keymap cannot be undone: Clear or Cancel.
-bool ConfirmWithMessageBox(QWidget* parent) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvane"),
-                  TForm1::tr("Erase the keymap saved in the keyboard's EEPROM?"),
-                  QMessageBox::Cancel, parent);
-  box.setInformativeText(
-      TForm1::tr("The keyboard keeps no other copy. Save it to a project file first if "
-                 "you may want it back."));
-  const QPushButton* clear = box.addButton(TForm1::tr("Clear"), QMessageBox::DestructiveRole);
-  box.setDefaultButton(QMessageBox::Cancel);
-  box.exec();
-  return box.clickedButton() == clear;
-}
 
 }  // namespace
 
@@ -73,6 +47,7 @@ TForm1::TForm1(TUniComFactory uni_com_factory, QWidget* parent)
       UndoStack(new QUndoStack(this)) {
   SetupControls(this);
   Status = std::make_unique<TWyStatusLine>(*StatusLine);
+  TransferButtons = std::make_unique<TTransferButtons>(*btnReadKeyboard, *btnWriteKeyboard);
   ConnectHandlers();
   ConnectEditing();
   ConnectShortcuts();
@@ -140,18 +115,7 @@ void TForm1::ConnectHandlers() {
 // Undo and redo, the keys of the drawing, the filter and the list, drag and drop, and
 // the unsaved-changes state.
 void TForm1::ConnectEditing() {
-  QAction* undo = UndoStack->createUndoAction(this);
-  undo->setShortcuts(QKeySequence::Undo);
-  QAction* redo = UndoStack->createRedoAction(this);
-  QList<QKeySequence> redo_keys = QKeySequence::keyBindings(QKeySequence::Redo);
-  for (const QKeySequence& extra :
-       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
-    if (!redo_keys.contains(extra)) {
-      redo_keys << extra;
-    }
-  }
-  redo->setShortcuts(redo_keys);
-  addActions({undo, redo});
+  AddUndoRedoActions(*this, *UndoStack);
   connect(UndoStack, &QUndoStack::cleanChanged, this, [this] { ShowProjectState(); });
 
   auto* find = new QShortcut(QKeySequence::Find, this);
@@ -159,8 +123,9 @@ void TForm1::ConnectEditing() {
     Edit2->setFocus(Qt::ShortcutFocusReason);
     Edit2->selectAll();
   });
-  Edit2->installEventFilter(this);
-  lbKeycode->installEventFilter(this);
+  lbKeycode->SetFilterEdit(Edit2);
+  connect(lbKeycode, &TKeycodeListBox::KeycodeChosen, this,
+          [this] { Guard([this] { lbKeycodeDblClick(); }); });
 
   connect(PaintBox1, &TKeyboardView::KeyChosen, this,
           [this](int index) { Guard([&] { SelectKey(index); }); });
@@ -261,35 +226,32 @@ void TForm1::LayerMaximumChanged(int32_t maximum) {
 void TForm1::ConnectionLost() {
   Timer1->stop();
   UpdateControlStates(true);
-  Status->ShowOverdueReply({});
-  Status->ShowStepState({});
+  Status->ClearOverdueReply();
+  Status->ClearStepState();
 }
 
 void TForm1::ReplyReceived(const TWyCommandReply& /*reply*/) {
-  Status->ShowOverdueReply({});
+  Status->ClearOverdueReply();
 }
 
 void TForm1::CommandOverdue(const std::string& command) {
-  Status->ShowOverdueReply(
-      S(tr("%1: no reply to %2").arg(Q(Shown().Channel().GetPort()), Q(command))));
+  Status->ShowNoReply(Shown().Channel().GetPort(), command);
 }
 
 void TForm1::OutOfStep(const std::string& reason) {
-  Status->ShowStepState(S(tr("%1: out of step with the keyboard (%2), reading it again")
-                              .arg(Q(Shown().Channel().GetPort()), Q(reason))));
+  Status->ShowOutOfStep(Shown().Channel().GetPort(), reason);
 }
 
 void TForm1::BackInStep() {
-  Status->ShowStepState(
-      S(tr("%1: back in step with the keyboard").arg(Q(Shown().Channel().GetPort()))));
+  Status->ShowBackInStep(Shown().Channel().GetPort());
 }
 
 void TForm1::TransferProgress(const std::string& progress) {
-  Status->ShowTransfer(Shown().Channel().GetPort() + ": " + progress);
+  Status->ShowTransfer(Shown().Channel().GetPort(), progress);
 }
 
 void TForm1::TransferEnded(const std::string& verdict, bool /*succeeded*/) {
-  Status->ShowTransfer(Shown().Channel().GetPort() + ": " + verdict);
+  Status->ShowTransfer(Shown().Channel().GetPort(), verdict);
   ShowTransferButtons();
 }
 
@@ -310,21 +272,9 @@ void TForm1::RefreshPortList() {
   }
 }
 
-// Linux tells through a descriptor that ports came or went; Windows is asked now and then.
 void TForm1::WatchPortChanges() {
-  const int fd = Shown().Channel().DeviceChangeFd();
-  if (fd >= 0) {
-    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this,
-            [this] { Guard([this] { PortsChanged(); }); });
-    return;
-  }
-  const std::chrono::milliseconds interval = Shown().Channel().DeviceChangePollInterval();
-  if (interval.count() > 0) {
-    auto* poll = new QTimer(this);
-    connect(poll, &QTimer::timeout, this, [this] { Guard([this] { PortsChanged(); }); });
-    poll->start(interval);
-  }
+  connect(new TPortWatch(Shown().Channel(), this), &TPortWatch::PortsMayHaveChanged, this,
+          [this] { Guard([this] { PortsChanged(); }); });
 }
 
 // The list follows the hardware; the chosen entry stays chosen while it is there.
@@ -350,18 +300,8 @@ void TForm1::UpdateControlStates(bool Idle) {
   ShowTransferButtons();
 }
 
-// While connected both may start; while one runs it reads "Cancel" and the other waits.
 void TForm1::ShowTransferButtons() {
-  const bool connected = Session->Connected();
-  const bool running = Session->TransferRunning();
-  const bool reading = running && ReadingKeyboard;
-  btnReadKeyboard->setText(reading ? QCoreApplication::translate("TForm1", "Cancel")
-                                   : QCoreApplication::translate("TForm1", "Read all"));
-  btnWriteKeyboard->setText(running && !reading
-                                ? QCoreApplication::translate("TForm1", "Cancel")
-                                : QCoreApplication::translate("TForm1", "Write all"));
-  btnReadKeyboard->setEnabled(connected && (!running || reading));
-  btnWriteKeyboard->setEnabled(connected && (!running || !reading));
+  TransferButtons->Show(Session->Connected(), Session->TransferRunning());
 }
 
 void TForm1::QueueCommand(const std::string& line) {
@@ -377,8 +317,8 @@ void TForm1::btnConnectClick() {
   if (!Session->Open(S(cmbPortList->currentText()), spinLayer->value())) {
     return;
   }
-  Status->ShowStepState({});
-  Status->ShowTransfer({});
+  Status->ClearStepState();
+  Status->ClearTransfer();
   Timer1->start();
   BlockingWait(ConnectWait);
   QueueCommand("VER");
@@ -393,8 +333,8 @@ void TForm1::btnDisconnectClick() {
   Timer1->stop();
   Session->Disconnect();
   UpdateControlStates(true);
-  Status->ShowOverdueReply({});
-  Status->ShowStepState({});
+  Status->ClearOverdueReply();
+  Status->ClearStepState();
 }
 
 void TForm1::Timer1Timer() {
@@ -406,13 +346,9 @@ void TForm1::spinLayerChange() {
 }
 
 void TForm1::TrackBarRChange() {
-  // The selected entry, not the current one: a deselected list has a current row still.
-  const QList<QListWidgetItem*> selected = ListBoxLED->selectedItems();
-  if (selected.isEmpty()) {
-    return;
+  if (const int led = ListBoxLED->SelectedLed(); led >= 0) {
+    Session->SendLedColor(led, TrackBarR->value(), TrackBarG->value(), TrackBarB->value());
   }
-  Session->SendLedColor(ListBoxLED->row(selected.first()), TrackBarR->value(), TrackBarG->value(),
-                        TrackBarB->value());
 }
 
 void TForm1::btnVerClick() {
@@ -449,21 +385,11 @@ void TForm1::btnKmsClick() {
 // ---- Editing view ------------------------------------------------------------------------
 
 void TForm1::FillLedList() {
-  ListBoxLED->clear();
-  ListBoxLED->addItem(QStringLiteral("All"));
-  for (int n = 1; n <= 2 * Shown().Keymap().NUMPIXELS; ++n) {
-    ListBoxLED->addItem(QStringLiteral("LED%1").arg(n));
-  }
-  ListBoxLED->setCurrentRow(0);
+  ListBoxLED->ShowLeds(2 * Shown().Keymap().NUMPIXELS);
 }
 
 void TForm1::FillKeycodeList(std::string_view filter) {
-  lbKeycode->clear();
-  QStringList lines;
-  for (const std::string& line : Session->FilterKeycodes(filter)) {
-    lines << Q(line);
-  }
-  lbKeycode->addItems(lines);
+  lbKeycode->ShowLines(Session->FilterKeycodes(filter));
 }
 
 // The spin boxes' values are clamped without a change handler running: only the user's
@@ -501,11 +427,7 @@ void TForm1::ShowTestButtons(bool visible) {
 }
 
 void TForm1::PaintBox1Paint(QPainter& painter) {
-  {
-    TQtCanvas canvas(painter);
-    TSchemeCanvas shown(canvas, PaintBox1->palette());
-    Shown().KeyPainter().Draw(shown);
-  }
+  PaintBox1->DrawKeys(painter);
 }
 
 void TForm1::PaintBox1MouseDown(QPointF position) {
@@ -566,8 +488,8 @@ void TForm1::btnReadKeyboardClick() {
     Session->CancelTransfer();
     return;
   }
-  Status->ShowTransfer({});
-  ReadingKeyboard = true;
+  Status->ClearTransfer();
+  TransferButtons->Starting(true);
   Session->StartReadKeyboard();
   ShowTransferButtons();
 }
@@ -577,8 +499,8 @@ void TForm1::btnWriteKeyboardClick() {
     Session->CancelTransfer();
     return;
   }
-  Status->ShowTransfer({});
-  ReadingKeyboard = false;
+  Status->ClearTransfer();
+  TransferButtons->Starting(false);
   Session->StartWriteKeyboard();
   ShowTransferButtons();
 }
@@ -612,40 +534,6 @@ void TForm1::DropKeycode(QPointF position, const std::string& line) {
     Session->AssignKeycode(line);
   }
   KeysChanged();
-}
-
-// The current line of the keycode list, or its first line when none is current (right
-// after typing a filter).
-void TForm1::AssignCurrentKeycodeLine() {
-  if (lbKeycode->currentRow() < 0 && lbKeycode->count() > 0) {
-    lbKeycode->setCurrentRow(0);
-  }
-  if (QListWidgetItem* item = lbKeycode->currentItem()) {
-    item->setSelected(true);
-    lbKeycodeDblClick();
-  }
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress) {
-    return QWidget::eventFilter(watched, event);
-  }
-  const int key = static_cast<QKeyEvent*>(event)->key();
-  const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-  // Down selects the first line before the list takes the focus (which would make the line
-  // current without selecting it), so that Enter on the drawing assigns it as well.
-  if (watched == Edit2 && key == Qt::Key_Down) {
-    if (lbKeycode->currentRow() < 0 && lbKeycode->count() > 0) {
-      lbKeycode->setCurrentRow(0);
-    }
-    lbKeycode->setFocus(Qt::TabFocusReason);
-    return true;
-  }
-  if ((watched == Edit2 || watched == lbKeycode) && enter) {
-    Guard([this] { AssignCurrentKeycodeLine(); });
-    return true;
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 // After an undo or redo: a project load changed the lists and limits too.

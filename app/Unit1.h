@@ -14,11 +14,13 @@
 #include <string_view>
 
 #include "app/Unit1Controls.h"
+#include "app/WyConfirmation.h"
 #include "app/WyMemoLines.h"
 #include "app/WyProjectDialogs.h"
 #include "session/WyKeyboardSession.h"
 
 class QUndoStack;
+class TTransferButtons;
 class TWyStatusLine;
 class TWyUniCom;
 
@@ -26,8 +28,6 @@ class TWyUniCom;
 using TUniComFactory = std::function<std::unique_ptr<TWyUniCom>()>;
 // Blocks the GUI thread for the given time.
 using TBlockingWait = std::function<void(std::chrono::milliseconds)>;
-// Asks before a command that cannot be undone; true to go ahead.
-using TConfirmation = std::function<bool()>;
 
 class TForm1 : public QWidget,
                public TForm1Controls,
@@ -101,8 +101,6 @@ class TForm1 : public QWidget,
   void showEvent(QShowEvent* event) override;
   // With unsaved changes, asks first; Cancel keeps the window open.
   void closeEvent(QCloseEvent* event) override;
-  // Enter in the keycode list and Down and Enter in its filter.
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   friend struct TForm1Access;  // tests read the owned objects
@@ -143,7 +141,6 @@ class TForm1 : public QWidget,
   // Editing comfort.
   void SelectKey(int index);
   void DropKeycode(QPointF position, const std::string& line);
-  void AssignCurrentKeycodeLine();
   void ShowEditUndone(const TWyKeymapEdit& edit);
   // The status line: the project file, "*" while unsaved, whether Orvane is in step with
   // the keyboard, and an unanswered command.
@@ -155,5 +152,5 @@ class TForm1 : public QWidget,
   std::unique_ptr<TWyKeyboardSession> Session;
   std::unique_ptr<TWyProjectDialogs> ProjectDialogs;
   std::unique_ptr<TWyStatusLine> Status;
-  bool ReadingKeyboard = false;  // the transfer under way is Read keyboard
+  std::unique_ptr<TTransferButtons> TransferButtons;
 };

@@ -24,6 +24,7 @@
 
 #include "app/WyKeyboardView.h"
 #include "app/WyKeycodeListBox.h"
+#include "app/WyLedListBox.h"
 #include "app/WyPngIconEngine.h"
 #include "app/WyTabStopDelegate.h"
 
@@ -252,7 +253,7 @@ void TForm1Controls::CreateCommandPanel(QWidget* form) {
   Label4->setBuddy(TrackBarG);
   Label5->setBuddy(TrackBarB);
 
-  ListBoxLED = new QListWidget(p);
+  ListBoxLED = new TLedListBox(p);
   ListBoxLED->setObjectName(QStringLiteral("ListBoxLED"));
   ListBoxLED->setGeometry(829, 8, 200, 89);
   ListBoxLED->setAccessibleName(tr("LED to colour"));

@@ -4,13 +4,16 @@
 
 #include <QCoreApplication>
 
+// The two lists with operations of their own, complete for the window and its tests.
+#include "app/WyKeycodeListBox.h"
+#include "app/WyLedListBox.h"
+
 class QAction;
 class QComboBox;
 class QFileDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QSlider;
@@ -70,7 +73,7 @@ struct TForm1Controls {
   QSlider* TrackBarR;
   QSlider* TrackBarG;
   QSlider* TrackBarB;
-  QListWidget* ListBoxLED;
+  TLedListBox* ListBoxLED;
   QSplitter* Splitter2;
   QFrame* PanelMid;
   QSplitter* Splitter1;
@@ -78,7 +81,7 @@ struct TForm1Controls {
   QFrame* Panel2;
   QFrame* Panel3;
   QLineEdit* Edit2;
-  QListWidget* lbKeycode;
+  TKeycodeListBox* lbKeycode;
   QFrame* PanelBottom;
   QPlainTextEdit* Memo1;
   QLabel* StatusLine;  // the project file, with "*" while there are unsaved changes

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "app/WyKeyboardAccessible.h"
+#include "app/WySchemeCanvas.h"
 #include "keys/WyKeyPainter.h"
 #include "render/WyQtCanvas.h"
 #include "runtime/WySysUtils.h"
@@ -122,6 +123,15 @@ void TKeyboardView::paintEvent(QPaintEvent* /*event*/) {
   emit Paint(painter);
   painter.restore();
   PaintFocusAndHover(painter);
+}
+
+void TKeyboardView::DrawKeys(QPainter& painter) const {
+  if (FPainter == nullptr) {
+    return;
+  }
+  TQtCanvas canvas(painter);
+  TSchemeCanvas shown(canvas, palette());
+  FPainter->Draw(shown);
 }
 
 void TKeyboardView::PaintFocusAndHover(QPainter& painter) {

@@ -36,6 +36,9 @@ class TKeyboardView : public QWidget {
   QTransform KeyTransform() const;
   // The visible key under `position` (view coordinates), -1 for none.
   int KeyAt(QPointF position) const;
+  // The keys on `painter`, which works in painter units, in the colours of the view's
+  // palette (app/WySchemeCanvas.h); nothing until a key painter is set.
+  void DrawKeys(QPainter& painter) const;
 
   // What may be dropped: the text of one keycode list line.
   static const QString DropMimeType;

@@ -12,3 +12,6 @@ inline QString Q(std::string_view text) {
 inline std::string S(const QString& text) {
   return text.toStdString();
 }
+
+// `value` in the general number format (FloatToStr) with the user's decimal separator.
+std::string LocaleFloatToStr(double value);

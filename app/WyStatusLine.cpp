@@ -11,16 +11,38 @@ void TWyStatusLine::ShowProject(const std::string& name, bool saved) {
   Show();
 }
 
-void TWyStatusLine::ShowOverdueReply(const std::string& text) {
-  ShowPart(FOverdueReply, text);
+void TWyStatusLine::ShowNoReply(const std::string& port, const std::string& command) {
+  ShowPart(FOverdueReply, S(QCoreApplication::translate("TWyStatusLine", "%1: no reply to %2")
+                                .arg(Q(port), Q(command))));
 }
 
-void TWyStatusLine::ShowStepState(const std::string& text) {
-  ShowPart(FStepState, text);
+void TWyStatusLine::ClearOverdueReply() {
+  ShowPart(FOverdueReply, {});
 }
 
-void TWyStatusLine::ShowTransfer(const std::string& text) {
-  ShowPart(FTransfer, text);
+void TWyStatusLine::ShowOutOfStep(const std::string& port, const std::string& reason) {
+  ShowPart(FStepState,
+           S(QCoreApplication::translate("TWyStatusLine",
+                                         "%1: out of step with the keyboard (%2), reading it again")
+                 .arg(Q(port), Q(reason))));
+}
+
+void TWyStatusLine::ShowBackInStep(const std::string& port) {
+  ShowPart(FStepState,
+           S(QCoreApplication::translate("TWyStatusLine", "%1: back in step with the keyboard")
+                 .arg(Q(port))));
+}
+
+void TWyStatusLine::ClearStepState() {
+  ShowPart(FStepState, {});
+}
+
+void TWyStatusLine::ShowTransfer(const std::string& port, const std::string& text) {
+  ShowPart(FTransfer, port + ": " + text);
+}
+
+void TWyStatusLine::ClearTransfer() {
+  ShowPart(FTransfer, {});
 }
 
 void TWyStatusLine::ShowPart(std::string& part, const std::string& text) {

@@ -1,6 +1,7 @@
 #pragma once
 // The window's status line: the project's name with "*" while it has unsaved changes, then
 // whether Orvane is in step with the keyboard, and a command still waiting for its reply.
+// The texts about the keyboard begin with its port.
 
 #include <string>
 
@@ -12,12 +13,17 @@ class TWyStatusLine {
   explicit TWyStatusLine(QLabel& label) : FLabel(label) {}
 
   void ShowProject(const std::string& name, bool saved);
-  // "COM200: no reply to VER" until a reply or a disconnect; empty for none.
-  void ShowOverdueReply(const std::string& text);
-  // "COM200: out of step ..." or "COM200: back in step"; empty for none.
-  void ShowStepState(const std::string& text);
-  // "COM200: reading layer 2 (3/4)", then how Read or Write keyboard ended; empty for none.
-  void ShowTransfer(const std::string& text);
+  // "COM200: no reply to VER" until a reply or a disconnect clears it.
+  void ShowNoReply(const std::string& port, const std::string& command);
+  void ClearOverdueReply();
+  // "COM200: out of step with the keyboard (...), reading it again", then "COM200: back in
+  // step with the keyboard".
+  void ShowOutOfStep(const std::string& port, const std::string& reason);
+  void ShowBackInStep(const std::string& port);
+  void ClearStepState();
+  // "COM200: reading layer 2 (3/4)", then how Read or Write keyboard ended.
+  void ShowTransfer(const std::string& port, const std::string& text);
+  void ClearTransfer();
 
  private:
   void ShowPart(std::string& part, const std::string& text);

@@ -1,12 +1,15 @@
 #pragma once
 // One keymap edit (session/WyKeymapEdit.h) on the window's QUndoStack: undo and redo run
 // the edit's own and then show it through `shown`, each through the error report. The edit
-// is already applied when it is pushed, so the push's own redo does nothing.
+// is already applied when it is pushed, so the push's own redo does nothing. The window's
+// Undo and Redo actions on that stack are made here too.
 
 #include <QUndoCommand>
 #include <functional>
 #include <memory>
 
+class QUndoStack;
+class QWidget;
 class TWyKeymapEdit;
 
 class TUndoEdit : public QUndoCommand {
@@ -21,3 +24,7 @@ class TUndoEdit : public QUndoCommand {
   std::function<void(const TWyKeymapEdit&)> FShown;
   bool FApplied = true;
 };
+
+// Adds Undo and Redo of `stack` to `window`: the platform's keys, and for Redo Ctrl+Shift+Z
+// and Ctrl+Y as well.
+void AddUndoRedoActions(QWidget& window, QUndoStack& stack);

@@ -16,18 +16,6 @@
         <translation>消去</translation>
     </message>
     <message>
-        <source>%1: no reply to %2</source>
-        <translation>%1: %2 に応答がありません</translation>
-    </message>
-    <message>
-        <source>%1: out of step with the keyboard (%2), reading it again</source>
-        <translation>%1: キーボードと同期がずれました（%2）。読み直しています</translation>
-    </message>
-    <message>
-        <source>%1: back in step with the keyboard</source>
-        <translation>%1: キーボードと再び同期しました</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>中止</translation>
     </message>
@@ -333,6 +321,18 @@
     <message>
         <source>Project: %1</source>
         <translation>プロジェクト: %1</translation>
+    </message>
+    <message>
+        <source>%1: no reply to %2</source>
+        <translation>%1: %2 に応答がありません</translation>
+    </message>
+    <message>
+        <source>%1: out of step with the keyboard (%2), reading it again</source>
+        <translation>%1: キーボードと同期がずれました（%2）。読み直しています</translation>
+    </message>
+    <message>
+        <source>%1: back in step with the keyboard</source>
+        <translation>%1: キーボードと再び同期しました</translation>
     </message>
 </context>
 <context>
