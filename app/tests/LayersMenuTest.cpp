@@ -52,7 +52,9 @@ class LayersMenuTest : public testing::Test {
     QTimer waiter;
     QObject::connect(&waiter, &QTimer::timeout, [&] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (menu != nullptr && menu->isVisible() && !clicked) {
+      // Clicked once the menu has the keyboard, as a desktop gives it on opening.
+      if (menu != nullptr && menu->isVisible() &&
+          QGuiApplication::focusWindow() == menu->windowHandle() && !clicked) {
         clicked = true;
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
       }
@@ -60,6 +62,11 @@ class LayersMenuTest : public testing::Test {
     waiter.start(10);
     QTest::mouseClick(form->btnLayers, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return clicked; }, 2000));
+    // A desktop hands the keyboard back to the window when the menu closes; the offscreen
+    // platform leaves that to the program.
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   }
 
   void TypeSourceLayer(int layer) {
