@@ -1363,7 +1363,7 @@
     </message>
     <message>
         <source>%1 holds no keymap: NUM_OF_LAYER=%2 and KEYMAP_SIZE=%3 in [keymap]; a project file holds at least one layer of keys</source>
-        <translation>%1 にキーマップがありません（[keymap] の NUM_OF_LAYER=%2、KEYMAP_SIZE=%3）。プロジェクトファイルには 1 レイヤー分以上のキーがあります</translation>
+        <translation>%1 にキーマップがありません（[keymap] の NUM_OF_LAYER=%2、KEYMAP_SIZE=%3）。プロジェクトファイルには少なくとも 1 レイヤー分のキーが必要です</translation>
     </message>
 </context>
 <context>

@@ -58,6 +58,31 @@ std::size_t Count(const std::string& text, const std::string& part) {
   return count;
 }
 
+// What a command says to a user reading Japanese and to one reading English.
+struct TSaidInBoth {
+  std::string Args;
+  int Status;
+  std::string Japanese;
+  std::string English;
+  std::string StderrTo = "&1";  // where its error output goes
+};
+
+// Runs each case in `folder` with LANG=ja_JP.UTF-8 and with LANG=C, the other language
+// variables unset, and checks its exit status and its whole output.
+void ExpectSaidInBoth(const std::vector<TSaidInBoth>& cases, const std::string& folder) {
+  for (const TSaidInBoth& c : cases) {
+    for (const bool japanese : {true, false}) {
+      const std::string launcher =
+          "cd '" + folder +
+          "' && env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=" + (japanese ? "ja_JP.UTF-8" : "C");
+      SCOPED_TRACE(launcher + " orvane-cli " + c.Args);
+      const TProgramRun run = RunProgram(c.Args, c.StderrTo, launcher);
+      EXPECT_EQ(run.Status, c.Status);
+      EXPECT_EQ(run.Out, japanese ? c.Japanese : c.English);
+    }
+  }
+}
+
 TEST(CliProgram, ExitStatusTellsSuccessFileErrorAndUsageError) {
   const TProgramRun help = RunProgram("--help");
   EXPECT_EQ(help.Status, 0);
@@ -122,52 +147,48 @@ TEST_F(TCliTest, LayoutHeaderAndPictureErrorsSpeakTheSystemsLanguage) {
   write("big/config.h", "#define MATRIX_ROWS 99999999999\n");
   write("plain/config.h",
         "#define SPLIT_KEYBOARD 0\n#define MATRIX_ROWS 1\n#define MATRIX_COLS 2\n");
-  const std::string in_dir =
-      "cd '" + Dir.string() + "' && env -u LANGUAGE -u LC_ALL -u LC_MESSAGES ";
-  ASSERT_EQ(RunProgram("new -o p.kmp", "/dev/null", in_dir).Status, 0);
-  const struct {
-    std::string Args;
-    int Status;
-    std::string Japanese;
-    std::string English;
-  } cases[] = {
-      {"new -o x.kmp --layout notes.txt", 1,
-       "orvane-cli: notes.txt: キー配列ではありません。キー位置リスト（visible,x,y,w,h の行）、"
-       "KLE JSON、VIA/Vial の定義、QMK の info.json のいずれかが必要です\n",
-       "orvane-cli: notes.txt: not a key layout: expected a key position list (visible,x,y,w,h "
-       "lines), KLE JSON, a VIA/Vial definition or a QMK info.json\n"},
-      {"new -o x.kmp --layout twice.json", 1,
-       "orvane-cli: twice.json: [1][0]: row,col 0,1（セル 1）に 2 つ目のキーがあります。1 つ目は "
-       "[0][1] です\n",
-       "orvane-cli: twice.json: [1][0]: a second key on row,col 0,1 (cell 1); the first is "
-       "[0][1]\n"},
-      {"new -o x.kmp --firmware fw", 1,
-       "orvane-cli: fw/keypos.csv: 2 行目: 幅 \"wide\" は 3.5 のような小数ではありません\n",
-       "orvane-cli: fw/keypos.csv: line 2: width \"wide\" is not a decimal number such as 3.5\n"},
-      {"new -o x.kmp --firmware big", 1,
-       "orvane-cli: big/config.h: #define MATRIX_ROWS 99999999999: 値が 32 ビットに収まりません\n",
-       "orvane-cli: big/config.h: #define MATRIX_ROWS 99999999999: the value does not fit 32 "
-       "bits\n"},
-      {"new -o x.kmp --firmware plain", 0,
-       "orvane-cli: 警告: #define NUM_OF_LAYER not found.(config.h)\n"
-       "orvane-cli: 警告: #define NUM_OF_LAYER not found.(config.h)\n"
-       "orvane-cli: 警告: #define NUMPIXELS not found.(config.h)\n",
-       "orvane-cli: warning: #define NUM_OF_LAYER not found.(config.h)\n"
-       "orvane-cli: warning: #define NUM_OF_LAYER not found.(config.h)\n"
-       "orvane-cli: warning: #define NUMPIXELS not found.(config.h)\n"},
-      {"render p.kmp -o p.bmp", 1,
-       "orvane-cli: p.bmp: 画像のファイル名は .png、.svg、.pdf のいずれかで終わる必要があります\n",
-       "orvane-cli: p.bmp: the picture must end in .png, .svg or .pdf\n"},
-  };
-  for (const auto& c : cases) {
-    for (const auto& [language, says] :
-         {std::pair{"LANG=ja_JP.UTF-8", c.Japanese}, std::pair{"LANG=C", c.English}}) {
-      std::filesystem::remove(File("x.kmp"));
-      const TProgramRun run = RunProgram(c.Args, "&1 >/dev/null", in_dir + language);
-      EXPECT_EQ(run.Status, c.Status) << c.Args << " " << language;
-      EXPECT_EQ(run.Out, says) << c.Args << " " << language;
-    }
-  }
+  ASSERT_EQ(RunProgram("new -o " + File("p.kmp")).Status, 0);
+  // Only the error output is read.
+  ExpectSaidInBoth(
+      {
+          {"new -o x.kmp --layout notes.txt", 1,
+           "orvane-cli: notes.txt: キー配列ではありません。キー位置リスト（visible,x,y,w,h の行）、"
+           "KLE JSON、VIA/Vial の定義、QMK の info.json のいずれかが必要です\n",
+           "orvane-cli: notes.txt: not a key layout: expected a key position list (visible,x,y,w,h "
+           "lines), KLE JSON, a VIA/Vial definition or a QMK info.json\n",
+           "&1 >/dev/null"},
+          {"new -o x.kmp --layout twice.json", 1,
+           "orvane-cli: twice.json: [1][0]: row,col 0,1（セル 1）に 2 つ目のキーがあります。1 "
+           "つ目は "
+           "[0][1] です\n",
+           "orvane-cli: twice.json: [1][0]: a second key on row,col 0,1 (cell 1); the first is "
+           "[0][1]\n",
+           "&1 >/dev/null"},
+          {"new -o x.kmp --firmware fw", 1,
+           "orvane-cli: fw/keypos.csv: 2 行目: 幅 \"wide\" は 3.5 のような小数ではありません\n",
+           "orvane-cli: fw/keypos.csv: line 2: width \"wide\" is not a decimal number such as "
+           "3.5\n",
+           "&1 >/dev/null"},
+          {"new -o x.kmp --firmware big", 1,
+           "orvane-cli: big/config.h: #define MATRIX_ROWS 99999999999: 値が 32 "
+           "ビットに収まりません\n",
+           "orvane-cli: big/config.h: #define MATRIX_ROWS 99999999999: the value does not fit 32 "
+           "bits\n",
+           "&1 >/dev/null"},
+          {"new -o x.kmp --firmware plain", 0,
+           "orvane-cli: 警告: #define NUM_OF_LAYER not found.(config.h)\n"
+           "orvane-cli: 警告: #define NUM_OF_LAYER not found.(config.h)\n"
+           "orvane-cli: 警告: #define NUMPIXELS not found.(config.h)\n",
+           "orvane-cli: warning: #define NUM_OF_LAYER not found.(config.h)\n"
+           "orvane-cli: warning: #define NUM_OF_LAYER not found.(config.h)\n"
+           "orvane-cli: warning: #define NUMPIXELS not found.(config.h)\n",
+           "&1 >/dev/null"},
+          {"render p.kmp -o p.bmp", 1,
+           "orvane-cli: p.bmp: 画像のファイル名は .png、.svg、.pdf "
+           "のいずれかで終わる必要があります\n",
+           "orvane-cli: p.bmp: the picture must end in .png, .svg or .pdf\n", "&1 >/dev/null"},
+      },
+      Dir.string());
 }
 
 // A project check and the layer operations answer in the system's language; the entry
@@ -175,35 +196,25 @@ TEST_F(TCliTest, LayoutHeaderAndPictureErrorsSpeakTheSystemsLanguage) {
 TEST_F(TCliTest, ProjectChecksAndLayerOperationsSpeakTheSystemsLanguage) {
   std::ofstream(File("empty.kmp")) << "[keymap]\nNUM_OF_LAYER=0\nKEYMAP_SIZE=0\n";
   ASSERT_EQ(RunProgram("new -o " + File("p.kmp")).Status, 0);
-  const struct {
-    std::string Args;
-    int Status;
-    std::string Japanese;
-    std::string English;
-  } cases[] = {
-      {"export empty.kmp -o -", 1,
-       "empty.kmp にキーマップがありません（[keymap] の NUM_OF_LAYER=0、KEYMAP_SIZE=0）。",
-       "empty.kmp holds no keymap: NUM_OF_LAYER=0 and KEYMAP_SIZE=0 in [keymap]; "},
-      {"layers p.kmp swap 0 2 -o swapped.kmp", 0, "swapped.kmp: レイヤー 0 と 2 を入れ替え\n",
-       "swapped.kmp: swap layers 0 and 2\n"},
-      {"layers p.kmp clear 5 -o cleared.kmp", 1,
-       "orvane-cli: p.kmp: レイヤー 5 はありません: キーマップのレイヤーは 3 個です\n",
-       "orvane-cli: p.kmp: layer 5 does not exist: the keymap has 3 layers\n"},
-      {"layers p.kmp swap 1 -o swapped.kmp", 2,
-       "swap にはレイヤーを 2 つ指定します（1 個ではありません）\n",
-       "swap takes two layers, not 1\n"},
-  };
-  for (const auto& c : cases) {
-    for (const std::string language : {"ja_JP.UTF-8", "C"}) {
-      const std::string launcher =
-          "cd " + Dir.string() + " && env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=" + language;
-      const TProgramRun run = RunProgram(c.Args, "&1", launcher);
-      EXPECT_EQ(run.Status, c.Status) << c.Args << " " << language << ": " << run.Out;
-      const std::string& says = language == "C" ? c.English : c.Japanese;
-      EXPECT_NE(run.Out.find(says), std::string::npos)
-          << c.Args << " " << language << ": " << run.Out;
-    }
-  }
+  ExpectSaidInBoth(
+      {
+          {"export empty.kmp -o -", 1,
+           "orvane-cli: empty.kmp は Orvane のプロジェクトファイルではありません: empty.kmp "
+           "にキーマップがありません（[keymap] の NUM_OF_LAYER=0、KEYMAP_SIZE=0）。"
+           "プロジェクトファイルには少なくとも 1 レイヤー分のキーが必要です\n",
+           "orvane-cli: empty.kmp is no Orvane project file: empty.kmp holds no keymap: "
+           "NUM_OF_LAYER=0 and KEYMAP_SIZE=0 in [keymap]; a project file holds at least one "
+           "layer of keys\n"},
+          {"layers p.kmp swap 0 2 -o swapped.kmp", 0, "swapped.kmp: レイヤー 0 と 2 を入れ替え\n",
+           "swapped.kmp: swap layers 0 and 2\n"},
+          {"layers p.kmp clear 5 -o cleared.kmp", 1,
+           "orvane-cli: p.kmp: レイヤー 5 はありません: キーマップのレイヤーは 3 個です\n",
+           "orvane-cli: p.kmp: layer 5 does not exist: the keymap has 3 layers\n"},
+          {"layers p.kmp swap 1 -o swapped.kmp", 2,
+           "orvane-cli: swap にはレイヤーを 2 つ指定します（1 個ではありません）\n",
+           "orvane-cli: swap takes two layers, not 1\n"},
+      },
+      Dir.string());
 }
 
 // Started in a session of its own (setsid), the program has no controlling terminal, so its
@@ -235,45 +246,38 @@ TEST_F(TCliTest, PortAndFileReasonsComeInTheSystemsLanguage) {
   const std::string holder = test_program + " (pid " + std::to_string(getpid()) + ")";
   const std::string not_a_directory = std::strerror(ENOTDIR);
   // The doctor's findings go to the standard output, the other errors to the error output.
-  const struct {
-    std::string Args;
-    std::string StderrTo;
-    std::string Japanese;
-    std::string English;
-  } cases[] = {
-      {"doctor /dev/ttyACM97", "/dev/null",
-       "COM297: /dev/ttyACM97 "
-       "がありません。キーボードが抜かれたか、別の名前で接続し直されています。"
-       "キーボードを接続して、更新したポート一覧から選び直してください\n",
-       "COM297: /dev/ttyACM97 does not exist: the keyboard is unplugged or came back under another "
-       "name; plug it in and pick it again from the refreshed port list\n"},
-      {"doctor " + file, "/dev/null",
-       file + ": " + file +
-           " は端末ではなく通常のファイルです。キーボードのシリアルポートを選んでください\n",
-       file + ": " + file +
-           " is not a terminal but a regular file: pick the keyboard's serial port\n"},
-      {"doctor " + file + "/node", "/dev/null",
-       file + "/node: " + file + "/node を開けません: " + not_a_directory + "\n",
-       file + "/node: cannot open " + file + "/node: " + not_a_directory + "\n"},
-      {"doctor " + held, "/dev/null",
-       held + ": " + held + " は使用中です: " + holder +
-           " が開いています。そのプログラムで閉じてから、もう一度試してください\n",
-       held + ": " + held + " is busy: " + holder + " has it open; close it there and try again\n"},
-      {"new -o " + folder, "&1", "orvane-cli: " + folder + " に書き込めません: フォルダーです\n",
-       "orvane-cli: cannot write " + folder + ": it is a folder\n"},
-      {"pull COM250 -o " + folder, "&1",
-       "orvane-cli: " + folder + " に書き込めません: フォルダーです\n",
-       "orvane-cli: cannot write " + folder + ": it is a folder\n"},
-  };
-  for (const auto& c : cases) {
-    for (const bool japanese : {true, false}) {
-      const std::string launcher = std::string("env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=") +
-                                   (japanese ? "ja_JP.UTF-8" : "C");
-      const TProgramRun run = RunProgram(c.Args, c.StderrTo, launcher);
-      EXPECT_EQ(run.Status, 1) << c.Args;
-      EXPECT_EQ(run.Out, japanese ? c.Japanese : c.English) << launcher << " " << c.Args;
-    }
-  }
+  ExpectSaidInBoth(
+      {
+          {"doctor /dev/ttyACM97", 1,
+           "COM297: /dev/ttyACM97 "
+           "がありません。キーボードが抜かれたか、別の名前で接続し直されています。"
+           "キーボードを接続して、更新したポート一覧から選び直してください\n",
+           "COM297: /dev/ttyACM97 does not exist: the keyboard is unplugged or came back under "
+           "another name; "
+           "plug it in and pick it again from the refreshed port list\n",
+           "/dev/null"},
+          {"doctor " + file, 1,
+           file + ": " + file +
+               " は端末ではなく通常のファイルです。キーボードのシリアルポートを選んでください\n",
+           file + ": " + file +
+               " is not a terminal but a regular file: pick the keyboard's serial port\n",
+           "/dev/null"},
+          {"doctor " + file + "/node", 1,
+           file + "/node: " + file + "/node を開けません: " + not_a_directory + "\n",
+           file + "/node: cannot open " + file + "/node: " + not_a_directory + "\n", "/dev/null"},
+          {"doctor " + held, 1,
+           held + ": " + held + " は使用中です: " + holder +
+               " が開いています。そのプログラムで閉じてから、もう一度試してください\n",
+           held + ": " + held + " is busy: " + holder +
+               " has it open; close it there and try again\n",
+           "/dev/null"},
+          {"new -o " + folder, 1, "orvane-cli: " + folder + " に書き込めません: フォルダーです\n",
+           "orvane-cli: cannot write " + folder + ": it is a folder\n", "&1"},
+          {"pull COM250 -o " + folder, 1,
+           "orvane-cli: " + folder + " に書き込めません: フォルダーです\n",
+           "orvane-cli: cannot write " + folder + ": it is a folder\n", "&1"},
+      },
+      Dir.string());
   close(held_fd);
 }
 
