@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QRegularExpression>
 
 #include "app/WyKeyboardView.h"
 #include "app/WyQtText.h"
@@ -11,6 +12,13 @@ namespace {
 
 bool IsEnter(int key) {
   return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// A line as a screen reader says it: its columns apart by commas, not by tabs it would
+// read out or run together ("KC_NONE\t\t0x00 A" is "KC_NONE, 0x00 A").
+QString SpokenLine(const QString& line) {
+  static const QRegularExpression columns(QStringLiteral("\\t+"));
+  return QString(line).replace(columns, QStringLiteral(", "));
 }
 
 }  // namespace
@@ -28,6 +36,9 @@ void TKeycodeListBox::ShowLines(const std::vector<std::string>& lines) {
     items << Q(line);
   }
   addItems(items);
+  for (int row = 0; row < count(); ++row) {
+    item(row)->setData(Qt::AccessibleTextRole, SpokenLine(item(row)->text()));
+  }
 }
 
 void TKeycodeListBox::SetFilterEdit(QLineEdit* filter) {

@@ -160,6 +160,16 @@ TEST_F(AccessibilityTest, AKeyIsCalledByItsNewCodeOnceAssigned) {
   EXPECT_EQ(KeyName(1), "A, KC_A 0x61");
 }
 
+// A keycode line is read as its columns, apart by commas, not as the tabs that line them up.
+TEST_F(AccessibilityTest, KeycodeLinesAreReadColumnByColumn) {
+  QTest::keyClick(form.get(), Qt::Key_F, Qt::ControlModifier);
+  QTest::keyClicks(form->Edit2, "KC_NONE");
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(form->lbKeycode);
+  ASSERT_GE(list->childCount(), 1);
+  EXPECT_EQ(list->child(0)->text(QAccessible::Name), "KC_NONE, 0x00 ■");
+  EXPECT_EQ(form->lbKeycode->item(0)->text(), "KC_NONE\t\t0x00 ■");  // as drawn, lined up
+}
+
 // Every object in the window's accessible tree that takes the focus has a name; the
 // names of the controls without a caption are checked through AT-SPI.
 void ExpectNamedWhereFocusable(QAccessibleInterface* accessible, const std::string& path) {
