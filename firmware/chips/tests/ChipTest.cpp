@@ -19,6 +19,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -96,12 +97,20 @@ class TKeyboardProgram {
     close(out[1]);
     FOut = out[0];
     FTerminal = TerminalOfOutput();
+    // What it writes later (an emulator's warnings while the test floods it) is read and
+    // dropped, so that a full pipe never stops the program.
+    FDrain = std::thread([fd = FOut] {
+      char buffer[4096];
+      while (read(fd, buffer, sizeof buffer) > 0) {
+      }
+    });
   }
   ~TKeyboardProgram() {
     if (FPid > 0) {
       kill(FPid, SIGTERM);
       waitpid(FPid, nullptr, 0);
     }
+    FDrain.join();  // ends at the end of the output, when the program has gone
     close(FOut);
   }
   TKeyboardProgram(const TKeyboardProgram&) = delete;
@@ -138,6 +147,7 @@ class TKeyboardProgram {
   pid_t FPid = -1;
   int FOut = -1;
   std::string FTerminal;
+  std::thread FDrain;
 };
 
 std::string FileText(const fs::path& path) {
