@@ -456,7 +456,6 @@ void TForm1::btnCopyClick() {
 
 void TForm1::LayersMenuClick(TWyLayerChangeKind kind) {
   Session->ChangeLayers({kind, Session->CurrentLayer(), spinCopy->value()});
-  PaintBox1->update();
 }
 
 void TForm1::btnSaveToFileClick() {

@@ -21,6 +21,16 @@ TErrorRecorder::~TErrorRecorder() {
   SetErrorReporter(previous_reporter);
 }
 
+TDetailedErrorRecorder::TDetailedErrorRecorder()
+    : FBefore(
+          SetDetailedErrorReporter([this](const std::string& message, const std::string& detail) {
+            Shown.push_back({message, detail});
+          })) {}
+
+TDetailedErrorRecorder::~TDetailedErrorRecorder() {
+  SetDetailedErrorReporter(FBefore);
+}
+
 std::vector<std::string> LogLines(const TForm1& form) {
   std::vector<std::string> lines;
   for (const QString& line : form.Memo1->toPlainText().split(QLatin1Char('\n'))) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Unit1.h"
+#include "app/WyErrorReport.h"
 #include "device/WyCommandSequencer.h"
 #include "device/WyUniCom.h"
 #include "device/tests/FakeUniCom.h"
@@ -34,6 +35,20 @@ class TErrorRecorder {
   TErrorRecorder();
   ~TErrorRecorder();
   std::vector<std::string> Messages;
+};
+
+// Records every error the window reports, message and detail line, while it lives.
+class TDetailedErrorRecorder {
+ public:
+  struct TShown {
+    std::string Message, Detail;
+  };
+  TDetailedErrorRecorder();
+  ~TDetailedErrorRecorder();
+  std::vector<TShown> Shown;
+
+ private:
+  TDetailedErrorReporter FBefore;
 };
 
 // The log pane's lines, top to bottom.

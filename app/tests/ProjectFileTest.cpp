@@ -161,14 +161,8 @@ TEST_F(ProjectFileTest, FailedLoadLeavesTheWindowAsItWas) {
 // A file with no layer of keys in it is no project: loading it would leave an empty
 // keyboard. The error box names the file; the window stays as it was.
 TEST_F(ProjectFileTest, FileThatHoldsNoKeymapIsRefusedAndChangesNothing) {
-  struct TShown {
-    std::string Message, Detail;
-  };
-  std::vector<TShown> shown;
-  const TDetailedErrorReporter before =
-      SetDetailedErrorReporter([&](const std::string& message, const std::string& detail) {
-        shown.push_back({message, detail});
-      });
+  TDetailedErrorRecorder reports;
+  std::vector<TDetailedErrorRecorder::TShown>& shown = reports.Shown;
   auto form = NewForm();
   auto& keymap = TForm1Access::Keymap(*form);
   keymap.Keymap[0][0] = 0x77;
@@ -203,7 +197,6 @@ TEST_F(ProjectFileTest, FileThatHoldsNoKeymapIsRefusedAndChangesNothing) {
     EXPECT_EQ(form->StatusLine->text(), status);  // still the project saved before
     EXPECT_TRUE(form->UndoStack->isClean());
   }
-  SetDetailedErrorReporter(before);
 }
 
 TEST_F(ProjectFileTest, SaveThatCannotWriteIsReportedAndKeepsTheOldFile) {
@@ -334,14 +327,8 @@ TEST_F(ProjectFileTest, ExportPictureOfLayersOnEachKey) {
 
 // Every file the window fails to write says why in English: under the message and in the log.
 TEST_F(ProjectFileTest, FailedWritesSayWhichFileAndWhy) {
-  struct TShown {
-    std::string Message, Detail;
-  };
-  std::vector<TShown> shown;
-  const TDetailedErrorReporter before =
-      SetDetailedErrorReporter([&](const std::string& message, const std::string& detail) {
-        shown.push_back({message, detail});
-      });
+  TDetailedErrorRecorder reports;
+  std::vector<TDetailedErrorRecorder::TShown>& shown = reports.Shown;
   auto form = NewForm();
   struct TCase {
     QPushButton* button;
@@ -370,7 +357,6 @@ TEST_F(ProjectFileTest, FailedWritesSayWhichFileAndWhy) {
     EXPECT_EQ(LogLinesAfter(*form, log_before), std::vector<std::string>{detail});
   }
   EXPECT_TRUE(QDir(dir.path()).isEmpty());
-  SetDetailedErrorReporter(before);
 }
 
 // A save or an export over a FIFO or a read-only file says what the target is and leaves
