@@ -193,8 +193,8 @@ bool TWyKeyboardSession::ActOnReply(const TWyCommandReply& reply, int32_t select
   } else if (reply.Command == "KMS?") {
     FLog.Add("update KMS?");
     return TakeKeymapReply(reply.Reply, replaced);
-  } else if (reply.Command == "KMS" && IsErrorAnswer(reply.Reply)) {
-    throw Exception(WyTr("WyKeyboardSession", "the keyboard did not take the keymap"));
+  } else if (reply.Command == "KMS") {
+    CheckKeymapTaken(reply.Reply);
   } else if (reply.Command == "LED?") {
     ApplyLedColor(reply.Reply);
   } else if (reply.Command == "NOL?") {
@@ -208,11 +208,7 @@ bool TWyKeyboardSession::ActOnReply(const TWyCommandReply& reply, int32_t select
 // lines of a later selection follow.
 void TWyKeyboardSession::TakeLayerReply(const TWyCommandReply& reply, int32_t selected_layer,
                                         bool replaced) {
-  if (IsErrorAnswer(reply.Reply)) {
-    FKeyboardLayer = -1;
-    throw Exception(WyTr("WyKeyboardSession", "the keyboard did not change the layer"));
-  }
-  FKeyboardLayer = LayerOfLine(reply.Line);
+  TakeKeyboardLayer(reply);
   if (replaced || FKeyboardLayer != selected_layer) {
     FLog.Add(WyFormat(
         WyTr("WyKeyboardSession", "the keyboard is on layer %1; the view stays on layer %2"),
@@ -221,6 +217,21 @@ void TWyKeyboardSession::TakeLayerReply(const TWyCommandReply& reply, int32_t se
   }
   FLog.Add("change new layer=" + std::to_string(FKeyboardLayer));
   FView.SelectShownLayer(FKeyboardLayer);
+}
+
+// The layer a LAYER reply says the keyboard is on; a refusal leaves it unknown.
+void TWyKeyboardSession::TakeKeyboardLayer(const TWyCommandReply& reply) {
+  if (IsErrorAnswer(reply.Reply)) {
+    FKeyboardLayer = -1;
+    throw Exception(WyTr("WyKeyboardSession", "the keyboard did not change the layer"));
+  }
+  FKeyboardLayer = LayerOfLine(reply.Line);
+}
+
+void TWyKeyboardSession::CheckKeymapTaken(const std::string& reply) {
+  if (IsErrorAnswer(reply)) {
+    throw Exception(WyTr("WyKeyboardSession", "the keyboard did not take the keymap"));
+  }
 }
 
 // A whole layer is read into the view only when it is the layer the view shows, of the
