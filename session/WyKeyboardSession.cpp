@@ -410,14 +410,12 @@ bool TWyKeyboardSession::TakeLinesOutOfTurn() {
   const bool was_in_step = InStep();
   GoOutOfStep(WyTr("WyKeyboardSession", "a line no command asked for"));
   if (was_in_step) {
-    constexpr std::size_t Shown = 40;
-    const std::string& line = lines.front();
     throw WithDetail(
         EOutOfTurn(WyTr("WyKeyboardSession", "the keyboard answered out of turn")),
         WyFormat(WyTr("WyKeyboardSession",
                       "line \"%1\" came while no command waited for a reply; the keyboard is read "
                       "again before anything is written"),
-                 {EscapeControls(line.size() > Shown ? line.substr(0, Shown) + "..." : line)}));
+                 {ShownLine(lines.front())}));
   }
   return true;
 }
