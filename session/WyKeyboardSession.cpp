@@ -18,11 +18,9 @@
 
 namespace {
 
-// Two hex digits per key and nothing else: a layer, if perhaps another keyboard's.
-bool IsLayerText(const std::string& text) {
-  return text.size() % 2 == 0 && std::all_of(text.begin(), text.end(), [](char c) {
-           return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-         });
+bool AllHexDigits(const std::string& text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
 // The log line of `what` left unsent for `why`.
@@ -267,16 +265,19 @@ void TWyKeyboardSession::CheckLayerText(const std::string& text) const {
   if (text.size() != cells * 2 && IsErrorAnswer(text)) {
     throw Exception(WyTr("WyKeyboardSession", "the keyboard did not send the layer"));
   }
+  const bool hex = AllHexDigits(text);
+  // Two hex digits per key and nothing else: a layer, if perhaps another keyboard's.
+  const bool layer_text = hex && text.size() % 2 == 0;
   const std::string digits = std::to_string(text.size());
   const auto keys_differ = [&] {
     return WyFormat(
         WyTr("WyKeyboardSession", "this keyboard's layers have %1 keys, the project's %2"),
         {std::to_string(text.size() / 2), std::to_string(cells)});
   };
-  if (text.size() > cells * 2 && IsLayerText(text)) {
+  if (text.size() > cells * 2 && layer_text) {
     throw OtherKeyboardError(keys_differ());
   }
-  if (text.size() < cells * 2 && IsLayerText(text)) {
+  if (text.size() < cells * 2 && layer_text) {
     throw WithDetail(
         Exception(WyTr("WyKeyboardSession", "the keyboard sent less than a layer of the project")),
         WyFormat(
@@ -284,9 +285,6 @@ void TWyKeyboardSession::CheckLayerText(const std::string& text) const {
             {digits, OtherKeyboardLine(keys_differ())}));
   }
   if (text.size() != cells * 2) {
-    const bool hex = std::all_of(text.begin(), text.end(), [](char c) {
-      return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-    });
     const std::string format =
         hex ? WyTr("WyKeyboardSession",
                    "reply to KMS? has %1 hex digits, the keymap has %2 keys (%3 hex digits): the "
