@@ -7,6 +7,7 @@
 #include "runtime/WySystemError.h"
 #include "runtime/WyTranslate.h"
 #include "serial/WyCommWatch.h"
+#include "serial/WyPortDoctor.h"
 
 // What both platforms share: the errors, the stored settings, the steps of opening and
 // closing, the guards of reading and writing, and the notifiers. What the device does
@@ -190,6 +191,13 @@ void TWyComm::SetLinkLostReason(const std::string& reason) {
     OutputDebugText("watch thread ended: ", reason);
   std::lock_guard lock(FLinkLostLock);
   FLinkLostReason = reason;
+}
+
+EWyCommOpenError TWyComm::OpenRefused(int system_error) const {
+  TWyPortDiagnosis diagnosis = DiagnosePort(FPort);
+  if (diagnosis.Kind == TWyPortDiagnosis::pdOk && system_error != 0)
+    return EWyCommOpenError(-1, system_error, SystemErrorText(system_error));
+  return EWyCommOpenError(-1, system_error, std::move(diagnosis.Text));
 }
 
 void TWyComm::SendString(const std::string& S) {

@@ -250,6 +250,10 @@ class TWyComm {
   // ended, "" while it works.
   std::string AwaitDevice(uint32_t timeout_ms);
   void SetLinkLostReason(const std::string& reason);
+  // The error of an open of FPort the system refused with `system_error` (0: the name has no
+  // device): the port doctor's finding, or the system's reason where the doctor sees nothing
+  // wrong now.
+  EWyCommOpenError OpenRefused(int system_error) const;
 
   // What each platform does its own way (WyCommLinux.cpp, WyCommWin.cpp). The device is
   // open whenever these are called, but for OpenDevice.

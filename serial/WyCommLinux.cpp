@@ -16,7 +16,6 @@
 #include "runtime/WyTranslate.h"
 #include "serial/WyComPortList.h"
 #include "serial/WyCommWatch.h"
-#include "serial/WyPortDoctor.h"
 #include "serial/WyPortHoldersLinux.h"
 #include "serial/WyTermiosLinux.h"
 
@@ -81,14 +80,6 @@ int OpenForThisPortAlone(const std::string& node, int& error) {
     return fd;
   close(fd);  // also drops our lock, if we got it
   return -1;
-}
-
-// The doctor's finding, or the system's reason when the doctor sees nothing wrong now.
-std::string OpenFailureReason(const std::string& port, int error) {
-  TWyPortDiagnosis diagnosis = DiagnosePort(port);
-  if (diagnosis.Kind != TWyPortDiagnosis::pdOk || error == 0)
-    return diagnosis.Text;
-  return std::strerror(error);
 }
 
 // The watch on Linux: waits in poll() on the device and on the wake descriptor (none when
@@ -202,7 +193,7 @@ std::unique_ptr<TWyCommWatch> TWyComm::OpenDevice() {
   if (fd < 0) {
     if (wake_fd >= 0)
       close(wake_fd);
-    throw EWyCommOpenError(-1, error, OpenFailureReason(FPort, error));
+    throw OpenRefused(error);
   }
   SetExclusive(fd, true);
   FlushQueues(fd);

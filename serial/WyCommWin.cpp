@@ -11,7 +11,6 @@
 #include "runtime/WyTranslate.h"
 #include "runtime/WyWideTextWin.h"
 #include "serial/WyCommWatch.h"
-#include "serial/WyPortDoctor.h"
 
 // The Windows side of the serial port: \\.\COMn opened for overlapped I/O with no sharing,
 // the line settings through the DCB, the time-outs through COMMTIMEOUTS. The watch thread
@@ -72,14 +71,6 @@ DWORD WaitingBytes(HANDLE device) {
   DWORD errors = 0;
   COMSTAT status{};
   return ClearCommError(device, &errors, &status) ? status.cbInQue : 0;
-}
-
-// The doctor's finding, or the system's reason when the doctor sees nothing wrong now.
-std::string OpenFailureReason(const std::string& port, DWORD error) {
-  TWyPortDiagnosis diagnosis = DiagnosePort(port);
-  if (diagnosis.Kind != TWyPortDiagnosis::pdOk)
-    return diagnosis.Text;
-  return SystemErrorText(static_cast<int>(error));
 }
 
 // The watch on Windows: keeps an overlapped one-byte read pending on the device and waits
@@ -224,7 +215,7 @@ std::unique_ptr<TWyCommWatch> TWyComm::OpenDevice() {
     const DWORD error = GetLastError();
     if (wake)
       CloseHandle(wake);
-    throw EWyCommOpenError(-1, static_cast<int>(error), OpenFailureReason(FPort, error));
+    throw OpenRefused(static_cast<int>(error));
   }
   SetupComm(device, InQueueSize, OutQueueSize);
   PurgeComm(device, PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR);

@@ -30,10 +30,13 @@ int32_t LayerOfLine(const std::string& line) {
   return blank == std::string::npos ? -1 : StrToIntDef(Trim(line.substr(blank + 1)), -1);
 }
 
-std::string ReplyErrorDetail(const TWyCommandReply& reply) {
+std::string ShownLine(const std::string& line) {
   constexpr std::size_t Shown = 40;  // a layer text is a few hundred characters
-  const std::string text = EscapeControls(
-      reply.Reply.size() > Shown ? reply.Reply.substr(0, Shown) + "..." : reply.Reply);
+  return EscapeControls(line.size() > Shown ? line.substr(0, Shown) + "..." : line);
+}
+
+std::string ReplyErrorDetail(const TWyCommandReply& reply) {
+  const std::string text = ShownLine(reply.Reply);
   const auto detail = [&](const std::string& format) {
     return WyFormat(format, {text, reply.Command, std::to_string(KEYMAP_MAX_LAYERS)});
   };

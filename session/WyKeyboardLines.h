@@ -1,7 +1,7 @@
 #pragma once
-// What the lines to and from the keyboard say, as rules without state: the LED line, whether
-// an answer refuses, what a reply that cannot be used means, and which commands change what
-// the keyboard holds.
+// What the lines to and from the keyboard say, as rules without state: the LED line, how a
+// message quotes a line, whether an answer refuses, what a reply that cannot be used means,
+// and which commands change what the keyboard holds.
 
 #include <cstdint>
 #include <string>
@@ -14,6 +14,9 @@
 int32_t LayerOfLine(const std::string& line);
 // The LED line for LED list entry `entry`: "LED RRGGBB" for 0, "LED1 <entry-1> RRGGBB".
 std::string LedLine(int entry, int red, int green, int blue);
+// A line from the keyboard as a message quotes it: its first 40 bytes, "..." after a longer
+// one, control characters escaped.
+std::string ShownLine(const std::string& line);
 // The detail line of an error in the handling of `reply`: what was wrong with it.
 std::string ReplyErrorDetail(const TWyCommandReply& reply);
 // The line that names a keyboard other than the one the project describes, from what

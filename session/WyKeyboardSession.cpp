@@ -18,11 +18,9 @@
 
 namespace {
 
-// Two hex digits per key and nothing else: a layer, if perhaps another keyboard's.
-bool IsLayerText(const std::string& text) {
-  return text.size() % 2 == 0 && std::all_of(text.begin(), text.end(), [](char c) {
-           return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-         });
+bool AllHexDigits(const std::string& text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
 // The log line of `what` left unsent for `why`.
@@ -193,8 +191,8 @@ bool TWyKeyboardSession::ActOnReply(const TWyCommandReply& reply, int32_t select
   } else if (reply.Command == "KMS?") {
     FLog.Add("update KMS?");
     return TakeKeymapReply(reply.Reply, replaced);
-  } else if (reply.Command == "KMS" && IsErrorAnswer(reply.Reply)) {
-    throw Exception(WyTr("WyKeyboardSession", "the keyboard did not take the keymap"));
+  } else if (reply.Command == "KMS") {
+    CheckKeymapTaken(reply.Reply);
   } else if (reply.Command == "LED?") {
     ApplyLedColor(reply.Reply);
   } else if (reply.Command == "NOL?") {
@@ -208,11 +206,7 @@ bool TWyKeyboardSession::ActOnReply(const TWyCommandReply& reply, int32_t select
 // lines of a later selection follow.
 void TWyKeyboardSession::TakeLayerReply(const TWyCommandReply& reply, int32_t selected_layer,
                                         bool replaced) {
-  if (IsErrorAnswer(reply.Reply)) {
-    FKeyboardLayer = -1;
-    throw Exception(WyTr("WyKeyboardSession", "the keyboard did not change the layer"));
-  }
-  FKeyboardLayer = LayerOfLine(reply.Line);
+  TakeKeyboardLayer(reply);
   if (replaced || FKeyboardLayer != selected_layer) {
     FLog.Add(WyFormat(
         WyTr("WyKeyboardSession", "the keyboard is on layer %1; the view stays on layer %2"),
@@ -221,6 +215,21 @@ void TWyKeyboardSession::TakeLayerReply(const TWyCommandReply& reply, int32_t se
   }
   FLog.Add("change new layer=" + std::to_string(FKeyboardLayer));
   FView.SelectShownLayer(FKeyboardLayer);
+}
+
+// The layer a LAYER reply says the keyboard is on; a refusal leaves it unknown.
+void TWyKeyboardSession::TakeKeyboardLayer(const TWyCommandReply& reply) {
+  if (IsErrorAnswer(reply.Reply)) {
+    FKeyboardLayer = -1;
+    throw Exception(WyTr("WyKeyboardSession", "the keyboard did not change the layer"));
+  }
+  FKeyboardLayer = LayerOfLine(reply.Line);
+}
+
+void TWyKeyboardSession::CheckKeymapTaken(const std::string& reply) {
+  if (IsErrorAnswer(reply)) {
+    throw Exception(WyTr("WyKeyboardSession", "the keyboard did not take the keymap"));
+  }
 }
 
 // A whole layer is read into the view only when it is the layer the view shows, of the
@@ -256,16 +265,19 @@ void TWyKeyboardSession::CheckLayerText(const std::string& text) const {
   if (text.size() != cells * 2 && IsErrorAnswer(text)) {
     throw Exception(WyTr("WyKeyboardSession", "the keyboard did not send the layer"));
   }
+  const bool hex = AllHexDigits(text);
+  // Two hex digits per key and nothing else: a layer, if perhaps another keyboard's.
+  const bool layer_text = hex && text.size() % 2 == 0;
   const std::string digits = std::to_string(text.size());
   const auto keys_differ = [&] {
     return WyFormat(
         WyTr("WyKeyboardSession", "this keyboard's layers have %1 keys, the project's %2"),
         {std::to_string(text.size() / 2), std::to_string(cells)});
   };
-  if (text.size() > cells * 2 && IsLayerText(text)) {
+  if (text.size() > cells * 2 && layer_text) {
     throw OtherKeyboardError(keys_differ());
   }
-  if (text.size() < cells * 2 && IsLayerText(text)) {
+  if (text.size() < cells * 2 && layer_text) {
     throw WithDetail(
         Exception(WyTr("WyKeyboardSession", "the keyboard sent less than a layer of the project")),
         WyFormat(
@@ -273,9 +285,6 @@ void TWyKeyboardSession::CheckLayerText(const std::string& text) const {
             {digits, OtherKeyboardLine(keys_differ())}));
   }
   if (text.size() != cells * 2) {
-    const bool hex = std::all_of(text.begin(), text.end(), [](char c) {
-      return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-    });
     const std::string format =
         hex ? WyTr("WyKeyboardSession",
                    "reply to KMS? has %1 hex digits, the keymap has %2 keys (%3 hex digits): the "
@@ -399,14 +408,12 @@ bool TWyKeyboardSession::TakeLinesOutOfTurn() {
   const bool was_in_step = InStep();
   GoOutOfStep(WyTr("WyKeyboardSession", "a line no command asked for"));
   if (was_in_step) {
-    constexpr std::size_t Shown = 40;
-    const std::string& line = lines.front();
     throw WithDetail(
         EOutOfTurn(WyTr("WyKeyboardSession", "the keyboard answered out of turn")),
         WyFormat(WyTr("WyKeyboardSession",
                       "line \"%1\" came while no command waited for a reply; the keyboard is read "
                       "again before anything is written"),
-                 {EscapeControls(line.size() > Shown ? line.substr(0, Shown) + "..." : line)}));
+                 {ShownLine(lines.front())}));
   }
   return true;
 }

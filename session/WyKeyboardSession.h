@@ -208,6 +208,9 @@ class TWyKeyboardSession {
   void FitLineLimitToKeymap();
   bool ActOnReply(const TWyCommandReply& reply, int32_t selected_layer, bool replaced);
   void TakeLayerReply(const TWyCommandReply& reply, int32_t selected_layer, bool replaced);
+  // The rules a reply meets whether the view or a transfer takes it.
+  void TakeKeyboardLayer(const TWyCommandReply& reply);
+  static void CheckKeymapTaken(const std::string& reply);
   bool TakeKeymapReply(const std::string& text, bool replaced);
   void CheckLayerText(const std::string& text) const;
   std::string WhyNotTheViewsLayer() const;

@@ -79,15 +79,11 @@ void TWyKeyboardSession::QueueTransferLines() {
 // the transfer keeps them until it ends. False: no layer was read into the view.
 bool TWyKeyboardSession::TakeTransferReply(const TWyCommandReply& reply) {
   if (reply.Command == "LAYER") {
-    if (IsErrorAnswer(reply.Reply)) {
-      FKeyboardLayer = -1;
-      throw Exception(WyTr("WyKeyboardSession", "the keyboard did not change the layer"));
-    }
-    FKeyboardLayer = LayerOfLine(reply.Line);
+    TakeKeyboardLayer(reply);
   } else if (reply.Command == "KMS?") {
     CheckLayerText(reply.Reply);
-  } else if (reply.Command == "KMS" && IsErrorAnswer(reply.Reply)) {
-    throw Exception(WyTr("WyKeyboardSession", "the keyboard did not take the keymap"));
+  } else if (reply.Command == "KMS") {
+    CheckKeymapTaken(reply.Reply);
   } else if (reply.Command == "NOL?") {
     CheckLayerCount(reply.Reply);
   }

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,12 +35,7 @@ class IniFileTest : public testing::Test {
     std::ofstream(Path(name), std::ios::binary) << bytes;
   }
 
-  std::string ReadBytes(const std::string& name) const {
-    std::ifstream stream(Path(name), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << stream.rdbuf();
-    return bytes.str();
-  }
+  std::string ReadBytes(const std::string& name) const { return FileBytes(folder_ / name); }
 
   fs::path folder_;
 };

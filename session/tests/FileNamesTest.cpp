@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "device/tests/FakeUniCom.h"
 #include "keymap/tests/RecordingLines.h"
@@ -60,21 +59,8 @@ class FileNamesTest : public testing::TestWithParam<TNames> {
     std::ofstream(Utf8Path(file), std::ios::binary) << text;
   }
 
-  static std::string Read(const std::string& file) {
-    std::ifstream in(Utf8Path(file), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  // The names in the folder as the system lists them.
-  std::vector<std::string> Listed() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(Utf8Path(Folder)))
-      names.push_back(PathUtf8(entry.path().filename()));
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  static std::string Read(const std::string& file) { return FileBytes(Utf8Path(file)); }
+  std::vector<std::string> Listed() const { return FolderNames(Utf8Path(Folder)); }
 
   fs::path FTemp;
   std::string Folder, Project, Layout;
