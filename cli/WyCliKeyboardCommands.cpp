@@ -493,8 +493,6 @@ void Diff(TCliContext& c) {
   // Exit status 1 says the keymaps differ: anything that keeps them from being compared is 2.
   try {
     CompareSides(c);
-  } catch (const ECliError& e) {
-    throw ECliError(e.what(), ECliError::NotCompared);
   } catch (const std::exception& e) {
     throw ECliError(e.what(), ECliError::NotCompared);
   }
