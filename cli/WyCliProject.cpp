@@ -79,11 +79,7 @@ void ExportLayout(const std::string& file, const std::string& output, int32_t la
     throw ECliError(
         WyFormat(WyTr("orvane-cli", "%1 is no Orvane project file: %2"), {file, e.what()}));
   }
-  const int32_t layers = session.Keymap().NUM_OF_LAYER;
-  if (layer < 0 || layer >= layers) {
-    throw ECliError(WyFormat(WyTr("orvane-cli", "layer %1 does not exist: %2 has %3 layers"),
-                             {std::to_string(layer), file, std::to_string(layers)}));
-  }
+  ChosenLayers({layer}, session.Keymap().NUM_OF_LAYER, file);
   session.ShowLayer(layer);
   const TWyKeyPainter& painter = session.KeyPainter();
   std::string json;
