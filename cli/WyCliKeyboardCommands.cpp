@@ -361,11 +361,6 @@ TDiffSide ReadDiffSide(TCliContext& c, const std::string& side, const std::strin
   return read;
 }
 
-std::string HexCode(uint8_t code) {
-  static const char digits[] = "0123456789ABCDEF";
-  return {digits[code >> 4], digits[code & 0x0F]};
-}
-
 // A key whose codes differ, as the output shows it.
 struct TKeyDifference {
   int32_t Key = 0;
@@ -425,7 +420,7 @@ std::string DiffText(const TDiffSide& a, const TDiffSide& b,
   std::string text;
   const auto code = [&](uint8_t value) {
     const std::string name = CodeName(painter, value);
-    return HexCode(value) + (name.empty() ? "" : " " + name);
+    return IntToHex(value, 2) + (name.empty() ? "" : " " + name);
   };
   for (const TLayerDifference& layer : layers) {
     const std::string number = std::to_string(layer.Layer);
@@ -454,7 +449,7 @@ std::string DiffJson(const TDiffSide& a, const TDiffSide& b,
                      const std::vector<TLayerDifference>& layers, const TWyKeyPainter& painter) {
   TJson differing = TJson::array();
   const auto code = [&](uint8_t value) {
-    return TJson{{"code", HexCode(value)}, {"name", CodeName(painter, value)}};
+    return TJson{{"code", IntToHex(value, 2)}, {"name", CodeName(painter, value)}};
   };
   for (const TLayerDifference& layer : layers) {
     TJson keys = TJson::array();
@@ -498,8 +493,6 @@ void Diff(TCliContext& c) {
   // Exit status 1 says the keymaps differ: anything that keeps them from being compared is 2.
   try {
     CompareSides(c);
-  } catch (const ECliError& e) {
-    throw ECliError(e.what(), ECliError::NotCompared);
   } catch (const std::exception& e) {
     throw ECliError(e.what(), ECliError::NotCompared);
   }

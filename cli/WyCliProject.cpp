@@ -57,14 +57,12 @@ void NewProject(const TWyNewProjectArguments& args, std::ostream& out, std::ostr
   }
   const TWyKeyList& keys = keyboard->Painter.Objects;
   const int32_t layers = keyboard->Keymap.NUM_OF_LAYER;
-  out << (layers == 1 ? WyFormat(WyTr("orvane-cli", "%1: %2 keys (%3 shown) from %4, %5 layer"),
-                                 {args.Output, std::to_string(keys.size()),
-                                  std::to_string(VisibleCount(keys)), keyboard->LayoutSource,
-                                  std::to_string(layers)})
-                      : WyFormat(WyTr("orvane-cli", "%1: %2 keys (%3 shown) from %4, %5 layers"),
-                                 {args.Output, std::to_string(keys.size()),
-                                  std::to_string(VisibleCount(keys)), keyboard->LayoutSource,
-                                  std::to_string(layers)}))
+  const std::string format = layers == 1
+                                 ? WyTr("orvane-cli", "%1: %2 keys (%3 shown) from %4, %5 layer")
+                                 : WyTr("orvane-cli", "%1: %2 keys (%3 shown) from %4, %5 layers");
+  out << WyFormat(format,
+                  {args.Output, std::to_string(keys.size()), std::to_string(VisibleCount(keys)),
+                   keyboard->LayoutSource, std::to_string(layers)})
       << "\n";
 }
 
@@ -81,11 +79,7 @@ void ExportLayout(const std::string& file, const std::string& output, int32_t la
     throw ECliError(
         WyFormat(WyTr("orvane-cli", "%1 is no Orvane project file: %2"), {file, e.what()}));
   }
-  const int32_t layers = session.Keymap().NUM_OF_LAYER;
-  if (layer < 0 || layer >= layers) {
-    throw ECliError(WyFormat(WyTr("orvane-cli", "layer %1 does not exist: %2 has %3 layers"),
-                             {std::to_string(layer), file, std::to_string(layers)}));
-  }
+  ChosenLayers({layer}, session.Keymap().NUM_OF_LAYER, file);
   session.ShowLayer(layer);
   const TWyKeyPainter& painter = session.KeyPainter();
   std::string json;

@@ -338,13 +338,9 @@ class CliCheckFilesTest : public TCliTest {};
 
 TEST_F(CliCheckFilesTest, CheckTakesTheKeyboardFromItsFirmwareOrProject) {
   const std::string firmware = File("mine");
-  std::filesystem::create_directories(firmware);
-  std::ofstream(firmware + "/config.h")
-      << "#define SPLIT_KEYBOARD 0\n#define MATRIX_ROWS 5\n#define MATRIX_COLS 12\n"
-         "#define NUM_OF_LAYER 2\n#define NUMPIXELS 2\n#define COMMAND_LINE_MAX 130\n";
+  const TWyKeymap keymap = WriteMakersFirmware(
+      firmware, {.Rows = 5, .Cols = 12, .Layers = 2, .Pixels = 2, .LineMax = 130});
   ASSERT_EQ(RunCliProgram({"new", "-o", File("mine.kmp"), "--firmware", firmware}).Status, 0);
-  TWyKeymap keymap;
-  ImportFirmwareHeaders(keymap, firmware);
   TWyPseudoTerminal terminal;
   const std::string node = terminal.SlavePath();
   TSim sim(terminal.ReleaseMaster(), TWySimKeyboard::Of(keymap));

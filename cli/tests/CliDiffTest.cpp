@@ -24,12 +24,8 @@ class CliDiffTest : public TCliTest {
  protected:
   void SetUp() override {
     TCliTest::SetUp();
-    std::filesystem::create_directories(Firmware);
-    std::ofstream(Firmware + "/config.h")
-        << "#define SPLIT_KEYBOARD 0\n#define MATRIX_ROWS 5\n#define MATRIX_COLS 12\n"
-           "#define NUM_OF_LAYER 32\n#define NUMPIXELS 2\n#define COMMAND_LINE_MAX 256\n";
-    TWyKeymap keymap;
-    ImportFirmwareHeaders(keymap, Firmware);
+    const TWyKeymap keymap = WriteMakersFirmware(
+        Firmware, {.Rows = 5, .Cols = 12, .Layers = 32, .Pixels = 2, .LineMax = 256});
     Sim = std::make_unique<TWyKeyboardSim>(Terminal.ReleaseMaster(), TWySimKeyboard::Of(keymap));
     Sim->Start();
     ASSERT_EQ(RunCliProgram({"new", "-o", Project, "--firmware", Firmware}).Status, 0);

@@ -549,19 +549,14 @@ class CliOwnKeyboardProgramTest : public TCliTest {
  protected:
   void SetUp() override {
     TCliTest::SetUp();
-    std::filesystem::create_directories(Firmware);
-    WriteConfig(256);
-    TWyKeymap keymap;
-    ImportFirmwareHeaders(keymap, Firmware);
-    Sim = std::make_unique<TWyKeyboardSim>(Terminal.ReleaseMaster(), TWySimKeyboard::Of(keymap));
+    Sim = std::make_unique<TWyKeyboardSim>(Terminal.ReleaseMaster(),
+                                           TWySimKeyboard::Of(WriteConfig(256)));
     Sim->Start();
   }
 
-  void WriteConfig(int line_max) {
-    std::ofstream(Firmware + "/config.h")
-        << "#define SPLIT_KEYBOARD 0\n#define MATRIX_ROWS 5\n#define MATRIX_COLS 12\n"
-           "#define NUM_OF_LAYER 3\n#define NUMPIXELS 2\n#define COMMAND_LINE_MAX "
-        << line_max << "\n";
+  TWyKeymap WriteConfig(int line_max) {
+    return WriteMakersFirmware(
+        Firmware, {.Rows = 5, .Cols = 12, .Layers = 3, .Pixels = 2, .LineMax = line_max});
   }
 
   bool SentKms() const {
@@ -657,12 +652,8 @@ namespace {
 // a line by itself: the limit follows the keymap, so pull reads every layer.
 TEST_F(TCliTest, PullReadsLayersOfMoreThan2047Keys) {
   const std::string firmware = File("big");
-  std::filesystem::create_directories(firmware);
-  std::ofstream(firmware + "/config.h")
-      << "#define SPLIT_KEYBOARD 0\n#define MATRIX_ROWS 32\n#define MATRIX_COLS 64\n"
-         "#define NUM_OF_LAYER 2\n#define NUMPIXELS 1\n#define COMMAND_LINE_MAX 8192\n";
-  TWyKeymap keymap;
-  ImportFirmwareHeaders(keymap, firmware);
+  const TWyKeymap keymap = WriteMakersFirmware(
+      firmware, {.Rows = 32, .Cols = 64, .Layers = 2, .Pixels = 1, .LineMax = 8192});
   ASSERT_EQ(keymap.KEYMAP_SIZE, 2048);
   TWyPseudoTerminal terminal;
   const std::string node = terminal.SlavePath();

@@ -11,13 +11,16 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/WyCli.h"
 #include "device/tests/SimulatedLine.h"
+#include "keymap/WyKeymap.h"
 #include "render/WyLayerPicture.h"
+#include "session/WyKeyboardFiles.h"
 
 struct TCliRun {
   int Status = -1;
@@ -112,4 +115,27 @@ class TCliTest : public testing::Test {
 inline void ExpectOneErrorLine(const TCliRun& run, const std::string& text) {
   EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err;
   EXPECT_NE(run.Err.find(text), std::string::npos) << run.Err;
+}
+
+// A keyboard of a maker's own, in one piece, as its config.h describes it.
+struct TMakersKeyboard {
+  int Rows = 0;
+  int Cols = 0;
+  int Layers = 0;
+  int Pixels = 0;
+  int LineMax = 0;  // COMMAND_LINE_MAX
+};
+
+// Writes the config.h of `keyboard` into `folder`, made when missing, and returns the keymap
+// the firmware headers of that folder give.
+inline TWyKeymap WriteMakersFirmware(const std::string& folder, const TMakersKeyboard& keyboard) {
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/config.h")
+      << "#define SPLIT_KEYBOARD 0\n#define MATRIX_ROWS " << keyboard.Rows
+      << "\n#define MATRIX_COLS " << keyboard.Cols << "\n#define NUM_OF_LAYER " << keyboard.Layers
+      << "\n#define NUMPIXELS " << keyboard.Pixels << "\n#define COMMAND_LINE_MAX "
+      << keyboard.LineMax << "\n";
+  TWyKeymap keymap;
+  ImportFirmwareHeaders(keymap, folder);
+  return keymap;
 }
