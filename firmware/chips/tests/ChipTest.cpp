@@ -4,7 +4,6 @@
 // gives the simulated keyboard's (orvane-sim, driven the same way beside it).
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -23,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "tools/tests/ProgramRun.h"
+#include "tools/tests/ReadUntil.h"
 
 namespace {
 
@@ -67,22 +67,14 @@ class TKeyboardProgram {
   // QEMU "char device redirected to /dev/pts/N (label serial0)".
   std::string TerminalOfOutput() const {
     static const std::regex kTerminal("/dev/pts/[0-9]+");
-    std::string text;
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      const std::string lines = text.substr(0, text.rfind('\n') + 1);
-      std::smatch match;
-      if (std::regex_search(lines, match, kTerminal))
-        return match.str();
-      pollfd in = {FOut, POLLIN, 0};
-      if (poll(&in, 1, 50) <= 0)
-        continue;
-      char buffer[256];
-      const ssize_t n = read(FOut, buffer, sizeof buffer);
-      if (n <= 0)
-        break;
-      text.append(buffer, static_cast<std::size_t>(n));
-    }
+    std::string lines;  // the whole lines of its output so far
+    std::smatch match;
+    const std::string text = ReadUntil(FOut, 10s, [&](const std::string& output) {
+      lines = output.substr(0, output.rfind('\n') + 1);
+      return std::regex_search(lines, match, kTerminal);
+    });
+    if (!match.empty())
+      return match.str();
     ADD_FAILURE() << "no pseudo-terminal named in: " << text;
     return "";
   }
@@ -252,18 +244,9 @@ class TRawLine {
   // `patience` when none comes: "" for a line that is not answered.
   std::string Ask(const std::string& bytes, std::chrono::milliseconds patience) {
     EXPECT_EQ(write(FFd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    std::string answer;
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (answer.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-      pollfd in = {FFd, POLLIN, 0};
-      char buffer[512];
-      if (poll(&in, 1, 10) > 0) {
-        const ssize_t n = read(FFd, buffer, sizeof buffer);
-        if (n > 0)
-          answer.append(buffer, static_cast<std::size_t>(n));
-      }
-    }
-    return answer;
+    return ReadUntil(FFd, patience, [](const std::string& answer) {
+      return answer.find('\n') != std::string::npos;
+    });
   }
 
  private:
