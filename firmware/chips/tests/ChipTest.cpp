@@ -255,7 +255,8 @@ class TRawLine {
 
 // Lines Orvane never sends get the simulated keyboard's answers too, each its own line: a
 // layer text of the wrong length, a layer that is not there, a malformed LED line (no
-// answer), a line far past the line buffer, bytes that are not text, a CR before the end.
+// answer), a line far past the line buffer, bytes that are not text, a CR before the end,
+// two CRs before the end.
 TEST_P(ChipTest, LinesOrvaneNeverSendsGetTheSimulatedKeyboardsAnswers) {
   TRawLine chip(Chip.Terminal());
   TRawLine sim(Sim.Terminal());
@@ -274,6 +275,7 @@ TEST_P(ChipTest, LinesOrvaneNeverSendsGetTheSimulatedKeyboardsAnswers) {
       {std::string(1000, 'A') + "\n", true},
       {std::string("\x00\xff\x80\x1b[2J\n", 9), true},
       {"NOL?\r\n", true},
+      {"VER\r\r\n", true},
       {"KMS?\n", true},
   };
   for (const TLine& line : lines) {
