@@ -452,7 +452,10 @@ void TWyKeyboardSim::StartFirmware() {
 
 std::optional<std::string> TWyKeyboardSim::FirmwareAnswer(const std::string& line) {
   FFirmwareOutput.clear();
+  // Ended by CR LF, both of which the loop drops: it sees the line as given, a CR that the
+  // line ends with too (of "VER\r\r\n" the sim took only the last CR), as a keyboard does.
   WyOrvaneReceiveBytes(&FOrvane, reinterpret_cast<const uint8_t*>(line.data()), line.size());
+  WyOrvaneReceive(&FOrvane, '\r');
   WyOrvaneReceive(&FOrvane, '\n');
   if (FFirmwareOutput.empty())
     return std::nullopt;

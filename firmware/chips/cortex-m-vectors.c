@@ -24,22 +24,27 @@ static void fault_handler(void) {
   }
 }
 
-/* The stack's top, then the core's exceptions; 0 for the reserved entries. */
-__attribute__((section(".vectors"), used)) static void (*const vectors[16])(void) = {
-    (void (*)(void))_stack_top,
-    reset_handler,
-    fault_handler, /* NMI */
-    fault_handler, /* hard fault */
-    fault_handler, /* memory management fault */
-    fault_handler, /* bus fault */
-    fault_handler, /* usage fault */
-    0,
-    0,
-    0,
-    0,
-    fault_handler, /* SVCall */
-    fault_handler, /* debug monitor */
-    0,
-    fault_handler, /* PendSV */
-    fault_handler, /* SysTick */
+/* The stack's top, then the core's exceptions. */
+__attribute__((section(".vectors"), used)) static const struct {
+  uint32_t* stack_top;
+  void (*exceptions[15])(void);
+} vectors = {
+    _stack_top,
+    {
+        reset_handler, /* reset */
+        fault_handler, /* NMI */
+        fault_handler, /* hard fault */
+        fault_handler, /* memory management fault */
+        fault_handler, /* bus fault */
+        fault_handler, /* usage fault */
+        0,             /* reserved */
+        0,             /* reserved */
+        0,             /* reserved */
+        0,             /* reserved */
+        fault_handler, /* SVCall */
+        fault_handler, /* debug monitor */
+        0,             /* reserved */
+        fault_handler, /* PendSV */
+        fault_handler, /* SysTick */
+    },
 };

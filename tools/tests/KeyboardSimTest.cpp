@@ -9,6 +9,7 @@
 #include "keymap/WyKeymap.h"
 #include "tools/WyKeyboardSim.h"
 #include "tools/WyPseudoTerminal.h"
+#include "tools/tests/ReadUntil.h"
 
 namespace {
 
@@ -173,19 +174,7 @@ class KeyboardSimLineTest : public ::testing::Test {
   }
   // What arrives until `count` bytes are in or `wait` has passed.
   std::string Receive(std::size_t count, std::chrono::milliseconds wait = 2000ms) {
-    std::string got;
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (got.size() < count && std::chrono::steady_clock::now() < deadline) {
-      pollfd in = {slave, POLLIN, 0};
-      if (poll(&in, 1, 20) <= 0)
-        continue;
-      char buffer[512];
-      const ssize_t read_count = read(slave, buffer, sizeof buffer);
-      if (read_count <= 0)
-        break;
-      got.append(buffer, static_cast<std::size_t>(read_count));
-    }
-    return got;
+    return ReadUntil(slave, wait, [count](const std::string& got) { return got.size() >= count; });
   }
 
   TWyPseudoTerminal terminal;

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/tests/ProgramRun.h"
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -26,18 +27,9 @@ class TSimProgram {
  public:
   explicit TSimProgram(std::vector<std::string> args) {
     args.insert(args.begin(), ORVANE_SIM_PATH);
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-      argv.push_back(arg.data());
-    argv.push_back(nullptr);
     int out[2];
     EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-    EXPECT_EQ(posix_spawn(&FPid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    FPid = SpawnProgram(args, out[1], out[1]);
     close(out[1]);
     FOut = out[0];
   }

@@ -4,14 +4,11 @@
 // gives the simulated keyboard's (orvane-sim, driven the same way beside it).
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -24,67 +21,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/tests/ProgramRun.h"
+#include "tools/tests/ReadUntil.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-struct TRun {
-  int Status = -1;
-  std::string Out;
-  std::string Err;
-};
-
-// Starts `args` with stdout and stderr on the pipes `out` and `err` (-1: stderr on `out`).
-pid_t Spawn(std::vector<std::string> args, int out, int err) {
-  std::vector<char*> argv;
-  for (std::string& arg : args)
-    argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, err < 0 ? out : err, STDERR_FILENO);
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  EXPECT_EQ(spawned, 0) << "cannot start " << args[0];
-  return spawned == 0 ? pid : -1;
-}
-
-// Runs `args` to its end; stdout and stderr are read as it writes, so neither pipe fills up.
-TRun RunToEnd(const std::vector<std::string>& args) {
-  int out[2];
-  int err[2];
-  EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
-  EXPECT_EQ(pipe2(err, O_CLOEXEC), 0);
-  const pid_t pid = Spawn(args, out[1], err[1]);
-  close(out[1]);
-  close(err[1]);
-  TRun run;
-  std::array<pollfd, 2> fds = {pollfd{out[0], POLLIN, 0}, pollfd{err[0], POLLIN, 0}};
-  std::array<std::string*, 2> texts = {&run.Out, &run.Err};
-  for (int open_pipes = 2; open_pipes > 0;) {
-    poll(fds.data(), fds.size(), -1);
-    for (std::size_t i = 0; i < fds.size(); ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0)
-        continue;
-      char buffer[4096];
-      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-      if (n > 0) {
-        texts[i]->append(buffer, static_cast<std::size_t>(n));
-      } else {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open_pipes;
-      }
-    }
-  }
-  int status = 0;
-  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-    run.Status = WEXITSTATUS(status);
-  return run;
-}
 
 // A keyboard program (an emulator, or orvane-sim) that names its pseudo-terminal in its
 // output; stopped by its process id when the test ends.
@@ -93,7 +36,7 @@ class TKeyboardProgram {
   explicit TKeyboardProgram(const std::vector<std::string>& args) {
     int out[2];
     EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
-    FPid = Spawn(args, out[1], -1);
+    FPid = SpawnProgram(args, out[1], out[1]);
     close(out[1]);
     FOut = out[0];
     FTerminal = TerminalOfOutput();
@@ -124,22 +67,14 @@ class TKeyboardProgram {
   // QEMU "char device redirected to /dev/pts/N (label serial0)".
   std::string TerminalOfOutput() const {
     static const std::regex kTerminal("/dev/pts/[0-9]+");
-    std::string text;
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      const std::string lines = text.substr(0, text.rfind('\n') + 1);
-      std::smatch match;
-      if (std::regex_search(lines, match, kTerminal))
-        return match.str();
-      pollfd in = {FOut, POLLIN, 0};
-      if (poll(&in, 1, 50) <= 0)
-        continue;
-      char buffer[256];
-      const ssize_t n = read(FOut, buffer, sizeof buffer);
-      if (n <= 0)
-        break;
-      text.append(buffer, static_cast<std::size_t>(n));
-    }
+    std::string lines;  // the whole lines of its output so far
+    std::smatch match;
+    const std::string text = ReadUntil(FOut, 10s, [&](const std::string& output) {
+      lines = output.substr(0, output.rfind('\n') + 1);
+      return std::regex_search(lines, match, kTerminal);
+    });
+    if (!match.empty())
+      return match.str();
     ADD_FAILURE() << "no pseudo-terminal named in: " << text;
     return "";
   }
@@ -195,12 +130,12 @@ class ChipTest : public testing::TestWithParam<TChip> {
   // standing for each one's terminal and DIR for a scratch folder of each one's own, and
   // expects the same exit status and output of both (the version line aside). Returns the
   // chip's run, PORT and DIR put back.
-  TRun RunOnBoth(const std::vector<std::string>& args) {
+  TProgramRun RunOnBoth(const std::vector<std::string>& args) {
     // At the same time: a check takes seconds on either keyboard.
-    std::future<TRun> on_sim =
+    std::future<TProgramRun> on_sim =
         std::async(std::launch::async, [&] { return RunCli(args, Sim.Terminal(), Dir / "sim"); });
-    const TRun chip = RunCli(args, Chip.Terminal(), Dir / "chip");
-    const TRun sim = on_sim.get();
+    const TProgramRun chip = RunCli(args, Chip.Terminal(), Dir / "chip");
+    const TProgramRun sim = on_sim.get();
     EXPECT_EQ(sim.Status, 0) << sim.Err;
     EXPECT_EQ(chip.Status, sim.Status) << chip.Err;
     EXPECT_EQ(Generic(chip.Out, Chip.Terminal(), "chip"), Generic(sim.Out, Sim.Terminal(), "sim"));
@@ -235,13 +170,14 @@ class ChipTest : public testing::TestWithParam<TChip> {
   TKeyboardProgram Sim{{ORVANE_SIM_PATH}};
 
  private:
-  static TRun RunCli(std::vector<std::string> args, const std::string& port, const fs::path& dir) {
+  static TProgramRun RunCli(std::vector<std::string> args, const std::string& port,
+                            const fs::path& dir) {
     for (std::string& arg : args) {
       ReplaceAll(arg, "PORT", port);
       ReplaceAll(arg, "DIR", dir.string());
     }
     args.insert(args.begin(), ORVANE_CLI_PATH);
-    return RunToEnd(args);
+    return RunProgram(args);
   }
   // `text` with the keyboard's terminal and scratch folder named alike for both keyboards,
   // and its version text left out.
@@ -253,7 +189,7 @@ class ChipTest : public testing::TestWithParam<TChip> {
 };
 
 TEST_P(ChipTest, InfoShowsTheFirmwareAndTheKeyboardOfConfigH) {
-  const TRun info = RunOnBoth({"info", "PORT"});
+  const TProgramRun info = RunOnBoth({"info", "PORT"});
   EXPECT_NE(info.Out.find("version: " + GetParam().Version + "\n"), std::string::npos) << info.Out;
   EXPECT_NE(info.Out.find("layers:  3\n"), std::string::npos) << info.Out;
 }
@@ -265,7 +201,7 @@ TEST_P(ChipTest, PullPushLedAndEepromGiveTheSimulatedKeyboardsResults) {
   WriteProject("other.kmp", "default.kmp", 100);
   const std::string counting = (Dir / "counting.kmp").string();
 
-  const TRun push = RunOnBoth({"push", "PORT", counting, "--layers", "1"});
+  const TProgramRun push = RunOnBoth({"push", "PORT", counting, "--layers", "1"});
   EXPECT_NE(push.Out.find("layer 1 written and verified"), std::string::npos) << push.Out;
   RunOnBoth({"pull", "PORT", "-o", "DIR/pushed.kmp"});
   ExpectSameFile("pushed.kmp");
@@ -273,7 +209,7 @@ TEST_P(ChipTest, PullPushLedAndEepromGiveTheSimulatedKeyboardsResults) {
 
   RunOnBoth({"led", "PORT", "ff8000"});
   RunOnBoth({"led", "PORT", "0000FF", "--led", "2"});
-  const TRun info = RunOnBoth({"info", "PORT"});
+  const TProgramRun info = RunOnBoth({"info", "PORT"});
   EXPECT_NE(info.Out.find("led:     FF8000\n"), std::string::npos) << info.Out;
 
   // The pushed keymap saved, every layer overwritten, the saved keymap loaded back; then the
@@ -308,18 +244,9 @@ class TRawLine {
   // `patience` when none comes: "" for a line that is not answered.
   std::string Ask(const std::string& bytes, std::chrono::milliseconds patience) {
     EXPECT_EQ(write(FFd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    std::string answer;
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (answer.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-      pollfd in = {FFd, POLLIN, 0};
-      char buffer[512];
-      if (poll(&in, 1, 10) > 0) {
-        const ssize_t n = read(FFd, buffer, sizeof buffer);
-        if (n > 0)
-          answer.append(buffer, static_cast<std::size_t>(n));
-      }
-    }
-    return answer;
+    return ReadUntil(FFd, patience, [](const std::string& answer) {
+      return answer.find('\n') != std::string::npos;
+    });
   }
 
  private:
@@ -328,7 +255,8 @@ class TRawLine {
 
 // Lines Orvane never sends get the simulated keyboard's answers too, each its own line: a
 // layer text of the wrong length, a layer that is not there, a malformed LED line (no
-// answer), a line far past the line buffer, bytes that are not text, a CR before the end.
+// answer), a line far past the line buffer, bytes that are not text, a CR before the end,
+// two CRs before the end.
 TEST_P(ChipTest, LinesOrvaneNeverSendsGetTheSimulatedKeyboardsAnswers) {
   TRawLine chip(Chip.Terminal());
   TRawLine sim(Sim.Terminal());
@@ -347,6 +275,7 @@ TEST_P(ChipTest, LinesOrvaneNeverSendsGetTheSimulatedKeyboardsAnswers) {
       {std::string(1000, 'A') + "\n", true},
       {std::string("\x00\xff\x80\x1b[2J\n", 9), true},
       {"NOL?\r\n", true},
+      {"VER\r\r\n", true},
       {"KMS?\n", true},
   };
   for (const TLine& line : lines) {
@@ -359,7 +288,7 @@ TEST_P(ChipTest, LinesOrvaneNeverSendsGetTheSimulatedKeyboardsAnswers) {
 // Every rule that Orvane relies on holds on the chip, as on the simulated keyboard, the EEPROM
 // rules too.
 TEST_P(ChipTest, CheckFindsEveryRuleHolding) {
-  const TRun check = RunOnBoth({"check", "PORT", "--eeprom"});
+  const TProgramRun check = RunOnBoth({"check", "PORT", "--eeprom"});
   EXPECT_EQ(check.Status, 0) << check.Out;
   std::istringstream rules(check.Out);
   for (std::string rule; std::getline(rules, rule);)
