@@ -615,7 +615,9 @@ std::string TWyFirmwareCheck::LayerRead(int32_t layer) const {
   return FLayers.at(static_cast<std::size_t>(layer));
 }
 
-// A layer text that differs at every key from each of `layers`.
+// A layer text that differs at every key from each of `layers`. Where a key holds every
+// code in one layer or another (256 layers or more), no such text exists and the rule asking
+// for it cannot be tried.
 std::string TWyFirmwareCheck::UnusedLayerText(const std::vector<std::string>& layers) const {
   std::string text;
   for (int32_t key = 0; key < FTarget.KEYMAP_SIZE; ++key) {
@@ -623,9 +625,16 @@ std::string TWyFirmwareCheck::UnusedLayerText(const std::vector<std::string>& la
       return TryHexToByte(std::string_view(layer).substr(2 * static_cast<std::size_t>(key), 2))
           .value_or(0);
     };
+    const auto used = [&](uint8_t code) {
+      return std::any_of(layers.begin(), layers.end(),
+                         [&](const std::string& layer) { return code_of(layer) == code; });
+    };
     uint8_t code = static_cast<uint8_t>(code_of(layers.front()) + 1);
-    while (std::any_of(layers.begin(), layers.end(),
-                       [&](const std::string& layer) { return code_of(layer) == code; })) {
+    for (int tries = 1; used(code); ++tries) {
+      Need(tries < 256, WyFormat(WyTr("orvane-cli",
+                                      "key %1 holds every code in one layer or "
+                                      "another, so no layer differs from them all"),
+                                 {std::to_string(key)}));
       ++code;
     }
     text += IntToHex(code, 2);

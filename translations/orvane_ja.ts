@@ -1955,5 +1955,9 @@
         <source>%1 has %2 keys a layer, %3 %4: they are not the same keyboard</source>
         <translation>%1 は 1 レイヤー %2 キー、%3 は %4 キーです。同じキーボードではありません</translation>
     </message>
+    <message>
+        <source>key %1 holds every code in one layer or another, so no layer differs from them all</source>
+        <translation>キー %1 はどれかのレイヤーですべてのコードを使っているため、どのレイヤーとも異なるレイヤーを作れません</translation>
+    </message>
 </context>
 </TS>

@@ -385,6 +385,9 @@ class TScriptedLine : public TWyCheckLine {
         return TAnswers{answer ? Lines{*answer} : Lines{}, {}};
       };
 
+  explicit TScriptedLine(TWySimKeyboard keyboard = TWySimKeyboard::BuiltIn())
+      : Sim(-1, std::move(keyboard)) {}
+
   void Send(const std::string& line) override {
     const TAnswers answers = Script(line, Sim.Answer(line));
     FWaiting.insert(FWaiting.end(), answers.Now.begin(), answers.Now.end());
@@ -400,7 +403,7 @@ class TScriptedLine : public TWyCheckLine {
     return line;
   }
 
-  TSim Sim{-1};
+  TSim Sim;
 
  private:
   std::deque<std::string> FWaiting;
@@ -426,6 +429,27 @@ TEST(FirmwareCheck, ALateSecondAnswerIsBlamedOnItsRuleAlone) {
         << results[i].Rule << ": " << results[i].Why;
   }
   EXPECT_EQ(results[2].Why, "after the answer to NOL? came 1 more line: '3'");
+}
+
+// A keyboard whose one key holds each of the 256 codes on one of its 256 layers leaves no
+// layer text that differs from them all: the rules that write one are not tried, and the
+// check still comes to its end.
+TEST(FirmwareCheck, RulesNeedingAnUnusedLayerAreNotTriedWhereEveryCodeIsUsed) {
+  TWySimKeyboard keyboard;
+  keyboard.KEYMAP_SIZE = 1;
+  for (int code = 0; code < 256; ++code) {
+    keyboard.Keymap.push_back({static_cast<uint8_t>(code)});
+  }
+  TScriptedLine line(keyboard);
+  const std::vector<TWyRuleResult> results =
+      TWyFirmwareCheck(line, {256, 1, 0, false}, std::chrono::seconds(3)).Run();
+  ASSERT_EQ(results.size(), Rules.size());
+  const std::string why =
+      "key 0 holds every code in one layer or another, so no layer differs from them all";
+  for (const std::size_t rule : {6, 8}) {
+    EXPECT_EQ(results[rule].Outcome, TWyRuleResult::roNotTried) << results[rule].Rule;
+    EXPECT_EQ(results[rule].Why, why) << results[rule].Rule;
+  }
 }
 
 }  // namespace
