@@ -25,17 +25,6 @@ QRectF ToQRectF(const TRectF& rect) {
   return {rect.Left, rect.Top, rect.Width(), rect.Height()};
 }
 
-// The rectangle the visible keys cover, in painter units; empty without visible keys.
-QRectF VisibleKeysBounds(const TWyKeyPainter& painter) {
-  QRectF bounds;
-  for (const auto& key : painter.Objects) {
-    if (key->Visible) {
-      bounds |= ToQRectF(painter.GetKeyBounds(*key));
-    }
-  }
-  return bounds;
-}
-
 }  // namespace
 
 const QString TKeyboardView::DropMimeType = QStringLiteral("application/x-orvane-keycode-line");
@@ -60,7 +49,7 @@ void TKeyboardView::KeysChanged(int32_t layer) {
 }
 
 QTransform TKeyboardView::KeyTransform() const {
-  const QRectF keys = FPainter != nullptr ? VisibleKeysBounds(*FPainter) : QRectF();
+  const QRectF keys = FPainter != nullptr ? ToQRectF(FPainter->VisibleKeysBounds()) : QRectF();
   const QRectF area = QRectF(rect()).adjusted(Border, Border, -Border, -Border);
   if (keys.isEmpty() || area.isEmpty()) {
     return {};

@@ -182,6 +182,20 @@ TRectF TWyKeyPainter::GetKeyBounds(const TWyKey& key) const {
   return bounds;
 }
 
+TRectF TWyKeyPainter::VisibleKeysBounds() const {
+  std::optional<TRectF> bounds;
+  for (const auto& key : Objects) {
+    if (!key->Visible)
+      continue;
+    const TRectF rect = GetKeyBounds(*key);
+    if (!bounds)
+      bounds = rect;
+    bounds = TRectF{std::min(bounds->Left, rect.Left), std::min(bounds->Top, rect.Top),
+                    std::max(bounds->Right, rect.Right), std::max(bounds->Bottom, rect.Bottom)};
+  }
+  return bounds.value_or(TRectF{});
+}
+
 bool TWyKeyPainter::KeyContains(const TWyKey& key, float x, float y) const {
   TPointF point{x, y};
   if (key.Rotated())

@@ -76,6 +76,8 @@ class TWyKeyPainter {
   std::vector<TPointF> KeyOutline(const TWyKey& key) const;
   // The smallest upright rectangle around the key's outline.
   TRectF GetKeyBounds(const TWyKey& key) const;
+  // The smallest upright rectangle around every visible key; all zero when none is visible.
+  TRectF VisibleKeysBounds() const;
   // Whether (x, y) lies strictly inside the key's real shape.
   bool KeyContains(const TWyKey& key, float x, float y) const;
   // Draws every visible key: outline (red when selected), then its label; a rotated key

@@ -11,7 +11,6 @@
 #include <QPdfWriter>
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "keymap/WyKeymap.h"
 #include "keys/WyKeyPainter.h"
@@ -30,17 +29,9 @@ constexpr int TitleHeight = 30;
 
 // The size of the surface the visible keys need, with a border on every side.
 QSize KeyboardSize(const TWyKeyPainter& painter) {
-  float right = 0;
-  float bottom = 0;
-  for (const auto& key : painter.Objects) {
-    if (key->Visible) {
-      const TRectF rect = painter.GetKeyBounds(*key);
-      right = std::max(right, rect.Right);
-      bottom = std::max(bottom, rect.Bottom);
-    }
-  }
-  return QSize(static_cast<int>(std::ceil(right)) + 2 * Border,
-               static_cast<int>(std::ceil(bottom)) + 2 * Border);
+  const TRectF keys = painter.VisibleKeysBounds();
+  return QSize(static_cast<int>(std::ceil(std::max(keys.Right, 0.0f))) + 2 * Border,
+               static_cast<int>(std::ceil(std::max(keys.Bottom, 0.0f))) + 2 * Border);
 }
 
 // Shows keymap row `layer` on the painter's keys.
@@ -166,24 +157,9 @@ QFont StackedFont() {
 const char* const PlaceNames[MaxStackedLayers] = {"middle", "top left", "bottom right",
                                                   "top right"};
 
-// The smallest rectangle around the visible keys.
-TRectF KeysBounds(const TWyKeyPainter& painter) {
-  std::optional<TRectF> bounds;
-  for (const auto& key : painter.Objects) {
-    if (!key->Visible)
-      continue;
-    const TRectF rect = painter.GetKeyBounds(*key);
-    if (!bounds)
-      bounds = rect;
-    bounds = TRectF{std::min(bounds->Left, rect.Left), std::min(bounds->Top, rect.Top),
-                    std::max(bounds->Right, rect.Right), std::max(bounds->Bottom, rect.Bottom)};
-  }
-  return bounds.value_or(TRectF{});
-}
-
 // A stacked sheet: the line naming the colours, then the keys, with a border around both.
 struct TStackedSheet {
-  explicit TStackedSheet(const TWyKeyPainter& painter) : Keys(KeysBounds(painter)) {}
+  explicit TStackedSheet(const TWyKeyPainter& painter) : Keys(painter.VisibleKeysBounds()) {}
   QSize Size() const {
     return QSize(static_cast<int>(std::ceil(Keys.Width())) + 2 * Border,
                  static_cast<int>(std::ceil(Keys.Height())) + TitleHeight + 2 * Border);
